@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs the Debian packages that the build needs, and only those that are missing.
+# As root it calls apt-get itself, otherwise through sudo; it prints every command it runs.
+set -eu
+
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev"
+if [ "$#" -gt 0 ]; then packages="$packages $*"; fi
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "Piramelo needs these packages; please install them with your package manager:" >&2
+  echo " $missing" >&2
+  exit 1
+fi
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+run() { echo "+ $*"; "$@"; }
+run $sudo apt-get update
+run $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing

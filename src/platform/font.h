@@ -1,0 +1,12 @@
+#pragma once
+// Piramelo's own 8 x 8 font: printable ASCII (32..126); every other byte shows a placeholder.
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+using Glyph = std::array<std::uint8_t, 8>;  // rows top to bottom, bit 7 the leftmost pixel
+
+const Glyph& glyph(unsigned char c);
+
+}  // namespace platform
