@@ -4,6 +4,7 @@
 //   actions:  `key K ...`, `type TEXT`, `button A|B down|up`, `stick A|B X Y`, `shot FILE`, `quit`
 // Blank lines and lines starting with '#' are ignored.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ struct ScriptEvent {
 std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName);
 // Reads and parses a file; a missing or unreadable file, or a directory, is a UsageError.
 std::vector<ScriptEvent> loadScript(const std::string& path);
+
+// Milliseconds written with up to three decimals ("1500", "0.25") as microseconds, exactly;
+// nullopt for anything else (a sign, an exponent, more decimals, too large). Also --max-ms.
+std::optional<Micros> parseMillis(std::string_view text);
 
 // The key that a script's key name stands for ("space", "esc", "f1", "Q"...); "" if unknown.
 std::string keyFromName(std::string_view name);

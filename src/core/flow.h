@@ -1,0 +1,20 @@
+#pragma once
+// The places where control goes on after a screen, a life or a game is over. The game's flow
+// never returns up a chain of calls: each step hands back the next place, and one loop goes
+// there, so the stack stays flat however long the program runs.
+namespace core {
+
+enum class Flow {
+  MainMenu,    // draw the menu and wait for the player
+  NewGame,     // the first round's intro and the game's starting values
+  StartRound,  // the pause before play, clear colours, the level row
+  StartLife,   // a new life, or the end of the game when none is left
+  NextRound,   // the bonus, the next round's intro
+  EndGame,     // game over: the high-score entry
+  Quit,        // the program ends
+};
+
+// How a turn ended, as the trace names it.
+enum class TurnEnd { On, Fall, Hit, Caught, SnakeOff, Round, Skip };
+
+}  // namespace core

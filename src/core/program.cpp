@@ -1,0 +1,45 @@
+#include "core/program.h"
+
+#include <iostream>
+
+#include "core/main_loop.h"
+#include "core/rounds.h"
+#include "core/startup.h"
+#include "frontend/main_menu.h"
+#include "frontend/sprites.h"
+#include "frontend/title.h"
+#include "platform/errors.h"
+#include "scoring/end_game.h"
+
+namespace core {
+
+namespace {
+
+Flow step(Game& game, Flow next) {
+  switch (next) {
+    case Flow::MainMenu: return frontend::runMainMenu(game);
+    case Flow::NewGame: return newGame(game);
+    case Flow::StartRound: return startRound(game);
+    case Flow::StartLife: return startLife(game);
+    case Flow::NextRound: return nextRound(game);
+    case Flow::EndGame: return scoring::endGame(game);
+    case Flow::Quit: break;
+  }
+  return Flow::Quit;
+}
+
+}  // namespace
+
+void runGame(Game& game) {
+  if (!runStartUp(game)) {
+    std::cerr << "piramelo: " << kNoAdapterMessage << "\n";
+    throw platform::ProgramExit{platform::kExitError};
+  }
+  frontend::buildSprites(game);
+  frontend::playTitleSequence(game);
+  // Menu, games, rounds and lives hand over to one another here, one step at a time.
+  Flow next = Flow::MainMenu;
+  while (next != Flow::Quit) next = step(game, next);
+}
+
+}  // namespace core

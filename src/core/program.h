@@ -1,0 +1,10 @@
+#pragma once
+#include "core/game.h"
+
+namespace core {
+
+// The whole run of the game: start-up, the sprites, the title and everything after it. It ends
+// by returning (a normal end) or by a platform::ProgramExit.
+void runGame(Game& game);
+
+}  // namespace core

@@ -1,0 +1,89 @@
+// Piramelo: wires the command line, the emulated machine, its back end and the game together.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/errors.h"
+#include "platform/machine.h"
+#include "platform/options.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sound_log.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  return platform::kExitUsage;
+}
+
+platform::MachineConfig machineConfig(const platform::Options& options) {
+  platform::MachineConfig config;
+  config.colorAdapter = options.colorAdapter;
+  config.maxTime = options.maxTime;
+  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  return config;
+}
+
+int play(const platform::Options& options) {
+  std::unique_ptr<platform::sdl::SdlHost> window;
+  if (!options.headless) {
+    window = std::make_unique<platform::sdl::SdlHost>();
+    std::string error;
+    if (!window->open(&error)) {
+      std::cerr << "piramelo: cannot open the window: " << error << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
+  platform::Machine machine(machineConfig(options), window.get());
+  if (window) machine.speaker().addListener(window.get());
+
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+  try {
+    if (!options.script.empty()) {
+      machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+    }
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty()) {
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+      machine.speaker().addListener(soundLog.get());
+    }
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  machine.setTrace(&trace);
+
+  core::Game game(machine, core::GameConfig{options.dir});
+  int code = platform::kExitNormal;
+  try {
+    core::runGame(game);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  machine.finish(code);
+  if (soundLog) soundLog->flush();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Options options;
+  try {
+    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.help) {
+    std::cout << platform::helpText();
+    return platform::kExitNormal;
+  }
+  if (options.version) {
+    std::cout << platform::versionText() << "\n";
+    return platform::kExitNormal;
+  }
+  return play(options);
+}

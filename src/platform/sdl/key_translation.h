@@ -1,0 +1,60 @@
+#pragma once
+// What a real key press puts in the game's keyboard buffer. The game expects the keys of the
+// old PC: characters as typed, Esc, Enter, Backspace and Tab as their control characters, and
+// the cursor and function keys as 0 followed by the scan code. The numeric keypad always gives
+// its digits, whatever the desktop's Num Lock says, because the game's moves live there.
+//
+// Knows nothing of SDL: the back end names the key it saw with a KeyPress.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::sdl {
+
+enum class KeyKind {
+  Other,  // reaches the game, if at all, as typed text
+  Escape,
+  Enter,
+  KeypadEnter,
+  Backspace,
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Function,     // number 1..12
+  KeypadDigit,  // number 0..9
+};
+
+struct KeyPress {
+  KeyKind kind = KeyKind::Other;
+  int number = 0;
+  bool alt = false;
+  bool repeat = false;  // the key is held and repeats
+};
+
+// Keys that the window keeps for itself and never passes to the game.
+enum class PortCommand {
+  None,
+  ToggleFullscreen,  // F11, Alt+Enter
+  Reserved,          // F9, F12: kept free for later use
+};
+
+struct KeyOutcome {
+  std::string key;  // "" when the game gets nothing
+  PortCommand command = PortCommand::None;
+};
+
+class KeyTranslator {
+ public:
+  KeyOutcome keyDown(const KeyPress& press);
+  // The characters of one text event that reach the game, one key each: printable ASCII only.
+  std::vector<std::string> text(std::string_view utf8);
+
+ private:
+  // A keypad digit already given by its key press; the text event that the same press
+  // produces when Num Lock is on must not give it a second time.
+  char swallow_ = 0;
+};
+
+}  // namespace platform::sdl
