@@ -68,12 +68,11 @@ void checkCombination(const Options& options) {
 
 const std::vector<OptionInfo>& optionTable() {
   static const std::vector<OptionInfo> table = {
-      {"--headless", nullptr,
-       "no window, sound or real keyboard: run on the virtual clock, as fast as possible"},
-      {"--script", "FILE", "feed the input events of FILE (in a window, mixed with real input)"},
+      {"--headless", nullptr, "no window or sound; the virtual clock runs at full speed"},
+      {"--script", "FILE", "feed the input events in FILE (mixed with real input)"},
       {"--trace", "FILE", "write the game trace to FILE, JSON Lines"},
       {"--sound-log", "FILE", "write every sound to FILE, CSV: start_ms,hz,duration_ms"},
-      {"--max-ms", "MS", "end the run when the virtual clock passes MS (headless: one hour)"},
+      {"--max-ms", "MS", "end when the virtual clock passes MS (headless: 1 hour)"},
       {"--no-color-adapter", nullptr, "with --headless: a machine without colour video memory"},
       {"--dir", "DIR", "read and write the high-score file in DIR (default: .)"},
       {"--help", nullptr, "show this help and exit"},

@@ -18,6 +18,9 @@ class Pacer {
   // game is catching up. The first call sets the base.
   Micros lead(Micros wall, Micros virtualTime);
   void rebase(Micros wall, Micros virtualTime);
+  // The virtual time that the wall clock has reached: while the window sleeps through a long
+  // wait, the machine's clock already shows the wait's end, but this is the moment being lived.
+  Micros virtualAt(Micros wall) const { return baseVirtual_ + (wall - baseWall_); }
   bool based() const { return based_; }
 
  private:

@@ -52,7 +52,7 @@ void SdlControllers::added(int deviceIndex, Joysticks& joysticks) {
     slots_.release(instance);
     return;
   }
-  readSticks(slot, joysticks);
+  readDevice(slot, joysticks);
 }
 
 bool SdlControllers::openDevice(int deviceIndex, int slot) {
@@ -63,6 +63,8 @@ bool SdlControllers::openDevice(int deviceIndex, int slot) {
     if (device.controller) {
       device.x = SDL_GameControllerGetAxis(device.controller.get(), SDL_CONTROLLER_AXIS_LEFTX);
       device.y = SDL_GameControllerGetAxis(device.controller.get(), SDL_CONTROLLER_AXIS_LEFTY);
+      device.trigger =
+          SDL_GameControllerGetButton(device.controller.get(), SDL_CONTROLLER_BUTTON_A) != 0;
       return true;
     }
   }
@@ -70,6 +72,7 @@ bool SdlControllers::openDevice(int deviceIndex, int slot) {
   if (!device.joystick) return false;
   device.x = SDL_JoystickGetAxis(device.joystick.get(), kRawAxisX);
   device.y = SDL_JoystickGetAxis(device.joystick.get(), kRawAxisY);
+  device.trigger = SDL_JoystickGetButton(device.joystick.get(), kRawTrigger) != 0;
   return true;
 }
 
@@ -119,6 +122,12 @@ void SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int b
   const int trigger = fromController ? SDL_CONTROLLER_BUTTON_A : kRawTrigger;
   if (slot == kNoSlot || button != trigger) return;
   joysticks.setButton(slot, down);
+}
+
+// A device joins as it is: a button already held counts as held.
+void SdlControllers::readDevice(int slot, Joysticks& joysticks) const {
+  readSticks(slot, joysticks);
+  joysticks.setButton(slot, devices_[slot].trigger);
 }
 
 void SdlControllers::readSticks(int slot, Joysticks& joysticks) const {

@@ -21,6 +21,7 @@ class SdlControllers {
     JoystickPtr joystick;  // only for a device without a controller mapping
     int x = 0;
     int y = 0;
+    bool trigger = false;
   };
 
   void added(int deviceIndex, Joysticks& joysticks);
@@ -35,6 +36,7 @@ class SdlControllers {
   // events are ignored).
   int slotFor(SDL_JoystickID instance, bool fromController) const;
   void readSticks(int slot, Joysticks& joysticks) const;
+  void readDevice(int slot, Joysticks& joysticks) const;
 
   DeviceSlots slots_;
   std::array<Device, kJoystickSlots> devices_{};

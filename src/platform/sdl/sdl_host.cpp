@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -66,7 +67,6 @@ void SdlHost::advanced(Machine& machine) {
 void SdlHost::serve(Machine& machine) {
   if (!video_) return;
   const Micros now = machine.now();
-  lastServed_ = now;
   nextServe_ = now + kServeInterval;
   Micros wall = wallNow();
   Micros lead = pacer_.lead(wall, now);
@@ -84,7 +84,7 @@ void SdlHost::attend(Machine& machine, Micros wall) {
   const bool presentDue = wall >= nextPresent_;
   if (presentDue || wall >= nextPump_) pumpEvents(machine, wall);
   if (presentDue) {
-    present(machine);
+    present(machine, std::exchange(redrawAsked_, false));
     nextPresent_ = wallNow() + refreshInterval_;
   }
 }
@@ -94,17 +94,20 @@ void SdlHost::pumpEvents(Machine& machine, Micros wall) {
   const WindowRequests requests = input_->pump(machine);
   if (requests.toggleFullscreen) video_->toggleFullscreen();
   if (requests.displayChanged) refreshInterval_ = video_->refreshInterval();
-  if (requests.redraw) nextPresent_ = wall;
+  if (requests.redraw || requests.toggleFullscreen) {
+    redrawAsked_ = true;
+    nextPresent_ = wall;
+  }
   if (requests.quit) quitAsked_ = true;
-  audio_->follow(machine.now());
+  audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
   if (quitAsked_ && !quitGiven_) {
     quitGiven_ = true;
     throw ProgramExit{kExitNormal};
   }
 }
 
-void SdlHost::present(Machine& machine) {
-  video_->present(machine.screen());
+void SdlHost::present(Machine& machine, bool force) {
+  video_->present(machine.screen(), force);
 }
 
 void SdlHost::sleepFor(Micros duration, Micros wall) {
@@ -115,14 +118,13 @@ void SdlHost::sleepFor(Micros duration, Micros wall) {
 
 void SdlHost::finishing(Machine& machine) {
   if (!video_) return;
-  present(machine);
+  present(machine, false);
   audio_->close();
 }
 
 void SdlHost::onSound(const Sound& sound) {
   if (!audio_) return;
   audio_->add(sound);
-  audio_->follow(lastServed_);
 }
 
 }  // namespace platform::sdl

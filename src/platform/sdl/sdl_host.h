@@ -36,7 +36,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void serve(Machine& machine);
   void attend(Machine& machine, Micros wall);
   void pumpEvents(Machine& machine, Micros wall);
-  void present(Machine& machine);
+  void present(Machine& machine, bool force);
   void sleepFor(Micros duration, Micros wall);
 
   std::unique_ptr<SdlSession> session_;  // first, so that SDL_Quit comes last
@@ -46,9 +46,9 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   Pacer pacer_;
   Micros refreshInterval_ = 0;
   Micros nextServe_ = 0;  // virtual time of the next look at the wall clock
-  Micros lastServed_ = 0;
-  Micros nextPump_ = 0;  // wall times
+  Micros nextPump_ = 0;   // wall times
   Micros nextPresent_ = 0;
+  bool redrawAsked_ = false;
   bool quitAsked_ = false;
   bool quitGiven_ = false;
 };

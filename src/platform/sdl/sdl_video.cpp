@@ -70,8 +70,15 @@ void SdlVideo::uploadFrame(const Screen& screen) {
   SDL_UnlockTexture(texture_.get());
 }
 
-void SdlVideo::present(const Screen& screen) {
-  if (!renderer_) return;
+bool SdlVideo::unchanged(const Screen& screen) const {
+  return shown_ && screen.colorTable() == shownColors_ && screen.pixels() == shownPixels_;
+}
+
+void SdlVideo::present(const Screen& screen, bool force) {
+  if (!renderer_ || (!force && unchanged(screen))) return;
+  shownPixels_ = screen.pixels();
+  shownColors_ = screen.colorTable();
+  shown_ = true;
   uploadFrame(screen);
   // The bars show the background colour, as the border of the old monitor did.
   const Rgb border = screen.colorTable()[0];
@@ -90,6 +97,7 @@ void SdlVideo::toggleFullscreen() {
   if (!window_) return;
   const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  shown_ = false;
 }
 
 Micros SdlVideo::refreshInterval() const {

@@ -29,6 +29,17 @@ TEST_F(PacerTest, LongHoldUpMovesTheBaseInsteadOfRacing) {
   EXPECT_EQ(pacer.lead(kStartWall + 2'010'000, 45'000), 5'000);
 }
 
+TEST_F(PacerTest, DuringALongWaitTheLivedMomentIsTheWallClocks) {
+  // One step of the machine's clock: two seconds of waiting, to be slept through.
+  EXPECT_EQ(pacer.lead(kStartWall, 2'000'000), 2'000'000);
+  EXPECT_EQ(pacer.virtualAt(kStartWall + 500'000), 500'000);
+}
+
+TEST_F(PacerTest, AfterABaseMoveTheLivedMomentContinuesFromIt) {
+  pacer.lead(kStartWall + 1'000'000, 40'000);
+  EXPECT_EQ(pacer.virtualAt(kStartWall + 1'010'000), 50'000);
+}
+
 TEST(Pacer, FirstLookSetsTheBase) {
   Pacer pacer;
   EXPECT_FALSE(pacer.based());
