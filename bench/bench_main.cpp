@@ -31,7 +31,8 @@ void reportSpeed(benchmark::State& state, double virtualMicros) {
 // Start-up, the sprites and the whole title up to the end of its wait.
 void StartToEndOfTitle(benchmark::State& state) {
   platform::Micros virtualTime = 0;
-  for (auto _ : state) virtualTime = runHeadless("on menu quit\n", 3'600'000'000);
+  for (auto _ : state)
+    virtualTime = runHeadless("on menu quit\n", 3'600'000'000);
   reportSpeed(state, static_cast<double>(virtualTime));
 }
 BENCHMARK(StartToEndOfTitle)->Unit(benchmark::kMillisecond);
@@ -39,7 +40,8 @@ BENCHMARK(StartToEndOfTitle)->Unit(benchmark::kMillisecond);
 // An hour of unattended play: title, menu time-outs and demonstration games.
 void VirtualHourOfDemoPlay(benchmark::State& state) {
   platform::Micros virtualTime = 0;
-  for (auto _ : state) virtualTime = runHeadless("", 3'600'000'000);
+  for (auto _ : state)
+    virtualTime = runHeadless("", 3'600'000'000);
   reportSpeed(state, static_cast<double>(virtualTime));
 }
 BENCHMARK(VirtualHourOfDemoPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -72,7 +74,8 @@ BENCHMARK_F(DrawingFixture, StampSprite)(benchmark::State& state) {
   machine.drawCircle(150, 152, 8, 3, 2.0f);
   machine.paintRegion(150, 153, 3, 3);
   const platform::SpriteImage image = machine.captureSprite(135, 140, 165, 171);
-  for (auto _ : state) machine.screen().stamp(135, 8, image);
+  for (auto _ : state)
+    machine.screen().stamp(135, 8, image);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::size_t kWindowKeyboardBuffer = 15;
+
 int usageError(const std::string& message) {
   std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
   return platform::kExitUsage;
@@ -23,6 +25,8 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
   config.colorAdapter = options.colorAdapter;
   config.maxTime = options.maxTime;
   if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
+  if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
   return config;
 }
 

@@ -10,6 +10,8 @@ void moveFruit(core::Game& game);
 void hopFruit(core::Game& game, int x1, int y1);
 
 // The step's direction for a drawn value: "LL" when it is above one half, else "LR".
-inline const char* fruitDirection(float draw) { return draw > 0.5f ? "LL" : "LR"; }
+inline const char* fruitDirection(float draw) {
+  return draw > 0.5f ? "LL" : "LR";
+}
 
 }  // namespace actors

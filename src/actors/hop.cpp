@@ -4,7 +4,9 @@
 
 namespace actors {
 
-int nearest(float v) { return static_cast<int>(std::round(v)); }
+int nearest(float v) {
+  return static_cast<int>(std::round(v));
+}
 
 std::array<HopPoint, 3> hopFrames(HopPoint from, HopPoint to) {
   const int apexY = nearest(static_cast<float>(from.y + to.y) * 0.5f - 14.0f);

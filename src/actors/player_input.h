@@ -21,13 +21,13 @@ const char* stickMove(int x, int y, int centreX, int centreY);
 
 // What the computer player knows of one candidate move.
 struct AutoCandidate {
-  int tile = 0;         // the tile the move leads to (0: off the board)
+  int tile = 0;  // the tile the move leads to (0: off the board)
   int zumoTile = 0;
   int snakeTile = 0;
   int fruitTile = 0;
-  int topColor = 0;     // the candidate tile's top colour (3 for tile 0)
+  int topColor = 0;         // the candidate tile's top colour (3 for tile 0)
   bool sameAsLast = false;  // the move is the one accepted last
-  int sweep = 1;        // sweeps over the five candidates so far
+  int sweep = 1;            // sweeps over the five candidates so far
 };
 
 // The computer player's judgement of a candidate. `draw` gives one fresh random value per test

@@ -12,7 +12,9 @@ namespace {
 constexpr float kErrorChance = 0.9f;  // a drawn value of at least this flips a letter
 constexpr int kSnakeFallBonus = 50;
 
-char flipped(char letter, char a, char b) { return letter == a ? b : a; }
+char flipped(char letter, char a, char b) {
+  return letter == a ? b : a;
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ void hopSnake(core::Game& game, int x1, int y1) {
 void knockSnakeOff(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
-  for (int f = 600; f >= 200; f -= 10) m.playTone(f, 1.0f);
+  for (int f = 600; f >= 200; f -= 10)
+    m.playTone(f, 1.0f);
   m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   // Straight down the screen, whatever the direction that took it off the board.
   for (; s.snakeY <= 165; s.snakeY += 2) {

@@ -29,7 +29,8 @@ void stampTwice(core::Game& game, int units) {
 
 // The death's falling sweep of tones, 500 Hz down to 200 Hz.
 void playDeathSweep(platform::Machine& m) {
-  for (int f = 500; f >= 200; f -= 10) m.playTone(f, 0.5f);
+  for (int f = 500; f >= 200; f -= 10)
+    m.playTone(f, 0.5f);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ void showRoundAndLives(Game& game) {
   m.printText("Round ", false);
   m.printNumber(s.roundNumber, false);
   // The reserve lives overlap down the left edge; their pixels mix by XOR.
-  for (int k = 1; k <= s.lives - 1; ++k) m.stampSprite(5, 20 * k, s.zumoImage);
+  for (int k = 1; k <= s.lives - 1; ++k)
+    m.stampSprite(5, 20 * k, s.zumoImage);
 }
 
 void placeActors(Game& game) {
@@ -107,13 +108,16 @@ Flow startLife(Game& game) {
   traceLife(game);
   while (true) {
     switch (playTurn(game)) {
-      case TurnEnd::On: break;
+      case TurnEnd::On:
+        break;
       case TurnEnd::Fall:
       case TurnEnd::Hit:
       case TurnEnd::Caught:
-      case TurnEnd::SnakeOff: return Flow::StartLife;
+      case TurnEnd::SnakeOff:
+        return Flow::StartLife;
       case TurnEnd::Round:
-      case TurnEnd::Skip: return Flow::NextRound;
+      case TurnEnd::Skip:
+        return Flow::NextRound;
     }
   }
 }

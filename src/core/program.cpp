@@ -17,13 +17,20 @@ namespace {
 
 Flow step(Game& game, Flow next) {
   switch (next) {
-    case Flow::MainMenu: return frontend::runMainMenu(game);
-    case Flow::NewGame: return newGame(game);
-    case Flow::StartRound: return startRound(game);
-    case Flow::StartLife: return startLife(game);
-    case Flow::NextRound: return nextRound(game);
-    case Flow::EndGame: return scoring::endGame(game);
-    case Flow::Quit: break;
+    case Flow::MainMenu:
+      return frontend::runMainMenu(game);
+    case Flow::NewGame:
+      return newGame(game);
+    case Flow::StartRound:
+      return startRound(game);
+    case Flow::StartLife:
+      return startLife(game);
+    case Flow::NextRound:
+      return nextRound(game);
+    case Flow::EndGame:
+      return scoring::endGame(game);
+    case Flow::Quit:
+      break;
   }
   return Flow::Quit;
 }
@@ -39,7 +46,8 @@ void runGame(Game& game) {
   frontend::playTitleSequence(game);
   // Menu, games, rounds and lives hand over to one another here, one step at a time.
   Flow next = Flow::MainMenu;
-  while (next != Flow::Quit) next = step(game, next);
+  while (next != Flow::Quit)
+    next = step(game, next);
 }
 
 }  // namespace core

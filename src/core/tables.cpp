@@ -44,9 +44,13 @@ constexpr std::array<LevelRow, kLevelRows> kLevelTable = {{
 
 }  // namespace
 
-const TileTable& tileTable() { return kTileTable; }
+const TileTable& tileTable() {
+  return kTileTable;
+}
 
-const TileRow& tile(int tileNumber) { return kTileTable[static_cast<std::size_t>(tileNumber)]; }
+const TileRow& tile(int tileNumber) {
+  return kTileTable[static_cast<std::size_t>(tileNumber)];
+}
 
 const LevelRow& levelRow(int roundNumber) {
   const int row = roundNumber < 1 ? 1 : (roundNumber > kLevelRows ? kLevelRows : roundNumber);

@@ -40,7 +40,11 @@ const LevelRow& levelRow(int roundNumber);
 int neighbour(int tileNumber, std::string_view move);
 
 // Where an actor standing on a tile has its image stamped.
-inline int standX(int tileNumber) { return tile(tileNumber).tileX - 15; }
-inline int standY(int tileNumber) { return tile(tileNumber).tileY - 17; }
+inline int standX(int tileNumber) {
+  return tile(tileNumber).tileX - 15;
+}
+inline int standY(int tileNumber) {
+  return tile(tileNumber).tileY - 17;
+}
 
 }  // namespace core

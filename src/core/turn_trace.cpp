@@ -6,13 +6,20 @@ namespace core {
 
 const char* turnEndName(TurnEnd end) {
   switch (end) {
-    case TurnEnd::On: return "on";
-    case TurnEnd::Fall: return "fall";
-    case TurnEnd::Hit: return "hit";
-    case TurnEnd::Caught: return "caught";
-    case TurnEnd::SnakeOff: return "snake-off";
-    case TurnEnd::Round: return "round";
-    case TurnEnd::Skip: return "skip";
+    case TurnEnd::On:
+      return "on";
+    case TurnEnd::Fall:
+      return "fall";
+    case TurnEnd::Hit:
+      return "hit";
+    case TurnEnd::Caught:
+      return "caught";
+    case TurnEnd::SnakeOff:
+      return "snake-off";
+    case TurnEnd::Round:
+      return "round";
+    case TurnEnd::Skip:
+      return "skip";
   }
   return "";
 }
@@ -37,7 +44,8 @@ void traceTurn(Game& game, TurnEnd end) {
   f["demo"] = s.demoMode;
   f["end"] = turnEndName(end);
   platform::TraceFields draws = platform::TraceFields::array();
-  for (float r : m.takeRandomDraws()) draws.push_back(platform::traceRandom(r));
+  for (float r : m.takeRandomDraws())
+    draws.push_back(platform::traceRandom(r));
   f["rnd"] = draws;
   m.trace("turn", f);
 }

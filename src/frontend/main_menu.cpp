@@ -63,11 +63,16 @@ MenuKey menuKey(const std::string& key) {
     case 'I':
     case 'C':
     case 'J':
-    case 'K': return MenuKey::Redraw;
-    case 'Q': return MenuKey::Quit;
-    case kTestModeKey: return MenuKey::TestMode;
-    case platform::keys::kEsc: return MenuKey::Start;
-    default: return MenuKey::None;
+    case 'K':
+      return MenuKey::Redraw;
+    case 'Q':
+      return MenuKey::Quit;
+    case kTestModeKey:
+      return MenuKey::TestMode;
+    case platform::keys::kEsc:
+      return MenuKey::Start;
+    default:
+      return MenuKey::None;
   }
 }
 
@@ -82,14 +87,18 @@ PollResult pollMenu(core::Game& game) {
     if (!key.empty()) {
       s.demoMode = false;
       switch (menuKey(key)) {
-        case MenuKey::Redraw: return PollResult::Redraw;
-        case MenuKey::Quit: return PollResult::Quit;
-        case MenuKey::Start: return PollResult::Start;
+        case MenuKey::Redraw:
+          return PollResult::Redraw;
+        case MenuKey::Quit:
+          return PollResult::Quit;
+        case MenuKey::Start:
+          return PollResult::Start;
         case MenuKey::TestMode:
           // No sign of it, and this poll does not count towards the demonstration.
           s.testMode = true;
           continue;
-        case MenuKey::None: break;
+        case MenuKey::None:
+          break;
       }
     }
     const bool a = m.readTrigger(1);
@@ -111,10 +120,16 @@ core::Flow runMainMenu(core::Game& game) {
     m.trace("menu");
     m.reach(platform::Point::Menu);
     switch (pollMenu(game)) {
-      case PollResult::Redraw: break;
-      case PollResult::Quit: m.clearScreen(); return core::Flow::Quit;
-      case PollResult::Start: return core::Flow::NewGame;
-      case PollResult::Demo: game.state.demoMode = true; return core::Flow::NewGame;
+      case PollResult::Redraw:
+        break;
+      case PollResult::Quit:
+        m.clearScreen();
+        return core::Flow::Quit;
+      case PollResult::Start:
+        return core::Flow::NewGame;
+      case PollResult::Demo:
+        game.state.demoMode = true;
+        return core::Flow::NewGame;
     }
   }
 }

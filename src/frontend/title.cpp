@@ -90,7 +90,8 @@ void playTitleSequence(core::Game& game) {
   m.playMusic("mbt250l16");
   m.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
   m.stampSprite(s.zumoX, core::tile(1).tileY - 17, s.zumoImage);
-  for (int hop = 1; hop <= kTitleHops; ++hop) hopSnakeLeft(game);
+  for (int hop = 1; hop <= kTitleHops; ++hop)
+    hopSnakeLeft(game);
   showSpeechBubble(game);
   printTitleTexts(game);
   // Tile 0, off the board, reads as a finished tile from now on.

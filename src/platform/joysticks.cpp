@@ -5,7 +5,9 @@
 namespace platform {
 
 namespace {
-int clampReading(int v) { return std::clamp(v, 0, 255); }
+int clampReading(int v) {
+  return std::clamp(v, 0, 255);
+}
 }  // namespace
 
 void Joysticks::setButton(int joystick, bool down) {

@@ -18,7 +18,9 @@ inline constexpr unsigned char kScanDown = 80;
 inline constexpr unsigned char kScanLeft = 75;
 inline constexpr unsigned char kScanRight = 77;
 inline constexpr unsigned char kScanF1 = 59;  // F1..F10 are 59..68
-inline std::string extended(unsigned char scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline std::string extended(unsigned char scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 }  // namespace keys
 
 class Keyboard {

@@ -22,7 +22,9 @@ void Machine::advanceTo(Micros time) {
   if (config_.maxTime && now_ > *config_.maxTime && !finishing_) throw ProgramExit{kExitNormal};
 }
 
-void Machine::charge(Micros cost) { advanceTo(now_ + cost); }
+void Machine::charge(Micros cost) {
+  advanceTo(now_ + cost);
+}
 
 void Machine::charge(const DrawWork& work, Micros start, Micros perPixel) {
   charge(start * work.commands + perPixel * work.pixels);
@@ -33,7 +35,9 @@ void Machine::wait(Micros duration) {
   runDueEvents();
 }
 
-void Machine::runDueEvents() { run(script_.due(now_)); }
+void Machine::runDueEvents() {
+  run(script_.due(now_));
+}
 
 // --- Screen services ---------------------------------------------------------------------
 
@@ -48,7 +52,9 @@ void Machine::setTextWidth(int /*columns*/) {
   charge(cost::kClearScreen);
 }
 
-void Machine::hideKeyLine() { charge(cost::kRegister); }
+void Machine::hideKeyLine() {
+  charge(cost::kRegister);
+}
 
 void Machine::setCursor(bool /*visible*/, int /*start*/, int /*stop*/) {
   charge(cost::kRegister);
@@ -75,7 +81,9 @@ void Machine::printText(std::string_view text, bool lineEnd) {
   charge(cost::kCharacter * cells + cost::kScroll * scrolled);
 }
 
-void Machine::printNumber(int n, bool lineEnd) { printText(formatNumber(n), lineEnd); }
+void Machine::printNumber(int n, bool lineEnd) {
+  printText(formatNumber(n), lineEnd);
+}
 
 void Machine::printFormatted(std::string_view format, std::initializer_list<FormatValue> values,
                              bool lineEnd) {
@@ -143,7 +151,9 @@ bool Machine::hasColorAdapter() {
   return present;
 }
 
-void Machine::forceColorDisplay() { charge(cost::kRegister); }
+void Machine::forceColorDisplay() {
+  charge(cost::kRegister);
+}
 
 // --- Sound -------------------------------------------------------------------------------
 
@@ -170,7 +180,9 @@ std::string Machine::pollKey() {
 
 namespace {
 inline constexpr std::size_t kLongestLine = 255;
-bool printable(char c) { return c >= 32 && c < 127; }
+bool printable(char c) {
+  return c >= 32 && c < 127;
+}
 }  // namespace
 
 std::string Machine::inputLine() {
@@ -228,19 +240,26 @@ float Machine::random() {
   return value;
 }
 
-std::vector<float> Machine::takeRandomDraws() { return std::exchange(draws_, {}); }
+std::vector<float> Machine::takeRandomDraws() {
+  return std::exchange(draws_, {});
+}
 
 // --- Harness -----------------------------------------------------------------------------
 
-void Machine::reach(Point point) { run(script_.reached(point)); }
+void Machine::reach(Point point) {
+  run(script_.reached(point));
+}
 
 void Machine::run(const std::vector<const ScriptAction*>& actions) {
   for (const ScriptAction* action : actions) {
     switch (action->kind) {
       case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys) keyboard_.push(key);
+        for (const std::string& key : action->keys)
+          keyboard_.push(key);
         break;
-      case ScriptAction::Kind::Button: joysticks_.setButton(action->joystick, action->down); break;
+      case ScriptAction::Kind::Button:
+        joysticks_.setButton(action->joystick, action->down);
+        break;
       case ScriptAction::Kind::Stick:
         joysticks_.setStick(action->joystick, action->x, action->y);
         break;

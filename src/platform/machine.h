@@ -103,7 +103,7 @@ class Machine {
   Host* host() const { return host_; }
 
  private:
-  void charge(Micros cost);   // the cost of an operation: clock, back end, due script events
+  void charge(Micros cost);  // the cost of an operation: clock, back end, due script events
   void charge(const DrawWork& work, Micros start, Micros perPixel);
   void runDueEvents();
   void run(const std::vector<const ScriptAction*>& actions);

@@ -21,7 +21,7 @@ struct Options {
 };
 
 struct OptionInfo {
-  const char* name;  // "--max-ms"
+  const char* name;      // "--max-ms"
   const char* argument;  // "MS", or nullptr for a switch
   const char* help;
 };

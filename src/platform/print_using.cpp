@@ -16,13 +16,15 @@ Field fieldAt(std::string_view format, std::size_t i) {
   const char c = format[i];
   if (c == '#') {
     std::size_t n = 0;
-    while (i + n < format.size() && format[i + n] == '#') ++n;
+    while (i + n < format.size() && format[i + n] == '#')
+      ++n;
     return {Field::Kind::Number, n};
   }
   if (c == '!') return {Field::Kind::FirstChar, 1};
   if (c == '\\') {
     std::size_t j = i + 1;
-    while (j < format.size() && format[j] == ' ') ++j;
+    while (j < format.size() && format[j] == ' ')
+      ++j;
     if (j < format.size() && format[j] == '\\') return {Field::Kind::Text, j - i + 1};
   }
   return {};
@@ -59,7 +61,10 @@ bool hasField(std::string_view format) {
 }  // namespace
 
 std::string formatNumber(int n) {
-  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -static_cast<long>(n) : n) + " ";
+  std::string text(1, n < 0 ? '-' : ' ');
+  text += std::to_string(n < 0 ? -static_cast<long>(n) : static_cast<long>(n));
+  text += ' ';
+  return text;
 }
 
 std::string formatUsing(std::string_view format, const std::vector<FormatValue>& values) {
@@ -82,10 +87,17 @@ std::string formatUsing(std::string_view format, const std::vector<FormatValue>&
     if (next >= values.size()) break;
     const FormatValue& value = values[next++];
     switch (field.kind) {
-      case Field::Kind::Number: out += rightAligned(asNumber(value), field.width); break;
-      case Field::Kind::Text: out += fitted(asText(value), field.width); break;
-      case Field::Kind::FirstChar: out += fitted(asText(value), 1); break;
-      case Field::Kind::None: break;
+      case Field::Kind::Number:
+        out += rightAligned(asNumber(value), field.width);
+        break;
+      case Field::Kind::Text:
+        out += fitted(asText(value), field.width);
+        break;
+      case Field::Kind::FirstChar:
+        out += fitted(asText(value), 1);
+        break;
+      case Field::Kind::None:
+        break;
     }
     i += field.width;
   }

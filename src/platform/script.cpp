@@ -28,7 +28,10 @@ struct LineError {
 }
 
 std::string quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string out(1, '\'');
+  out.append(text);
+  out += '\'';
+  return out;
 }
 
 bool isBlank(char c) {

@@ -12,9 +12,9 @@ TEST(StickMove, StrictTestsAgainstTheCentre) {
     int x, y;
     const char* move;
   };
-  for (const Case c : {Case{51, 49, "UR"}, Case{49, 49, "UL"}, Case{51, 51, "LR"},
-                       Case{49, 51, "LL"}, Case{50, 0, "NM"}, Case{0, 50, "NM"},
-                       Case{50, 50, "NM"}, Case{255, 255, "LR"}}) {
+  for (const Case c :
+       {Case{51, 49, "UR"}, Case{49, 49, "UL"}, Case{51, 51, "LR"}, Case{49, 51, "LL"},
+        Case{50, 0, "NM"}, Case{0, 50, "NM"}, Case{50, 50, "NM"}, Case{255, 255, "LR"}}) {
     EXPECT_STREQ(stickMove(c.x, c.y, 50, 50), c.move) << c.x << "," << c.y;
   }
 }
@@ -80,7 +80,8 @@ class ReadInputTest : public ::testing::Test {
     machine.enableTriggers();
   }
   void type(std::initializer_list<const char*> keys) {
-    for (const char* k : keys) machine.keyboard().push(k);
+    for (const char* k : keys)
+      machine.keyboard().push(k);
   }
 };
 

@@ -42,9 +42,8 @@ TEST(TileRule, LandingsNeededAndBoardPointsPerRound) {
   struct Expect {
     int round, landings, points;
   };
-  for (const Expect e : {Expect{1, 1, 280}, Expect{2, 2, 560}, Expect{3, 2, 560},
-                         Expect{4, 3, 840}, Expect{5, 3, 840}, Expect{6, 4, 1120},
-                         Expect{9, 4, 1120}}) {
+  for (const Expect e : {Expect{1, 1, 280}, Expect{2, 2, 560}, Expect{3, 2, 560}, Expect{4, 3, 840},
+                         Expect{5, 3, 840}, Expect{6, 4, 1120}, Expect{9, 4, 1120}}) {
     TileFaces faces;
     int landings = 0;
     int points = 0;

@@ -19,7 +19,8 @@ TEST_F(MainLoopTest, NoLifeLeftEndsTheGameBeforeTheBoardIsDrawn) {
   s.lives = 0;
   EXPECT_EQ(startLife(game), Flow::EndGame);
   EXPECT_EQ(s.pendingBonus, 0);
-  for (std::uint8_t p : machine.screen().pixels()) ASSERT_EQ(p, 0);
+  for (std::uint8_t p : machine.screen().pixels())
+    ASSERT_EQ(p, 0);
 }
 
 struct FlashCase {
@@ -30,11 +31,9 @@ struct FlashCase {
 
 TEST_F(MainLoopTest, TheRoundCompleteCount) {
   const FlashCase cases[] = {
-      {0, 0, 125},   // neither the SNAKE nor a FRUIT came
-      {0, 7, 25},
-      {9, 7, 125},
-      {0, 1, 125},   // the SNAKE on the apex
-      {1, 7, 225},   // a FRUIT on the apex counts twice
+      {0, 0, 125},                            // neither the SNAKE nor a FRUIT came
+      {0, 7, 25},  {9, 7, 125}, {0, 1, 125},  // the SNAKE on the apex
+      {1, 7, 225},                            // a FRUIT on the apex counts twice
       {1, 0, 325},
   };
   s.backgroundColor = 6;

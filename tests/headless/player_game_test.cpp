@@ -20,7 +20,8 @@ std::vector<nlohmann::json> records(const std::string& text) {
   std::vector<nlohmann::json> out;
   std::istringstream lines(text);
   std::string line;
-  while (std::getline(lines, line)) out.push_back(nlohmann::json::parse(line));
+  while (std::getline(lines, line))
+    out.push_back(nlohmann::json::parse(line));
   return out;
 }
 
@@ -45,7 +46,8 @@ TEST_F(PlayerGame, ReplaysToTheSameTrace) {
 
 TEST_F(PlayerGame, RoundOneLeadsIntoRoundTwoThroughTheBonusAndThePause) {
   std::size_t i = 0;
-  while (i < trace.size() && !(trace[i]["ev"] == "turn" && trace[i]["end"] == "round")) ++i;
+  while (i < trace.size() && !(trace[i]["ev"] == "turn" && trace[i]["end"] == "round"))
+    ++i;
   ASSERT_LT(i + 4, trace.size()) << "round 1 was not finished";
   const auto& last = trace[i];
   EXPECT_EQ(last["round"], 1);
@@ -76,7 +78,8 @@ TEST_F(PlayerGame, TheNameIsSavedByteForByteAndShownAtTheNextStart) {
   EXPECT_EQ((*saved)["name"], "Ana Zumo");
   const int score = (*saved)["score"];
   std::string expected = "Ana Zumo\r\n " + std::to_string(score) + " \r\n";
-  for (int i = 0; i < 4; ++i) expected += "\r\n 0 \r\n";
+  for (int i = 0; i < 4; ++i)
+    expected += "\r\n 0 \r\n";
   expected += '\x1a';
   EXPECT_EQ(readFile(dir / "QZ.SCO"), expected);
 
@@ -111,13 +114,13 @@ TEST(ScoreFile, AnUnreadableTableStopsTheProgramAndStaysAsItWas) {
 TEST(ScoreFile, AMissingTableIsCreatedAndTheGameGoesOn) {
   TempDir dir;
   writeFile(dir / "s.script", "on menu quit\n");
-  const auto run = runPiramelo({"--headless", "--script", "s.script", "--dir", "scores"},
-                               dir.path());
+  const auto run =
+      runPiramelo({"--headless", "--script", "s.script", "--dir", "scores"}, dir.path());
   // The directory itself must exist: its absence is an error, not a silent new folder.
   EXPECT_EQ(run.exitCode, 1);
   std::filesystem::create_directory(dir / "scores");
-  const auto again = runPiramelo({"--headless", "--script", "s.script", "--dir", "scores"},
-                                 dir.path());
+  const auto again =
+      runPiramelo({"--headless", "--script", "s.script", "--dir", "scores"}, dir.path());
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(readFile(dir / "scores" / "QZ.SCO").size(), 36u);
 }

@@ -13,7 +13,8 @@ namespace {
 
 std::string quoted(const std::string& s) {
   std::string q = "'";
-  for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
+  for (char c : s)
+    q += (c == '\'') ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
 
@@ -34,7 +35,8 @@ TempDir::~TempDir() {
 
 RunResult runPiramelo(const std::vector<std::string>& args, const std::filesystem::path& dir) {
   std::string command = "cd " + quoted(dir.string()) + " && " + quoted(PIRAMELO_BINARY);
-  for (const std::string& a : args) command += " " + quoted(a);
+  for (const std::string& a : args)
+    command += " " + quoted(a);
   command += " >" + quoted((dir / ".stdout").string()) + " 2>" + quoted((dir / ".stderr").string());
   const int status = std::system(command.c_str());
   RunResult result;

@@ -12,17 +12,18 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const std::filesystem::path kGolden = std::filesystem::path(PIRAMELO_TEST_DATA) / "headless" / "golden";
+const std::filesystem::path kGolden =
+    std::filesystem::path(PIRAMELO_TEST_DATA) / "headless" / "golden";
 
 TEST(Startup, TheTitleScreenIsTheSameOnEveryRun) {
   TempDir dir;
   writeFile(dir / "s.script", "on title shot title.png\non title quit\n");
-  const auto first = runPiramelo({"--headless", "--script", "s.script", "--sound-log", "a.csv"},
-                                 dir.path());
+  const auto first =
+      runPiramelo({"--headless", "--script", "s.script", "--sound-log", "a.csv"}, dir.path());
   ASSERT_EQ(first.exitCode, 0) << first.err;
   std::filesystem::rename(dir / "title.png", dir / "first.png");
-  const auto second = runPiramelo({"--headless", "--script", "s.script", "--sound-log", "b.csv"},
-                                  dir.path());
+  const auto second =
+      runPiramelo({"--headless", "--script", "s.script", "--sound-log", "b.csv"}, dir.path());
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(readFile(dir / "first.png"), readFile(dir / "title.png"));
   EXPECT_EQ(readFile(dir / "a.csv"), readFile(dir / "b.csv"));
@@ -38,7 +39,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
     std::vector<std::string> fields;
     std::istringstream cells(line);
     std::string cell;
-    while (std::getline(cells, cell, ',')) fields.push_back(cell);
+    while (std::getline(cells, cell, ','))
+      fields.push_back(cell);
     rows.push_back(fields);
   }
   return rows;
@@ -47,8 +49,8 @@ std::vector<std::vector<std::string>> csvRows(const std::string& text) {
 TEST(Startup, TheTitlePlaysItsTonesAndFortyHopNotes) {
   TempDir dir;
   writeFile(dir / "s.script", "on title quit\n");
-  const auto run = runPiramelo({"--headless", "--script", "s.script", "--sound-log", "s.csv"},
-                               dir.path());
+  const auto run =
+      runPiramelo({"--headless", "--script", "s.script", "--sound-log", "s.csv"}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto rows = csvRows(readFile(dir / "s.csv"));
   ASSERT_EQ(rows.size(), 1u + 2 + 40 + 3);
@@ -56,7 +58,8 @@ TEST(Startup, TheTitlePlaysItsTonesAndFortyHopNotes) {
   EXPECT_EQ(rows[1][1], "80");
   EXPECT_EQ(rows[2][1], "90");
   const std::string hopNotes[4] = {"622", "880", "1109", "784"};
-  for (int i = 0; i < 40; ++i) EXPECT_EQ(rows[3 + i][1], hopNotes[i % 4]) << i;
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(rows[3 + i][1], hopNotes[i % 4]) << i;
   EXPECT_EQ(rows[43][1], "50");
   EXPECT_EQ(rows[44][1], "60");
   EXPECT_EQ(rows[45][1], "40");
@@ -64,8 +67,8 @@ TEST(Startup, TheTitlePlaysItsTonesAndFortyHopNotes) {
 
 TEST(Startup, WithoutAColourAdapterTheProgramRefusesAndTouchesNoFile) {
   TempDir dir;
-  const auto run = runPiramelo({"--headless", "--no-color-adapter", "--trace", "t.jsonl"},
-                               dir.path());
+  const auto run =
+      runPiramelo({"--headless", "--no-color-adapter", "--trace", "t.jsonl"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("Color Graphics card not available"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "QZ.SCO"));
@@ -75,9 +78,9 @@ TEST(Startup, WithoutAColourAdapterTheProgramRefusesAndTouchesNoFile) {
 TEST(Startup, TheTitleEndsByItselfAfterItsPolls) {
   TempDir dir;
   writeFile(dir / "s.script", "on exit shot end.png\n");
-  const auto run = runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl",
-                                "--max-ms", "60000"},
-                               dir.path());
+  const auto run =
+      runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl", "--max-ms", "60000"},
+                  dir.path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "end.png"));
 }

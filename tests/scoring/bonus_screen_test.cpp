@@ -86,8 +86,7 @@ TEST(BonusScreenWait, ADemonstrationGoesOnByItselfAfter15000Polls) {
   game.state.demoMode = true;
   showBonusScreen(game);  // no answer: it must come back by itself
   EXPECT_TRUE(game.state.demoMode);
-  const platform::Micros pollPass =
-      platform::cost::kPollKey + 2 * platform::cost::kReadTrigger;
+  const platform::Micros pollPass = platform::cost::kPollKey + 2 * platform::cost::kReadTrigger;
   EXPECT_GE(machine.now(), 15000 * pollPass);
   EXPECT_LT(machine.now(), 15000 * pollPass + 1000000);  // its notes wait in the foreground
 }

@@ -30,13 +30,15 @@ char cellText(const platform::Screen& screen, int row, int column) {
 
 std::string textAt(const platform::Screen& screen, int row, int column, int length) {
   std::string text;
-  for (int i = 0; i < length; ++i) text += cellText(screen, row, column + i);
+  for (int i = 0; i < length; ++i)
+    text += cellText(screen, row, column + i);
   return text;
 }
 
 std::string rowText(const platform::Screen& screen, int row) {
   std::string text = textAt(screen, row, 1, platform::kTextColumns);
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
   return text;
 }
 

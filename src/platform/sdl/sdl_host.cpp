@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <utility>
 
 #include "platform/errors.h"
@@ -39,6 +40,10 @@ SdlHost::~SdlHost() = default;
 
 bool SdlHost::open(std::string* error) {
   session_ = std::make_unique<SdlSession>();
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+  // Must come before the video starts: a window on a HiDPI display then gets its real pixels.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     *error = SDL_GetError();
     return false;
@@ -53,7 +58,10 @@ bool SdlHost::open(std::string* error) {
   refreshInterval_ = video_->refreshInterval();
   audio_ = std::make_unique<SdlAudio>();
   std::string audioError;
-  audio_->open(&audioError);  // silence is no reason to stop
+  if (!audio_->open(&audioError)) {
+    // Silence is no reason to stop: the game runs at the same pace without it.
+    std::cerr << "piramelo: no sound: " << audioError << "\n";
+  }
   input_ = std::make_unique<SdlInput>();
   input_->start();
   return true;

@@ -25,11 +25,8 @@ Area firstWindowSize() {
 }  // namespace
 
 bool SdlVideo::open(std::string* error) {
-  // Big square pixels, as the old monitor showed them, not a blur.
+  // Sharp pixel edges, as the old monitor showed them, not a blur.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
-  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-#endif
   const Area size = firstWindowSize();
   window_.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  size.width, size.height,
