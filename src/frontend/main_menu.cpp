@@ -3,6 +3,16 @@
 #include <cctype>
 #include <string>
 
+#include "frontend/color_options.h"
+#include "frontend/instructions.h"
+#include "frontend/joystick_option.h"
+#include "frontend/keyboard_setup.h"
+
+#include "frontend/color_options.h"
+#include "frontend/instructions.h"
+#include "frontend/joystick_option.h"
+#include "frontend/keyboard_setup.h"
+
 namespace frontend {
 
 namespace {
@@ -53,18 +63,20 @@ void drawMenu(core::Game& game) {
   printHighScores(game);
 }
 
-enum class MenuKey { None, Redraw, Quit, TestMode, Start };
+enum class MenuKey { None, Instructions, Colors, Joystick, Keyboard, Quit, TestMode, Start };
 
 MenuKey menuKey(const std::string& key) {
   if (key.size() != 1) return MenuKey::None;
   const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
   switch (c) {
-    // The option screens come back to a freshly drawn menu.
     case 'I':
+      return MenuKey::Instructions;
     case 'C':
+      return MenuKey::Colors;
     case 'J':
+      return MenuKey::Joystick;
     case 'K':
-      return MenuKey::Redraw;
+      return MenuKey::Keyboard;
     case 'Q':
       return MenuKey::Quit;
     case kTestModeKey:
@@ -73,6 +85,26 @@ MenuKey menuKey(const std::string& key) {
       return MenuKey::Start;
     default:
       return MenuKey::None;
+  }
+}
+
+// Opens the screen of an option key; each comes back to a freshly drawn menu.
+bool openOption(core::Game& game, MenuKey key) {
+  switch (key) {
+    case MenuKey::Instructions:
+      showInstructions(game);
+      return true;
+    case MenuKey::Colors:
+      runColorOptions(game);
+      return true;
+    case MenuKey::Joystick:
+      runJoystickOption(game);
+      return true;
+    case MenuKey::Keyboard:
+      runKeyboardSetup(game);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -86,9 +118,9 @@ PollResult pollMenu(core::Game& game) {
     const std::string key = m.pollKey();
     if (!key.empty()) {
       s.demoMode = false;
-      switch (menuKey(key)) {
-        case MenuKey::Redraw:
-          return PollResult::Redraw;
+      const MenuKey choice = menuKey(key);
+      if (openOption(game, choice)) return PollResult::Redraw;
+      switch (choice) {
         case MenuKey::Quit:
           return PollResult::Quit;
         case MenuKey::Start:
@@ -97,7 +129,7 @@ PollResult pollMenu(core::Game& game) {
           // No sign of it, and this poll does not count towards the demonstration.
           s.testMode = true;
           continue;
-        case MenuKey::None:
+        default:
           break;
       }
     }
