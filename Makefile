@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench format format-check clean
+.PHONY: all deps build play test test-asan bench format format-check clean install uninstall
 
 all: build
 
@@ -32,6 +32,7 @@ test-asan: deps
 
 bench: build
 	./$(BUILD)/piramelo-bench
+	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
@@ -41,3 +42,74 @@ format-check:
 
 clean:
 	rm -rf build build-asan
+
+# The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
+# share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes
+# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
+PREFIX ?= /usr/local
+
+install: build
+	@if mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; then sudo=""; else sudo="sudo"; fi; \
+	echo "+ $$sudo cmake --install $(BUILD) --prefix $(PREFIX)"; \
+	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@manifest=$(BUILD)/install_manifest.txt; \
+	if [ ! -f "$$manifest" ]; then echo "nothing to uninstall: no $$manifest"; exit 0; fi; \
+	first=$$(head -n 1 "$$manifest"); \
+	if [ -w "$$(dirname "$$first")" ]; then sudo=""; else sudo="sudo"; fi; \
+	echo "+ $$sudo rm -f \$$(cat $$manifest)"; \
+	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest"
+
+# The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
+# undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer
+
+.PHONY: fuzz soak
+
+fuzz:
+	@sh scripts/install-deps.sh clang libclang-rt-14-dev
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DPIRAMELO_FUZZ=ON -DPIRAMELO_TESTS=OFF -DPIRAMELO_BENCH=OFF -DPIRAMELO_WERROR=ON
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	sh fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# SOAK_HOURS virtual hours of random input (seed in tests/support/random_script.h) in the
+# sanitizer build; the run's script, trace and QZ.SCO stay in build-asan/soak/.
+SOAK_HOURS ?= 10
+
+soak: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS) --target piramelo_tests
+	PIRAMELO_SOAK_HOURS=$(SOAK_HOURS) PIRAMELO_SOAK_DIR=build-asan/soak \
+	  ./build-asan/tests/piramelo_tests --gtest_filter='Soak.*'
+
+# The game in the browser, built with Debian's emscripten: build-web/ holds index.html,
+# piramelo.js and piramelo.wasm. `make serve` shows it at http://127.0.0.1:$(WEB_PORT)/.
+WEB_BUILD = build-web
+WEB_PORT ?= 8000
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: web serve test-web
+
+web:
+	@sh scripts/install-deps.sh emscripten
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve:
+	@sh scripts/install-deps.sh python3
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
+# downloaded): the title, keys, a replay against the native headless trace, scores kept across
+# a reload, a storage that fails.
+WEB_TEST_TOOLS = build-web-test
+
+test-web: build web
+	@sh scripts/install-deps.sh chromium
+	@command -v npm >/dev/null || sh scripts/install-deps.sh npm
+	PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix $(WEB_TEST_TOOLS) --no-audit --no-fund --no-save playwright-core@1
+	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
+	  node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/piramelo tests/headless/scripts/player_game.script

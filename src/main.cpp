@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "platform/recorder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sound_log.h"
 
@@ -30,10 +31,32 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
   return config;
 }
 
+platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             platform::Recorder* recorder) {
+  platform::sdl::WindowSettings settings;
+  settings.video.scale = options.scale;
+  settings.video.fullscreen = options.fullscreen;
+  settings.video.shape = options.squarePixels ? platform::sdl::PixelShape::Square
+                                              : platform::sdl::PixelShape::OldMonitor;
+  settings.video.integerScale = options.integerScale;
+  settings.mute = options.mute;
+  settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
+  settings.muteUnfocused = options.muteUnfocused;
+  settings.recorder = recorder;
+  return settings;
+}
+
 int play(const platform::Options& options) {
+  // Opened first, so that a recording that cannot be written stops the run before a window.
+  platform::Recorder recorder;
+  try {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>();
+    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"

@@ -2,6 +2,7 @@
 // The game object: the one GameState, the high-score table beside it, and the machine it runs
 // on. Every part of the game reaches all three through it.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/game_state.h"
@@ -12,6 +13,12 @@ namespace core {
 
 struct GameConfig {
   std::filesystem::path scoreDirectory = ".";
+  // Where QZ.SCO is kept beyond the score directory, as in a browser's storage: `fetchScores`
+  // brings it into the directory before the table is read, `storeScores` sends it out after
+  // every save. Either may throw scoring::HighScoreFileError. Empty on the desktop. (The braces
+  // keep `GameConfig{directory}` free of missing-initializer warnings.)
+  std::function<void()> fetchScores{};
+  std::function<void()> storeScores{};
 };
 
 // What the trace says of the turn in progress.

@@ -27,6 +27,30 @@ Micros maxTimeFrom(const std::string& value) {
   return *micros;
 }
 
+// A whole number from `lowest` to `highest`, for the option `name`.
+int wholeNumberFrom(std::string_view name, const std::string& value, int lowest, int highest) {
+  const bool digits =
+      !value.empty() && value.size() <= 3 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int number = digits ? std::stoi(value) : -1;
+  if (number < lowest || number > highest) {
+    throw UsageError("option " + std::string(name) + " needs a whole number from " +
+                     std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value +
+                     "'");
+  }
+  return number;
+}
+
+void applyWindowOption(std::string_view name, const std::string& value, Options& options) {
+  if (name == "--scale") options.scale = wholeNumberFrom(name, value, 1, kLargestScale);
+  if (name == "--fullscreen") options.fullscreen = true;
+  if (name == "--no-aspect") options.squarePixels = true;
+  if (name == "--integer-scale") options.integerScale = true;
+  if (name == "--mute") options.mute = true;
+  if (name == "--volume") options.volume = wholeNumberFrom(name, value, 0, kFullVolume);
+  if (name == "--mute-unfocused") options.muteUnfocused = true;
+}
+
 void apply(std::string_view name, const std::string& value, Options& options) {
   if (name == "--headless") options.headless = true;
   if (name == "--script") options.script = value;
@@ -35,8 +59,10 @@ void apply(std::string_view name, const std::string& value, Options& options) {
   if (name == "--max-ms") options.maxTime = maxTimeFrom(value);
   if (name == "--no-color-adapter") options.colorAdapter = false;
   if (name == "--dir") options.dir = value;
+  if (name == "--record") options.record = value;
   if (name == "--help") options.help = true;
   if (name == "--version") options.version = true;
+  applyWindowOption(name, value, options);
 }
 
 bool looksLikeOption(const std::string& arg) {
@@ -75,6 +101,14 @@ const std::vector<OptionInfo>& optionTable() {
       {"--max-ms", "MS", "end when the virtual clock passes MS (headless: 1 hour)"},
       {"--no-color-adapter", nullptr, "with --headless: a machine without colour video memory"},
       {"--dir", "DIR", "read and write the high-score file in DIR (default: .)"},
+      {"--record", "FILE", "write the real input to FILE as a script that replays it"},
+      {"--scale", "N", "open the window N times 320 x 240 (default: as large as fits)"},
+      {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles it)"},
+      {"--no-aspect", nullptr, "square pixels instead of the old monitor's 4:3 picture"},
+      {"--integer-scale", nullptr, "scale by whole multiples only, with borders around"},
+      {"--mute", nullptr, "start with the sound off (F9 turns it on and off)"},
+      {"--volume", "N", "sound volume 0..100 (default: 100)"},
+      {"--mute-unfocused", nullptr, "no sound while the window does not have the focus"},
       {"--help", nullptr, "show this help and exit"},
       {"--version", nullptr, "show the version and exit"},
   };

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+inline constexpr int kFullVolume = 100;
+
 struct Options {
   bool headless = false;
   std::string script;
@@ -16,8 +18,17 @@ struct Options {
   std::optional<Micros> maxTime;
   bool colorAdapter = true;
   std::string dir = ".";
+  std::string record;  // write the real input to this file as a script
   bool help = false;
   bool version = false;
+  // The window and its sound; accepted and ignored with --headless.
+  std::optional<int> scale;  // the window N times 320 x 240 (320 x 200 with square pixels)
+  bool fullscreen = false;
+  bool squarePixels = false;  // --no-aspect
+  bool integerScale = false;
+  bool mute = false;
+  int volume = kFullVolume;
+  bool muteUnfocused = false;
 };
 
 struct OptionInfo {
@@ -33,5 +44,6 @@ std::string helpText();
 std::string versionText();
 
 inline constexpr Micros kDefaultHeadlessMaxTime = 3'600'000'000;  // one virtual hour
+inline constexpr int kLargestScale = 10;
 
 }  // namespace platform

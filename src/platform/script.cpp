@@ -261,6 +261,51 @@ std::string readFailure(const std::string& path, int error) {
   return "cannot read script " + path + ": " + std::strerror(error);
 }
 
+// Takes a script's lines one at a time, as they are read, so that the first bad line stops the
+// reading: a source that never ends (a device, a pipe) cannot make the reading run for ever.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& fileName) : fileName_(fileName) {}
+
+  // Text as it comes, cut anywhere; the lines it completes are parsed at once.
+  void feed(std::string_view text) {
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+      pending_.append(text.substr(0, end));
+      take(pending_);
+      pending_.clear();
+      text.remove_prefix(end + 1);
+    }
+    pending_.append(text);
+    // Past the longest line and its CR, the line is too long however it ends.
+    if (pending_.size() > kMaxLineLength + 1) take(pending_);
+  }
+  // The text has ended: the last line needs no line end.
+  std::vector<ScriptEvent> finish() {
+    if (!pending_.empty()) take(pending_);
+    pending_.clear();
+    return std::move(events_);
+  }
+
+ private:
+  void take(std::string_view line) {
+    ++lineNumber_;
+    try {
+      std::optional<ScriptEvent> event = parseLine(withoutCarriageReturn(line));
+      if (event) {
+        event->line = lineNumber_;
+        events_.push_back(std::move(*event));
+      }
+    } catch (const LineError& error) {
+      throw UsageError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + error.message);
+    }
+  }
+
+  const std::string& fileName_;
+  std::string pending_;
+  int lineNumber_ = 0;
+  std::vector<ScriptEvent> events_;
+};
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -292,39 +337,22 @@ std::string keyFromName(std::string_view name) {
 }
 
 std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName) {
-  std::vector<ScriptEvent> events;
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    ++lineNumber;
-    try {
-      std::optional<ScriptEvent> event =
-          parseLine(withoutCarriageReturn(text.substr(start, end - start)));
-      if (event) {
-        event->line = lineNumber;
-        events.push_back(std::move(*event));
-      }
-    } catch (const LineError& error) {
-      throw UsageError(fileName + ":" + std::to_string(lineNumber) + ": " + error.message);
-    }
-    start = end + 1;
-  }
-  return events;
+  LineReader reader(fileName);
+  reader.feed(text);
+  return reader.finish();
 }
 
 std::vector<ScriptEvent> loadScript(const std::string& path) {
   errno = 0;
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw UsageError(readFailure(path, errno));
-  std::string text;
+  LineReader reader(path);
   char buffer[4096];
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    text.append(buffer, n);
+    reader.feed(std::string_view(buffer, n));
   if (std::ferror(file.get())) throw UsageError(readFailure(path, errno));
-  return parseScript(text, path);
+  return reader.finish();
 }
 
 // --- Player ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@ namespace scoring {
 
 HighScoreTable loadHighScores(core::Game& game) {
   try {
+    if (game.config.fetchScores) game.config.fetchScores();
     return HighScoreFile(game.config.scoreDirectory).load();
   } catch (const HighScoreFileError& error) {
     stopWithErrorReport(game, error.what());
@@ -18,6 +19,7 @@ HighScoreTable loadHighScores(core::Game& game) {
 void saveHighScores(core::Game& game) {
   try {
     HighScoreFile(game.config.scoreDirectory).save(game.highScores);
+    if (game.config.storeScores) game.config.storeScores();
   } catch (const HighScoreFileError& error) {
     stopWithErrorReport(game, error.what());
   }

@@ -90,10 +90,14 @@ int writeAll(int fd, std::string_view bytes, std::optional<std::size_t> limit) {
   return allowed < bytes.size() ? ENOSPC : 0;
 }
 
-// Writes, flushes and closes the temporary file; returns 0 or the error number.
+// Writes, flushes and closes the temporary file; returns 0 or the error number. Whatever stands
+// at its name (left by a save that was cut off, or put there) is removed first and the file is
+// made anew: opening a FIFO there would wait for a reader for ever, and a link would carry the
+// table into the file it points to.
 int writeTemporaryFile(const std::filesystem::path& file, std::string_view bytes,
                        std::optional<std::size_t> limit) {
-  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  ::unlink(file.c_str());
+  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!fd.isOpen()) return errno;
   if (const int error = writeAll(fd.get(), bytes, limit); error != 0) return error;
   if (::fsync(fd.get()) != 0) return errno;

@@ -24,6 +24,36 @@ TEST(Options, NoArgumentsMeanAWindowedRun) {
   EXPECT_EQ(o.dir, ".");
   EXPECT_FALSE(o.help);
   EXPECT_FALSE(o.version);
+  EXPECT_TRUE(o.record.empty());
+  EXPECT_FALSE(o.scale.has_value());
+  EXPECT_FALSE(o.fullscreen);
+  EXPECT_FALSE(o.squarePixels);
+  EXPECT_FALSE(o.integerScale);
+  EXPECT_FALSE(o.mute);
+  EXPECT_EQ(o.volume, 100);
+  EXPECT_FALSE(o.muteUnfocused);
+}
+
+TEST(Options, WindowAndSoundOptions) {
+  const Options o =
+      parseOptions({"--record", "r.script", "--scale=3", "--fullscreen", "--no-aspect",
+                    "--integer-scale", "--mute", "--volume", "0", "--mute-unfocused"});
+  EXPECT_EQ(o.record, "r.script");
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_TRUE(o.squarePixels);
+  EXPECT_TRUE(o.integerScale);
+  EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.volume, 0);
+  EXPECT_TRUE(o.muteUnfocused);
+  EXPECT_EQ(parseOptions({"--volume=100", "--scale", "10"}).volume, 100);
+}
+
+// A headless run takes the window's options as they come and leaves them unused.
+TEST(Options, HeadlessAcceptsTheWindowOptions) {
+  const Options o = parseOptions({"--headless", "--fullscreen", "--scale", "2", "--mute"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.fullscreen);
 }
 
 TEST(Options, EveryOptionInBothSpellings) {
@@ -79,6 +109,15 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--max-ms=1e6"}, "'1e6'"},
       {{"--headless=yes"}, "option --headless takes no argument"},
       {{"--no-color-adapter"}, "--no-color-adapter works only with --headless"},
+      {{"--record"}, "option --record needs FILE"},
+      {{"--scale", "0"}, "option --scale needs a whole number from 1 to 10, not '0'"},
+      {{"--scale=11"}, "not '11'"},
+      {{"--scale=2.5"}, "not '2.5'"},
+      {{"--scale=x"}, "not 'x'"},
+      {{"--volume", "101"}, "option --volume needs a whole number from 0 to 100, not '101'"},
+      {{"--volume=0100"}, "not '0100'"},
+      {{"--volume", "-1"}, "option --volume needs N"},
+      {{"--mute=1"}, "option --mute takes no argument"},
   };
   for (const BadArgs& c : cases) {
     std::ostringstream name;

@@ -1,10 +1,16 @@
 #include "platform/script.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/errors.h"
@@ -253,6 +259,61 @@ TEST_F(ScriptFile, MissingFilesAndDirectoriesCannotBeRead) {
       EXPECT_GT(message.size(), ("cannot read script " + file + ": ").size()) << message;
     }
   }
+}
+
+// A source that never ends its line (a device, a pipe) must not keep the reading going: it
+// stops at the first line that has grown too long. The source here is a FIFO with a writer
+// that gives up after 64 MB, so a reading that does not stop ends anyway, and fails.
+TEST_F(ScriptFile, AnEndlessLineStopsTheReadingAtOnce) {
+  const std::string fifo = path("script_test_endless");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  constexpr std::size_t kGivesUpAfter = std::size_t{64} << 20;
+  std::size_t written = 0;
+  std::thread writer([&] {
+    // The reader's end closing is then an error of the write, not a signal to the process.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    const std::string chunk(1 << 16, 'a');
+    while (written<kGivesUpAfter&& ::write(fd, chunk.data(), chunk.size())> 0)
+      written += chunk.size();
+    ::close(fd);
+  });
+  try {
+    loadScript(fifo);
+    ADD_FAILURE() << "no error";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(std::string(error.what()), fifo + ":1: line longer than 4096 characters");
+  }
+  writer.join();
+  std::remove(fifo.c_str());
+  EXPECT_LT(written, kGivesUpAfter) << "the reading went on to the end of the source";
+}
+
+// The reading goes 4096 bytes at a time, so the longest line fills the first read exactly and
+// its CR LF comes with the next.
+TEST_F(ScriptFile, TheLongestLineIsTakenWholeAcrossReads) {
+  const std::string longest = "on line type " + std::string(4096 - 13, 'x');
+  const std::string file = path("script_test_longest.txt");
+  for (const std::string ending : {"\n", "\r\n"}) {
+    SCOPED_TRACE(ending.size());
+    write(file, longest + ending + "at 1 quit" + ending);
+    const std::vector<ScriptEvent> events = loadScript(file);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].action.keys.size(), 4096u - 13);
+    EXPECT_EQ(events[1].line, 2);
+  }
+  write(file, "at 1 quit\r\n" + longest + "y\r\n");
+  try {
+    loadScript(file);
+    ADD_FAILURE() << "no error";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(std::string(error.what()), file + ":2: line longer than 4096 characters");
+  }
+  std::remove(file.c_str());
 }
 
 // --- Player ------------------------------------------------------------------------------

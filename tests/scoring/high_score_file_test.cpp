@@ -1,6 +1,9 @@
 #include "scoring/high_score_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -230,6 +233,58 @@ TEST_F(ScoreDirectory, AnUnreadableFileIsAnErrorAndStays) {
             scoreFile().string() + ": cannot open: Permission denied");
   fs::permissions(scoreFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readScoreFile(), old);
+}
+
+// Whatever stands at the temporary file's name is ours to replace, and no more: a save must
+// neither wait on it nor write through it.
+TEST_F(ScoreDirectory, AFifoInPlaceOfTheTemporaryFileIsReplacedNotWrittenTo) {
+  const fs::path temporary = dir_ / "QZ.SCO.tmp";
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  // With a reader at the other end, a save that opens the FIFO goes on instead of waiting for
+  // one for ever, and this test fails rather than hangs.
+  const int reader = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  HighScoreFile(dir_).save(kNewTable);
+  char sink[4096];
+  const ssize_t leaked = ::read(reader, sink, sizeof sink);
+  ::close(reader);
+  EXPECT_LE(leaked, 0) << "the table was written into the FIFO";
+  EXPECT_EQ(readScoreFile(), formatHighScoreFile(kNewTable));
+  EXPECT_EQ(entries(), std::set<std::string>{"QZ.SCO"});
+}
+
+TEST_F(ScoreDirectory, ALinkInPlaceOfTheTemporaryFileLeavesItsTargetAlone) {
+  const fs::path other = dir_ / "other.txt";
+  std::ofstream(other, std::ios::binary) << "not a score file";
+  fs::create_symlink(other, dir_ / "QZ.SCO.tmp");
+  writeScoreFile(formatHighScoreFile(kOldTable));
+  HighScoreFile(dir_).save(kNewTable);
+  std::ifstream in(other, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a score file");
+  EXPECT_FALSE(fs::is_symlink(scoreFile()));
+  EXPECT_EQ(readScoreFile(), formatHighScoreFile(kNewTable));
+  EXPECT_EQ(entries(), (std::set<std::string>{"QZ.SCO", "other.txt"}));
+}
+
+TEST_F(ScoreDirectory, ADirectoryInPlaceOfTheTemporaryFileStopsTheSaveAndStays) {
+  const std::string old = formatHighScoreFile(kOldTable);
+  writeScoreFile(old);
+  fs::create_directory(dir_ / "QZ.SCO.tmp");
+  const std::string message = messageOf([&] { HighScoreFile(dir_).save(kNewTable); });
+  EXPECT_EQ(message.rfind(scoreFile().string() + ": cannot write: ", 0), 0u) << message;
+  EXPECT_EQ(readScoreFile(), old);
+  EXPECT_TRUE(fs::is_directory(dir_ / "QZ.SCO.tmp"));
+}
+
+TEST_F(ScoreDirectory, AFifoInPlaceOfAMissingFileDoesNotStopTheStart) {
+  const fs::path temporary = dir_ / "QZ.SCO.tmp";
+  ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+  const int reader = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(HighScoreFile(dir_).load(), HighScoreTable{});
+  ::close(reader);
+  EXPECT_EQ(readScoreFile(), kFreshFile);
+  EXPECT_EQ(entries(), std::set<std::string>{"QZ.SCO"});
 }
 
 }  // namespace

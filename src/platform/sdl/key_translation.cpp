@@ -7,21 +7,30 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kLastGameFunctionKey = 10;
+constexpr int kMuteFunctionKey = 9;
 constexpr int kFullscreenFunctionKey = 11;
-constexpr int kReservedFunctionKey = 9;
+constexpr int kScreenshotFunctionKey = 12;
 
 bool isEnter(KeyKind kind) {
   return kind == KeyKind::Enter || kind == KeyKind::KeypadEnter;
 }
 
+KeyOutcome portCommand(const KeyPress& press, PortCommand command) {
+  return {"", press.repeat ? PortCommand::None : command};
+}
+
 KeyOutcome functionKey(const KeyPress& press) {
-  if (press.number == kFullscreenFunctionKey) {
-    return {"", press.repeat ? PortCommand::None : PortCommand::ToggleFullscreen};
+  switch (press.number) {
+    case kMuteFunctionKey:
+      return portCommand(press, PortCommand::ToggleMute);
+    case kFullscreenFunctionKey:
+      return portCommand(press, PortCommand::ToggleFullscreen);
+    case kScreenshotFunctionKey:
+      return portCommand(press, PortCommand::Screenshot);
+    default:
+      break;
   }
-  if (press.number == kReservedFunctionKey || press.number > kLastGameFunctionKey ||
-      press.number < 1) {
-    return {"", PortCommand::Reserved};
-  }
+  if (press.number > kLastGameFunctionKey || press.number < 1) return {};
   return {keys::extended(static_cast<unsigned char>(keys::kScanF1 + press.number - 1))};
 }
 
@@ -61,9 +70,7 @@ bool printable(char c) {
 
 KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
   swallow_ = 0;
-  if (press.alt && isEnter(press.kind)) {
-    return {"", press.repeat ? PortCommand::None : PortCommand::ToggleFullscreen};
-  }
+  if (press.alt && isEnter(press.kind)) return portCommand(press, PortCommand::ToggleFullscreen);
   if (press.kind == KeyKind::Function) return functionKey(press);
   KeyOutcome outcome{gameKey(press)};
   if (press.kind == KeyKind::KeypadDigit) swallow_ = outcome.key[0];

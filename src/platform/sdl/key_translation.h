@@ -33,11 +33,13 @@ struct KeyPress {
   bool repeat = false;  // the key is held and repeats
 };
 
-// Keys that the window keeps for itself and never passes to the game.
+// Keys that the window keeps for itself and never passes to the game. A held key that repeats
+// gives its command once.
 enum class PortCommand {
   None,
   ToggleFullscreen,  // F11, Alt+Enter
-  Reserved,          // F9, F12: kept free for later use
+  ToggleMute,        // F9
+  Screenshot,        // F12
 };
 
 struct KeyOutcome {

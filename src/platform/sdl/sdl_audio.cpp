@@ -2,6 +2,10 @@
 
 namespace platform::sdl {
 
+namespace {
+constexpr Micros kQuietBeforePause = 1'000'000;
+}
+
 SdlAudio::SdlAudio() : renderer_(AudioTiming{kAudioSampleRate}) {}
 
 SdlAudio::~SdlAudio() {
@@ -36,16 +40,46 @@ void SdlAudio::close() {
   device_.reset();
 }
 
-void SdlAudio::add(const Sound& sound) {
+void SdlAudio::add(const Sound& sound, Micros now) {
   if (!device_) return;
-  const std::lock_guard<std::mutex> lock(mutex_);
-  renderer_.add(sound);
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    renderer_.add(sound);
+    // Tied to the present again before the device runs, so nothing of the sound is lost.
+    if (paused_) renderer_.follow(now);
+  }
+  quietSince_ = now;
+  if (paused_) pause(false);
 }
 
 void SdlAudio::follow(Micros now) {
   if (!device_) return;
+  bool quiet = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    renderer_.follow(now);
+    quiet = renderer_.quiet();
+  }
+  if (!quiet) quietSince_ = now;
+  // Outside the lock: pausing waits for a callback in progress, which takes the lock.
+  if (quiet && !paused_ && now - quietSince_ >= kQuietBeforePause) pause(true);
+}
+
+void SdlAudio::pause(bool paused) {
+  SDL_PauseAudioDevice(device_.id(), paused ? 1 : 0);
+  paused_ = paused;
+}
+
+void SdlAudio::setVolume(float volume) {
+  if (!device_) return;
   const std::lock_guard<std::mutex> lock(mutex_);
-  renderer_.follow(now);
+  renderer_.setVolume(volume);
+}
+
+Micros SdlAudio::latency() {
+  constexpr Micros kMicrosPerSecond = 1'000'000;
+  const Micros delay = BandLimitedSteps::kDelaySamples + kAudioBufferSamples;
+  return AudioTiming{}.latency + delay * kMicrosPerSecond / kAudioSampleRate;
 }
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {

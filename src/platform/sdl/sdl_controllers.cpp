@@ -12,29 +12,29 @@ constexpr int kRawTrigger = 0;
 
 }  // namespace
 
-void SdlControllers::handle(const SDL_Event& event, Joysticks& joysticks) {
+void SdlControllers::handle(const SDL_Event& event, InputFeed& feed) {
   switch (event.type) {
     case SDL_JOYDEVICEADDED:
-      added(event.jdevice.which, joysticks);
+      added(event.jdevice.which, feed);
       break;
     case SDL_JOYDEVICEREMOVED:
-      removed(event.jdevice.which, joysticks);
+      removed(event.jdevice.which, feed);
       break;
     case SDL_CONTROLLERAXISMOTION:
-      moved(event.caxis.which, true, event.caxis.axis, event.caxis.value, joysticks);
+      moved(event.caxis.which, true, event.caxis.axis, event.caxis.value, feed);
       break;
     case SDL_JOYAXISMOTION:
-      moved(event.jaxis.which, false, event.jaxis.axis, event.jaxis.value, joysticks);
+      moved(event.jaxis.which, false, event.jaxis.axis, event.jaxis.value, feed);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       pressed(event.cbutton.which, true, event.cbutton.button,
-              event.type == SDL_CONTROLLERBUTTONDOWN, joysticks);
+              event.type == SDL_CONTROLLERBUTTONDOWN, feed);
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
       pressed(event.jbutton.which, false, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN,
-              joysticks);
+              feed);
       break;
     default:
       break;
@@ -43,7 +43,7 @@ void SdlControllers::handle(const SDL_Event& event, Joysticks& joysticks) {
 
 // Every device shows up here, at start-up and when plugged in; the controller events of the
 // same device are left out so that it is not opened twice.
-void SdlControllers::added(int deviceIndex, Joysticks& joysticks) {
+void SdlControllers::added(int deviceIndex, InputFeed& feed) {
   const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (instance < 0 || slots_.slotOf(instance) != kNoSlot) return;
   const int slot = slots_.claim(instance);
@@ -52,7 +52,7 @@ void SdlControllers::added(int deviceIndex, Joysticks& joysticks) {
     slots_.release(instance);
     return;
   }
-  readDevice(slot, joysticks);
+  readDevice(slot, feed);
 }
 
 bool SdlControllers::openDevice(int deviceIndex, int slot) {
@@ -76,19 +76,19 @@ bool SdlControllers::openDevice(int deviceIndex, int slot) {
   return true;
 }
 
-void SdlControllers::removed(SDL_JoystickID instance, Joysticks& joysticks) {
+void SdlControllers::removed(SDL_JoystickID instance, InputFeed& feed) {
   const int slot = slots_.release(instance);
   if (slot == kNoSlot) return;
   devices_[slot] = Device{};
-  joysticks.release(slot);
-  fillFreeSlots(instance, joysticks);
+  feed.release(slot);
+  fillFreeSlots(instance, feed);
 }
 
 // A device that found both slots taken gets the one just freed.
-void SdlControllers::fillFreeSlots(SDL_JoystickID gone, Joysticks& joysticks) {
+void SdlControllers::fillFreeSlots(SDL_JoystickID gone, InputFeed& feed) {
   const int count = SDL_NumJoysticks();
   for (int index = 0; index < count && !slots_.full(); ++index) {
-    if (SDL_JoystickGetDeviceInstanceID(index) != gone) added(index, joysticks);
+    if (SDL_JoystickGetDeviceInstanceID(index) != gone) added(index, feed);
   }
 }
 
@@ -100,7 +100,7 @@ int SdlControllers::slotFor(SDL_JoystickID instance, bool fromController) const 
 }
 
 void SdlControllers::moved(SDL_JoystickID instance, bool fromController, int axis, int value,
-                           Joysticks& joysticks) {
+                           InputFeed& feed) {
   const int slot = slotFor(instance, fromController);
   if (slot == kNoSlot) return;
   const int xAxis = fromController ? SDL_CONTROLLER_AXIS_LEFTX : kRawAxisX;
@@ -113,26 +113,31 @@ void SdlControllers::moved(SDL_JoystickID instance, bool fromController, int axi
   } else {
     return;
   }
-  readSticks(slot, joysticks);
+  readSticks(slot, feed, false);
 }
 
 void SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
-                             Joysticks& joysticks) {
+                             InputFeed& feed) {
   const int slot = slotFor(instance, fromController);
   const int trigger = fromController ? SDL_CONTROLLER_BUTTON_A : kRawTrigger;
   if (slot == kNoSlot || button != trigger) return;
-  joysticks.setButton(slot, down);
+  feed.button(slot, down);
 }
 
 // A device joins as it is: a button already held counts as held.
-void SdlControllers::readDevice(int slot, Joysticks& joysticks) const {
-  readSticks(slot, joysticks);
-  joysticks.setButton(slot, devices_[slot].trigger);
+void SdlControllers::readDevice(int slot, InputFeed& feed) {
+  readSticks(slot, feed, true);
+  feed.button(slot, devices_[slot].trigger);
 }
 
-void SdlControllers::readSticks(int slot, Joysticks& joysticks) const {
-  const Device& device = devices_[slot];
-  joysticks.setStick(slot, stickReading(device.x), stickReading(device.y));
+void SdlControllers::readSticks(int slot, InputFeed& feed, bool always) {
+  Device& device = devices_[slot];
+  const int x = stickReading(device.x);
+  const int y = stickReading(device.y);
+  if (!always && x == device.shownX && y == device.shownY) return;
+  device.shownX = x;
+  device.shownY = y;
+  feed.stick(slot, x, y);
 }
 
 }  // namespace platform::sdl

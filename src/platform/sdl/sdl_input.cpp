@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <algorithm>
+
 namespace platform::sdl {
 
 namespace {
@@ -65,10 +67,24 @@ void SdlInput::start() {
   SDL_StartTextInput();
 }
 
-WindowRequests SdlInput::pump(Machine& machine) {
+void SdlInput::waitForEvent(int timeoutMs) {
+  // With a controller plugged in SDL can only wait by polling every millisecond; short plain
+  // sleeps cost far less, and the controller is read after each.
+  constexpr int kControllerSleepMs = 4;
+  if (SDL_NumJoysticks() > 0) {
+    SDL_Delay(static_cast<Uint32>(std::min(timeoutMs, kControllerSleepMs)));
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+WindowRequests SdlInput::pump(InputFeed& feed) {
   WindowRequests requests;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  // Taken straight from the queue: every event waiting is handled now, none left for the
+  // next pump, whatever marks the event loop keeps in the queue for itself.
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     switch (event.type) {
       case SDL_QUIT:
         requests.quit = true;
@@ -77,29 +93,40 @@ WindowRequests SdlInput::pump(Machine& machine) {
         windowEvent(event.window, requests);
         break;
       case SDL_KEYDOWN:
-        keyDown(event.key, machine.keyboard(), requests);
+        keyDown(event.key, feed, requests);
         break;
       case SDL_TEXTINPUT:
-        typed(event.text, machine.keyboard());
+        typed(event.text, feed);
         break;
       default:
-        controllers_.handle(event, machine.joysticks());
+        controllers_.handle(event, feed);
         break;
     }
   }
   return requests;
 }
 
-void SdlInput::keyDown(const SDL_KeyboardEvent& event, Keyboard& keyboard,
-                       WindowRequests& requests) {
+void SdlInput::keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRequests& requests) {
   const KeyOutcome outcome = keys_.keyDown(pressOf(event));
-  if (outcome.command == PortCommand::ToggleFullscreen) requests.toggleFullscreen = true;
-  keyboard.push(outcome.key);
+  switch (outcome.command) {
+    case PortCommand::ToggleFullscreen:
+      requests.toggleFullscreen = true;
+      break;
+    case PortCommand::ToggleMute:
+      requests.toggleMute = true;
+      break;
+    case PortCommand::Screenshot:
+      requests.screenshot = true;
+      break;
+    case PortCommand::None:
+      break;
+  }
+  feed.key(outcome.key);
 }
 
-void SdlInput::typed(const SDL_TextInputEvent& event, Keyboard& keyboard) {
+void SdlInput::typed(const SDL_TextInputEvent& event, InputFeed& feed) {
   for (std::string& key : keys_.text(event.text))
-    keyboard.push(std::move(key));
+    feed.key(std::move(key));
 }
 
 void SdlInput::windowEvent(const SDL_WindowEvent& event, WindowRequests& requests) {
@@ -115,6 +142,12 @@ void SdlInput::windowEvent(const SDL_WindowEvent& event, WindowRequests& request
 #endif
     case SDL_WINDOWEVENT_MOVED:
       requests.displayChanged = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      requests.focused = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      requests.focused = false;
       break;
     default:
       break;

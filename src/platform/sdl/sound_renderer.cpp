@@ -1,14 +1,27 @@
 #include "platform/sdl/sound_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
 namespace {
+
 constexpr Micros kMicrosPerSecond = 1'000'000;
+constexpr float kFadeStep = 1.0f / kEdgeRampSamples;
+constexpr float kVolumeStep = 1.0f / kVolumeGlideSamples;
+// Below this the filter's tail is far under anything a sound card can play.
+constexpr double kInaudible = 1e-6;
+
+float approach(float value, float target, float step) {
+  if (value < target) return std::min(target, value + step);
+  return std::max(target, value - step);
 }
 
-SquareWaveRenderer::SquareWaveRenderer(AudioTiming timing) : timing_(timing) {}
+}  // namespace
+
+SquareWaveRenderer::SquareWaveRenderer(AudioTiming timing)
+    : timing_(timing), dcBlocker_(kDcCornerHz, timing.sampleRate) {}
 
 void SquareWaveRenderer::add(const Sound& sound) {
   if (sound.hz < 0) {
@@ -50,11 +63,33 @@ Micros SquareWaveRenderer::timeOf(std::int64_t sample) const {
 }
 
 void SquareWaveRenderer::render(float* out, int count) {
+  // Most of the time nothing sounds: a whole buffer of silence costs next to nothing then.
+  if (restIfSilent() && !toneStartsBefore(rendered_ + count)) {
+    std::fill(out, out + count, 0.0f);
+    volume_ = volumeTarget_;
+    rendered_ += count;
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const int hz = anchored_ ? toneAt(timeOf(rendered_ + i)) : 0;
-    out[i] = nextSample(hz);
+    advanceOscillator(hz);
+    const float volume = nextVolume();
+    if (restIfSilent()) {
+      out[i] = 0.0f;
+      continue;
+    }
+    out[i] = kSpeakerAmplitude * volume * dcBlocker_.filter(steps_.next());
   }
   rendered_ += count;
+}
+
+bool SquareWaveRenderer::quiet() const {
+  return segments_.empty() && gain_ == 0.0f && steps_.settled() &&
+         std::fabs(dcBlocker_.lastOutput()) <= kInaudible;
+}
+
+bool SquareWaveRenderer::toneStartsBefore(std::int64_t sample) const {
+  return anchored_ && !segments_.empty() && segments_.front().start <= timeOf(sample);
 }
 
 int SquareWaveRenderer::toneAt(Micros time) {
@@ -64,24 +99,53 @@ int SquareWaveRenderer::toneAt(Micros time) {
   return segments_.front().hz;
 }
 
-float SquareWaveRenderer::nextSample(int hz) {
-  // Tones the output cannot carry would only alias into a false pitch.
+void SquareWaveRenderer::advanceOscillator(int hz) {
+  // A tone at half the output rate or above has nothing the output could carry.
   const bool audible = hz > 0 && 2 * hz < timing_.sampleRate;
-  constexpr float kStep = 1.0f / kEdgeRampSamples;
   if (audible) {
-    lastHz_ = hz;
-    gain_ = std::min(1.0f, gain_ + kStep);
-  } else {
-    gain_ = std::max(0.0f, gain_ - kStep);
+    if (gain_ == 0.0f) {
+      // From silence every tone starts at the beginning of its period.
+      phase_ = 0.0;
+      sign_ = 1.0f;
+    }
+    // A new note takes over from the last one where its wave stands, with no break.
+    increment_ = static_cast<double>(hz) / timing_.sampleRate;
   }
-  if (gain_ == 0.0f) {
-    phase_ = 0.0;  // the next tone starts at the beginning of its period
-    return 0.0f;
+  const float gain = approach(gain_, audible ? 1.0f : 0.0f, kFadeStep);
+  if (gain != gain_) steps_.step(0.0, sign_ * (gain - gain_));
+  gain_ = gain;
+  if (gain_ > 0.0f) runEdges();
+}
+
+// The square's edges within this sample, each at its exact moment.
+void SquareWaveRenderer::runEdges() {
+  double at = 0.0;  // how far into the sample
+  while (true) {
+    const double edge = phase_ < 0.5 ? 0.5 : 1.0;
+    const double until = (edge - phase_) / increment_;
+    if (at + until >= 1.0) {
+      phase_ += (1.0 - at) * increment_;
+      return;
+    }
+    at += until;
+    phase_ = edge < 1.0 ? edge : 0.0;
+    steps_.step(at, -2.0f * sign_ * gain_);
+    sign_ = -sign_;
   }
-  const float level = phase_ < 0.5 ? 1.0f : -1.0f;
-  phase_ += static_cast<double>(lastHz_) / timing_.sampleRate;
-  phase_ -= static_cast<int>(phase_);
-  return kSpeakerAmplitude * gain_ * level;
+}
+
+// Nothing sounds, and nothing is still dying away: the filters are brought to rest exactly.
+bool SquareWaveRenderer::restIfSilent() {
+  if (gain_ != 0.0f || !steps_.settled()) return false;
+  if (std::fabs(dcBlocker_.lastOutput()) > kInaudible) return false;
+  steps_.settle(0.0f);
+  dcBlocker_.settle(0.0f);
+  return true;
+}
+
+float SquareWaveRenderer::nextVolume() {
+  volume_ = approach(volume_, volumeTarget_, kVolumeStep);
+  return volume_;
 }
 
 }  // namespace platform::sdl

@@ -69,14 +69,18 @@ TEST_P(PortKeyTest, NeverReachesTheGame) {
 }
 
 const CommandCase kPortKeys[] = {
-    {"F9", {KeyKind::Function, 9}, PortCommand::Reserved},
+    {"F9", {KeyKind::Function, 9}, PortCommand::ToggleMute},
     {"F11", {KeyKind::Function, 11}, PortCommand::ToggleFullscreen},
-    {"F12", {KeyKind::Function, 12}, PortCommand::Reserved},
+    {"F12", {KeyKind::Function, 12}, PortCommand::Screenshot},
     {"AltEnter", {KeyKind::Enter, 0, true}, PortCommand::ToggleFullscreen},
     {"AltKeypadEnter", {KeyKind::KeypadEnter, 0, true}, PortCommand::ToggleFullscreen},
     // Holding the key must not flicker the window in and out of full screen.
     {"RepeatedF11", {KeyKind::Function, 11, false, true}, PortCommand::None},
     {"RepeatedAltEnter", {KeyKind::Enter, 0, true, true}, PortCommand::None},
+    // Nor give a shot, or a mute and unmute, for every repeat.
+    {"RepeatedF9", {KeyKind::Function, 9, false, true}, PortCommand::None},
+    {"RepeatedF12", {KeyKind::Function, 12, false, true}, PortCommand::None},
+    {"AltF12", {KeyKind::Function, 12, true}, PortCommand::Screenshot},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, PortKeyTest, testing::ValuesIn(kPortKeys),

@@ -1,0 +1,28 @@
+#pragma once
+// QZ.SCO in the browser's storage. The score directory is a folder of emscripten's IndexedDB
+// file system: the game reads and writes the file there exactly as on the desktop, and the
+// folder is brought in from the browser's storage before the table is read and sent back after
+// every save. A failure either way throws scoring::HighScoreFileError, so the game stops with
+// its error report rather than lose a table without a word.
+#include <string>
+#include <utility>
+
+namespace platform::web {
+
+class ScoreStorage {
+ public:
+  explicit ScoreStorage(std::string directory) : directory_(std::move(directory)) {}
+
+  // Mounts the folder (the first time) and fills it from the browser's storage.
+  void fetch();
+  // Writes the folder to the browser's storage.
+  void store();
+
+ private:
+  void fail(const std::string& what, const std::string& reason) const;
+
+  std::string directory_;
+  bool mounted_ = false;
+};
+
+}  // namespace platform::web

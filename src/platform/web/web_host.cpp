@@ -1,0 +1,139 @@
+#include "platform/web/web_host.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/machine.h"
+#include "platform/sdl/input_feed.h"
+#include "platform/sdl/stick_reading.h"
+#include "platform/web/browser_keys.h"
+#include "platform/web/page_audio.h"
+#include "platform/web/page_clock.h"
+#include "platform/web/page_input.h"
+#include "platform/web/page_video.h"
+
+namespace platform::web {
+
+namespace {
+
+// The machine advances its clock many thousands of times a virtual second; the page's clock is
+// looked at only once a virtual millisecond.
+constexpr Micros kServeInterval = 1'000;
+// How far the game runs ahead before it gives way: one frame of a 60 Hz display. Each wait for
+// a frame then ends about when the frame shown was computed for.
+constexpr Micros kFrameAhead = 16'667;
+// A game that falls behind still gives way this often, so the page stays alive.
+constexpr Micros kLongestBusy = 50'000;
+// Unpaced, the game gives way once a frame's worth of work.
+constexpr Micros kUnpacedBusy = 16'667;
+// A long wait on a still screen is slept through in pieces of at most this, so that the
+// controllers are looked at now and then.
+constexpr Micros kLongestSleep = 50'000;
+constexpr double kMicrosPerMilli = 1000.0;
+
+}  // namespace
+
+void WebHost::advanced(Machine& machine) {
+  if (machine.now() < nextServe_) return;
+  serve(machine);
+}
+
+void WebHost::serve(Machine& machine) {
+  nextServe_ = machine.now() + kServeInterval;
+  Micros wall = wallNow();
+  if (!settings_.paced) {
+    serveUnpaced(machine, wall);
+    return;
+  }
+  Micros lead = pacer_.lead(wall, machine.now());
+  if (lead < kFrameAhead && wall - lastGiveWay_ < kLongestBusy) return;
+  do {
+    giveWay(machine, lead);
+    wall = wallNow();
+    lead = pacer_.lead(wall, machine.now());
+  } while (lead >= kFrameAhead);
+}
+
+void WebHost::serveUnpaced(Machine& machine, Micros wall) {
+  if (wall - lastGiveWay_ >= kUnpacedBusy) giveWay(machine, 0);
+}
+
+void WebHost::giveWay(Machine& machine, Micros lead) {
+  if (present(machine.screen())) {
+    waitForNextFrame();
+  } else {
+    sleepFor(std::min(lead, kLongestSleep));
+  }
+  lastGiveWay_ = wallNow();
+  sdl::InputFeed feed(machine, nullptr);
+  takeKeys(feed);
+  takePads(feed);
+}
+
+// A frame that shows what the canvas already holds is not drawn again, so that a game waiting on
+// a still screen costs the page next to nothing.
+bool WebHost::present(const Screen& screen) {
+  const std::array<Rgb, 4> colors = screen.colorTable();
+  if (shownAny_ && colors == shownColors_ && screen.pixels() == shownPixels_) return false;
+  showFrame(screen);
+  shownAny_ = true;
+  shownColors_ = colors;
+  shownPixels_ = screen.pixels();
+  return true;
+}
+
+void WebHost::takeKeys(sdl::InputFeed& feed) {
+  while (const std::optional<PageKey> key = takePageKey()) {
+    const sdl::KeyOutcome outcome =
+        translator_.keyDown(keyPressFromCode(key->code, key->alt, key->repeat));
+    if (outcome.command == sdl::PortCommand::ToggleMute) toggleMute();
+    if (!outcome.key.empty()) {
+      feed.key(outcome.key);
+    } else if (outcome.command == sdl::PortCommand::None) {
+      for (std::string typed : translator_.text(key->text))
+        feed.key(std::move(typed));
+    }
+  }
+}
+
+void WebHost::takePads(sdl::InputFeed& feed) {
+  for (int n = 0; n < static_cast<int>(pads_.size()); ++n) {
+    PadSeen& seen = pads_[n];
+    const PadState pad = readPad(n);
+    if (!pad.connected) {
+      if (seen.connected) feed.release(n);
+      seen = PadSeen{};
+      continue;
+    }
+    seen.connected = true;
+    const int x = sdl::stickReading(pad.x);
+    const int y = sdl::stickReading(pad.y);
+    if (x != seen.x || y != seen.y) feed.stick(n, x, y);
+    if (pad.button != seen.button) feed.button(n, pad.button);
+    seen.x = x;
+    seen.y = y;
+    seen.button = pad.button;
+  }
+}
+
+void WebHost::finishing(Machine& machine) {
+  present(machine.screen());
+}
+
+void WebHost::onSound(const Sound& sound) {
+  if (!settings_.paced) return;
+  if (sound.hz < 0) {
+    silenceTones();
+    return;
+  }
+  if (sound.hz == 0 || sound.duration <= 0) return;
+  // The moment of the page's clock at which the game's clock reaches the sound's start.
+  const Micros wall = wallNow();
+  const Micros lived = pacer_.based() ? pacer_.virtualAt(wall) : sound.start;
+  const double startMillis = static_cast<double>(wall + (sound.start - lived)) / kMicrosPerMilli;
+  scheduleTone(startMillis, sound.hz, static_cast<double>(sound.duration) / kMicrosPerMilli);
+}
+
+}  // namespace platform::web

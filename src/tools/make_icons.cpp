@@ -1,0 +1,74 @@
+// Draws the desktop icons from the game itself: the start-up and the sprite construction run
+// headless on the emulated machine, and ZUMO's captured image is written out as
+// OUT/NxN/apps/piramelo.png for each size asked for, in the colours of palette 1.
+//   piramelo-icons OUT SIZE...
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/game.h"
+#include "core/startup.h"
+#include "frontend/sprites.h"
+#include "platform/colors.h"
+#include "platform/machine.h"
+#include "tools/icon_image.h"
+#include "tools/rgba_png.h"
+
+namespace {
+
+constexpr int kBackground = 0;
+constexpr int kPalette = 1;
+constexpr int kLargestSize = 1024;
+
+// ZUMO as the start-up draws him. The high-score file the start-up reads and writes goes to a
+// scratch directory that is removed afterwards.
+platform::SpriteImage drawZumo(const std::filesystem::path& scratch) {
+  std::filesystem::create_directories(scratch);
+  platform::Machine machine;
+  core::Game game(machine, core::GameConfig{scratch});
+  platform::SpriteImage image;
+  if (core::runStartUp(game)) {
+    frontend::buildSprites(game);
+    image = game.state.zumoImage;
+  }
+  std::filesystem::remove_all(scratch);
+  return image;
+}
+
+bool writeIcon(const std::filesystem::path& out, const platform::SpriteImage& zumo, int size) {
+  const std::string square = std::to_string(size) + "x" + std::to_string(size);
+  const std::filesystem::path dir = out / square / "apps";
+  std::filesystem::create_directories(dir);
+  const tools::RgbaImage icon =
+      tools::iconImage(zumo, platform::colorTable(kBackground, kPalette), size);
+  return tools::writeRgbaPng((dir / "piramelo.png").string(), icon);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: piramelo-icons OUT SIZE...\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  const platform::SpriteImage zumo = drawZumo(out / ".scores");
+  if (zumo.empty()) {
+    std::fprintf(stderr, "piramelo-icons: the start-up drew no sprite\n");
+    return 1;
+  }
+  for (int i = 2; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size < 1 || size > kLargestSize) {
+      std::fprintf(stderr, "piramelo-icons: bad size '%s'\n", argv[i]);
+      return 2;
+    }
+    if (!writeIcon(out, zumo, size)) {
+      std::fprintf(stderr, "piramelo-icons: cannot write the %d pixel icon in %s\n", size,
+                   out.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,136 @@
+// Names as players type them, through the headless mode: the player's game of
+// scripts/player_game.script with other name lines. Each name is saved to QZ.SCO byte for byte,
+// and at the next start the menu lists it in its 25-character field, while an entry whose score
+// is 0 stays off the list whatever its name.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "../support/screen_text.h"
+#include "core/program.h"
+#include "platform/errors.h"
+#include "run_piramelo.h"
+#include "scoring/high_scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::runPiramelo;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+const fs::path kPlayerGame =
+    fs::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+constexpr int kPlayerScore = 405;
+// On disk before the game: the player's score goes in above Eva; Zeca's 0 keeps him unlisted.
+const scoring::HighScoreTable kOldTable = {{{"Eva", 300}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};
+
+// Every printable character in turn, the blank first, as many as asked for.
+std::string printableRun(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i)
+    text += static_cast<char>(0x20 + i % 95);
+  return text;
+}
+
+std::string times(const std::string& part, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i)
+    all += part;
+  return all;
+}
+
+// The player's game with these lines at the name prompt in place of its own.
+std::string playerGameTyping(const std::string& nameLines) {
+  std::istringstream original(readFile(kPlayerGame));
+  std::string script;
+  std::string line;
+  while (std::getline(original, line)) {
+    if (line.rfind("on line ", 0) == 0 || line.rfind("on menu 2 ", 0) == 0) continue;
+    script += line + "\n";
+  }
+  return script + nameLines + "on menu 2 quit\n";
+}
+
+std::string savedName(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const nlohmann::json record = nlohmann::json::parse(line);
+    if (record["ev"] == "saved") return record["name"];
+  }
+  return "(nothing saved)";
+}
+
+// Starts the game again on the same directory and reads the menu's rows 17 to 21.
+std::vector<std::string> menuRowsAtTheNextStart(const fs::path& dir) {
+  platform::Machine machine;
+  machine.setScript(platform::ScriptPlayer(platform::parseScript("on menu quit\n", "next")));
+  core::Game game(machine, core::GameConfig{dir});
+  EXPECT_THROW(core::runGame(game), platform::ProgramExit);
+  std::vector<std::string> rows;
+  for (int row = 17; row <= 21; ++row)
+    rows.push_back(testing_support::textAt(machine.screen(), row, 1, 40));
+  return rows;
+}
+
+std::string paddedRow(const std::string& text) {
+  return text + std::string(40 - text.size(), ' ');
+}
+
+struct NameCase {
+  std::string what;
+  std::string nameLines;  // what the script does at the prompt
+  std::string name;       // what the table keeps
+};
+
+TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
+  const std::vector<NameCase> cases = {
+      {"a short name", "on line type Ana Zumo\non line key enter\n", "Ana Zumo"},
+      {"Enter alone", "on line key enter\n", ""},
+      {"255 characters, every printable one",
+       "on line type " + printableRun(255) + "\non line key enter\n", printableRun(255)},
+      {"a longer line keeps its first 255",
+       "on line type " + printableRun(300) + "\non line key enter\n", printableRun(255)},
+      {"edited with Backspace",
+       "on line type Anx\non line key backspace backspace backspace backspace\n"
+       "on line type Ana\non line key enter\n",
+       "Ana"},
+      {"edited back across the end of a row",
+       "on line type " + printableRun(45) + "\non line key" + times(" backspace", 10) +
+           "\non line type xyz\non line key enter\n",
+       printableRun(35) + "xyz"},
+      {"cursor and function keys are no characters",
+       "on line type Rui\non line key up f1 tab esc\non line key enter\n", "Rui"},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeFile(dir / "QZ.SCO", scoring::formatHighScoreFile(kOldTable));
+    writeFile(dir / "s.script", playerGameTyping(c.nameLines));
+    const auto run =
+        runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), c.name);
+
+    scoring::HighScoreTable expected = kOldTable;
+    scoring::insertEntry(expected, 1, c.name, kPlayerScore);
+    EXPECT_EQ(readFile(dir / "QZ.SCO"), scoring::formatHighScoreFile(expected));
+
+    std::string field = c.name.substr(0, 25);
+    field.resize(25, ' ');
+    const std::vector<std::string> rows = {
+        paddedRow("****** Boas Marcas ******"),
+        paddedRow(""),
+        paddedRow("      405 " + field),
+        paddedRow("      300 Eva" + std::string(22, ' ')),
+        paddedRow(""),  // Zeca, with a score of 0
+    };
+    EXPECT_EQ(menuRowsAtTheNextStart(dir.path()), rows);
+  }
+}
+
+}  // namespace

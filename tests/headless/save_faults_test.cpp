@@ -1,0 +1,127 @@
+// The score file when the machine lets the game down, through the headless mode: a save that
+// the system cuts off half-way, and files that are not what they should be at start-up. Each
+// stops the program with the error report and exit code 1, and leaves the table that was on
+// disk whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "run_piramelo.h"
+#include "scoring/high_scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::runPiramelo;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+const fs::path kPlayerGame =
+    fs::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+
+std::set<std::string> entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.') names.insert(name);  // not the captured output
+  }
+  return names;
+}
+
+// A table whose names are long enough that the next save needs more than 512 bytes.
+std::string tableWithLongNames() {
+  scoring::HighScoreTable table;
+  for (int i = 0; i < scoring::kHighScoreEntries; ++i)
+    table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)),
+                                          400 - 50 * i};
+  return scoring::formatHighScoreFile(table);
+}
+
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+
+// Runs the player's game with files limited to 512 bytes (the shell's `ulimit -f 1`) and the
+// signal of an oversized write ignored, so that the write fails as a full disk would.
+testing_support::RunResult runWithFileSizeLimit(const fs::path& dir) {
+  const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && trap '' XFSZ && " +
+                              quoted(PIRAMELO_BINARY) + " --headless --script " +
+                              quoted(kPlayerGame.string()) + " >.stdout 2>.stderr";
+  const int status = std::system(command.c_str());
+  testing_support::RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.err = readFile(dir / ".stderr");
+  return result;
+}
+
+TEST(SaveFaults, AWriteCutOffHalfWayStopsTheGameAndTheOldTableStaysWhole) {
+  TempDir dir;
+  const std::string old = tableWithLongNames();
+  writeFile(dir / "QZ.SCO", old);
+  const auto run = runWithFileSizeLimit(dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("QZ.SCO: cannot write: File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+  EXPECT_EQ(entries(dir.path()), std::set<std::string>{"QZ.SCO"});
+}
+
+struct StartCase {
+  std::string what;
+  std::function<void(const fs::path&)> prepare;
+  std::string message;
+};
+
+TEST(SaveFaults, AScoreFileThatIsNoFileStopsTheStartAndStays) {
+  const std::vector<StartCase> cases = {
+      {"a directory", [](const fs::path& d) { fs::create_directory(d / "QZ.SCO"); },
+       "QZ.SCO: cannot read: Is a directory"},
+      {"a FIFO", [](const fs::path& d) { ::mkfifo((d / "QZ.SCO").c_str(), 0600); },
+       "QZ.SCO: cannot read: Invalid argument"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.prepare(dir.path());
+    const auto before = fs::symlink_status(dir / "QZ.SCO").type();
+    const auto run = runPiramelo({"--headless", "--max-ms", "60000"}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(fs::symlink_status(dir / "QZ.SCO").type(), before);
+    EXPECT_EQ(entries(dir.path()), std::set<std::string>{"QZ.SCO"});
+  }
+}
+
+TEST(SaveFaults, AnUnreadableScoreFileStopsTheStartAndStays) {
+  TempDir dir;
+  const std::string old = tableWithLongNames();
+  writeFile(dir / "QZ.SCO", old);
+  fs::permissions(dir / "QZ.SCO", fs::perms::none);
+  if (std::ifstream(dir / "QZ.SCO").good()) {
+    fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
+    GTEST_SKIP() << "permission bits do not stop this user's reads (root)";
+  }
+  const auto run = runPiramelo({"--headless", "--max-ms", "60000"}, dir.path());
+  fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("QZ.SCO: cannot open: Permission denied"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+}
+
+TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
+  TempDir dir;
+  writeFile(dir / "plain.txt", "text");
+  const auto run =
+      runPiramelo({"--headless", "--dir", "plain.txt", "--max-ms", "60000"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("plain.txt/QZ.SCO: cannot open: Not a directory"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(readFile(dir / "plain.txt"), "text");
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Scripts of random input for soak runs: `at MS ...` lines at random times, made of move keys,
+// letters, Esc, Space, Enter, Backspace, Tab, cursor and function keys, typed text, button
+// presses and stick readings. The same seed always gives the same script. Nothing in it ends
+// the program: no Q, no q and no `quit`, so a run goes on until its time is up.
+#include <cstdint>
+#include <string>
+
+#include "platform/cost_model.h"
+
+namespace testing_support {
+
+// The seed of the soak runs, fixed so that every run of the soak plays the same input.
+inline constexpr std::uint64_t kSoakSeed = 20251222;
+
+// A script whose events cover the virtual time from 0 to `length`.
+std::string randomScript(std::uint64_t seed, platform::Micros length);
+
+}  // namespace testing_support

@@ -1,0 +1,55 @@
+// The soak's input must be the same on every run, readable by the script reader, and unable to
+// end the program before its time.
+#include "random_script.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/script.h"
+
+namespace testing_support {
+namespace {
+
+constexpr platform::Micros kTwoHours = 7'200'000'000;
+
+TEST(RandomScript, TheSameSeedGivesTheSameScriptAndAnotherSeedAnother) {
+  EXPECT_EQ(randomScript(kSoakSeed, kTwoHours), randomScript(kSoakSeed, kTwoHours));
+  EXPECT_NE(randomScript(kSoakSeed, kTwoHours), randomScript(kSoakSeed + 1, kTwoHours));
+  // A shorter run plays the start of a longer one.
+  const std::string longer = randomScript(kSoakSeed, kTwoHours);
+  const std::string shorter = randomScript(kSoakSeed, kTwoHours / 2);
+  EXPECT_EQ(longer.compare(0, shorter.size(), shorter), 0);
+}
+
+TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
+  const std::vector<platform::ScriptEvent> events =
+      platform::parseScript(randomScript(kSoakSeed, kTwoHours), "soak.script");
+  ASSERT_GT(events.size(), 5000u);
+  platform::Micros last = 0;
+  std::set<platform::ScriptAction::Kind> kinds;
+  std::set<std::string> keys;
+  for (const platform::ScriptEvent& event : events) {
+    ASSERT_TRUE(event.timed) << event.line;
+    EXPECT_GT(event.at, last) << event.line;
+    EXPECT_LE(event.at, kTwoHours) << event.line;
+    last = event.at;
+    EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Quit) << event.line;
+    EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Shot) << event.line;
+    kinds.insert(event.action.kind);
+    for (const std::string& key : event.action.keys) {
+      EXPECT_TRUE(key != "Q" && key != "q") << event.line;
+      keys.insert(key);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "keys, buttons and sticks";
+  for (const char* key :
+       {"8", "7", "4", "5", "C", "i", "J", "k", " ", "\x1b", "\r", "\b", "\t", "T", "r", "p"}) {
+    EXPECT_EQ(keys.count(key), 1u) << key;
+  }
+  EXPECT_EQ(keys.count(platform::keyFromName("up")), 1u);
+  EXPECT_EQ(keys.count(platform::keyFromName("f10")), 1u);
+}
+
+}  // namespace
+}  // namespace testing_support

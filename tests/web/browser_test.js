@@ -1,0 +1,321 @@
+// The game in a real browser: Debian's chromium, headless, driven through playwright-core.
+//
+//   node tests/web/browser_test.js WEB_DIR NATIVE_PIRAMELO SCRIPT
+//
+// WEB_DIR is the browser build (index.html, piramelo.js, piramelo.wasm), served here on the
+// loopback; NATIVE_PIRAMELO is the desktop program, whose headless run of SCRIPT gives the trace
+// and the QZ.SCO that the page must give too. Every check starts a browser with a profile of its
+// own, so that no score table leaks from one into the next. Exit code 0 when every check passes.
+'use strict';
+
+const {chromium} = require('playwright-core');
+const assert = require('assert/strict');
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const [webDir, nativeProgram, scriptFile] = process.argv.slice(2);
+if (!webDir || !nativeProgram || !scriptFile) {
+  console.error('usage: node browser_test.js WEB_DIR NATIVE_PIRAMELO SCRIPT');
+  process.exit(2);
+}
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SCRIPT_URL = '/test-script/' + path.basename(scriptFile);
+// The pyramid's faces on the title, in palette 1: cyan and magenta.
+const CYAN = [0x00, 0xaa, 0xaa];
+const MAGENTA = [0xaa, 0x00, 0xaa];
+const LEAST_FACE_PIXELS = 1000;
+const GAME_TIMEOUT_MS = 180000;
+
+const TYPES = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+};
+
+// --- The page's server and the browser --------------------------------------------------------
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let file;
+    if (url.pathname === SCRIPT_URL)
+      file = scriptFile;
+    else
+      file = path.join(webDir, url.pathname === '/' ? 'index.html' : url.pathname);
+    if (!path.resolve(file).startsWith(path.resolve(webDir)) && file !== scriptFile) file = '';
+    fs.readFile(file, (error, bytes) => {
+      if (error) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'text/plain'});
+      response.end(bytes);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+async function openBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-browser-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [
+      '--headless',
+      '--disable-gpu',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !message.text().startsWith('piramelo: cannot write the shot'))
+      errors.push(message.text());
+  });
+  return {
+    page,
+    errors,
+    close: async () => {
+      await context.close();
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// --- What the page shows and writes -----------------------------------------------------------
+
+function traceRecords(page) {
+  return page.evaluate(
+      () => window.piramelo.trace()
+                .split('\n')
+                .filter((line) => line.length > 0)
+                .map((line) => JSON.parse(line)));
+}
+
+async function waitForRecord(page, test, what) {
+  const deadline = Date.now() + GAME_TIMEOUT_MS;
+  for (;;) {
+    const records = await traceRecords(page);
+    const found = records.find(test);
+    if (found) return found;
+    if (Date.now() > deadline) throw new Error('no trace record: ' + what);
+    await page.waitForTimeout(100);
+  }
+}
+
+function countColours(page, colours) {
+  return page.evaluate((wanted) => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const counts = wanted.map(() => 0);
+    for (let i = 0; i < data.length; i += 4) {
+      wanted.forEach((c, n) => {
+        if (data[i] === c[0] && data[i + 1] === c[1] && data[i + 2] === c[2]) ++counts[n];
+      });
+    }
+    return counts;
+  }, colours);
+}
+
+async function waitForTitle(page) {
+  const deadline = Date.now() + GAME_TIMEOUT_MS;
+  for (;;) {
+    const [cyan, magenta] = await countColours(page, [CYAN, MAGENTA]);
+    if (cyan >= LEAST_FACE_PIXELS && magenta >= LEAST_FACE_PIXELS) return;
+    if (Date.now() > deadline) throw new Error(`no pyramid on the title (${cyan}, ${magenta})`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => window.piramelo && window.piramelo.exitCode !== null, null, {
+    timeout: GAME_TIMEOUT_MS,
+  });
+  return page.evaluate(() => window.piramelo.exitCode);
+}
+
+function readScoreFile(page) {
+  return page.evaluate(() => {
+    const FS = window.Module && window.Module.FS;
+    if (!FS || !FS.analyzePath('/scores/QZ.SCO').exists) return null;
+    return Array.from(FS.readFile('/scores/QZ.SCO'));
+  });
+}
+
+async function waitForScoreFile(page, expected) {
+  const deadline = Date.now() + GAME_TIMEOUT_MS;
+  let bytes = null;
+  while (Date.now() < deadline) {
+    bytes = await readScoreFile(page);
+    if (bytes !== null) break;
+    await page.waitForTimeout(100);
+  }
+  assert.deepEqual(Buffer.from(bytes || []), expected, 'QZ.SCO after the reload');
+}
+
+// --- The native run that the page must match --------------------------------------------------
+
+function nativeRun() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-native-'));
+  const trace = path.join(dir, 'trace.jsonl');
+  childProcess.execFileSync(
+      path.resolve(nativeProgram),
+      ['--headless', '--script', path.resolve(scriptFile), '--trace', trace, '--dir', dir],
+      {cwd: dir, stdio: ['ignore', 'ignore', 'ignore']});
+  const result = {
+    trace: fs.readFileSync(trace, 'utf8'),
+    scores: fs.readFileSync(path.join(dir, 'QZ.SCO')),
+  };
+  fs.rmSync(dir, {recursive: true, force: true});
+  return result;
+}
+
+// --- The checks -------------------------------------------------------------------------------
+
+async function titleAndKeys(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await page.goto(base + '/index.html');
+    await waitForTitle(page);
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
+    await page.keyboard.press('Escape');
+    await waitForRecord(page, (r) => r.ev === 'game' && r.demo === false, 'a game after Esc');
+    // The game opens on the bonus and pause screen, which waits for the space bar.
+    await waitForRecord(page, (r) => r.ev === 'bonus', 'the pause before the first round');
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'turn' && !r.demo, 'the game\'s first turn');
+    // The first key press started the page's audio; the game's sounds have gone to it since.
+    assert.ok((await page.evaluate(() => window.piramelo.tones)) > 0, 'tones scheduled');
+    // The keypad gives its digit whatever Num Lock says, as on the desktop.
+    await page.keyboard.press('Numpad8');
+    await waitForRecord(page, (r) => r.ev === 'turn' && r.key === '8', 'a turn taking keypad 8');
+    assert.deepEqual(browser.errors, [], 'errors on the page');
+  } finally {
+    await browser.close();
+  }
+}
+
+// Opens the replay: chosen as a file on the page, or named in the address.
+async function startReplay(page, base, how) {
+  if (how === 'file') {
+    await page.goto(base + '/index.html?unpaced=1');
+    await page.waitForFunction(() => window.piramelo && window.piramelo.running);
+    await Promise.all([page.waitForNavigation(), page.setInputFiles('#script-file', scriptFile)]);
+  } else {
+    await page.goto(`${base}/index.html?script=${encodeURIComponent(SCRIPT_URL)}`);
+  }
+}
+
+async function replayAndReload(base, native, how) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await startReplay(page, base, how);
+    assert.equal(await waitForEnd(page), 0, 'the replay\'s exit code');
+    const trace = await page.evaluate(() => window.piramelo.trace());
+    assert.equal(trace, native.trace, 'the page\'s trace and the native headless trace');
+    // The replay entered a name; the table must come back from the browser's storage.
+    await page.goto(base + '/index.html');
+    await waitForScoreFile(page, native.scores);
+    assert.deepEqual(browser.errors, [], 'errors on the page');
+  } finally {
+    await browser.close();
+  }
+}
+
+async function storageFailure(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    // As in a browser whose storage is switched off for the page.
+    await page.addInitScript(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('storage switched off', 'SecurityError');
+      };
+    });
+    await page.goto(base + '/index.html');
+    assert.equal(await waitForEnd(page), 1, 'the exit code after the error report');
+    const report = await page.evaluate(() => document.getElementById('log').textContent);
+    assert.match(report, /QZ\.SCO: cannot read the browser's storage: storage switched off/);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function storageFailureOnSave(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    // The storage reads, but every write to it fails, as on a full disk.
+    await page.addInitScript(() => {
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException('storage full', 'QuotaExceededError');
+      };
+    });
+    await page.goto(`${base}/index.html?unpaced=1&script=${encodeURIComponent(SCRIPT_URL)}`);
+    assert.equal(await waitForEnd(page), 1, 'the exit code after the error report');
+    const report = await page.evaluate(() => document.getElementById('log').textContent);
+    assert.match(report, /QZ\.SCO: cannot write/);
+    const records = await traceRecords(page);
+    assert.ok(!records.some((r) => r.ev === 'saved'), 'a save reported as done');
+  } finally {
+    await browser.close();
+  }
+}
+
+const CHECKS = [
+  [
+    'a storage that fails on a save stops the game with its error report',
+    (base) => storageFailureOnSave(base)
+  ],
+  ['a storage that fails stops the game with its error report', (base) => storageFailure(base)],
+  ['the title shows and keys start a game', (base) => titleAndKeys(base)],
+  [
+    'a script chosen as a file replays unpaced as the native run, and its score survives a reload',
+    (base, native) => replayAndReload(base, native, 'file'),
+  ],
+  [
+    'a script named in the address replays in real time as the native run',
+    (base, native) => replayAndReload(base, native, 'address'),
+  ],
+];
+
+async function main() {
+  const native = nativeRun();
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  let failed = 0;
+  for (const [name, check] of CHECKS) {
+    const started = Date.now();
+    try {
+      await check(base, native);
+      console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failed;
+      console.log(
+          `FAIL ${name}\n     ${String(error.message || error).split('\n').join('\n     ')}`);
+    }
+  }
+  server.close();
+  console.log(failed === 0 ? 'all browser checks passed' : `${failed} browser check(s) failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
