@@ -24,6 +24,7 @@
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
@@ -128,8 +129,7 @@ bool measureIdle() {
   Session session;
   Mark title, menu, esc, pause, end;
   session.watch.look = [&](Machine& m) {
-    if (!title.set && m.script().visits(Point::Title) > 0) { title = markNow(m); std::fprintf(stderr, "title at %lld frames %lld wake %lld\n", (long long)m.now(), session.window.counters().frames, session.window.counters().wakeUps); }
-    static long long lastSec = 0; if (title.set && m.now() / 1000000 != lastSec) { lastSec = m.now()/1000000; std::fprintf(stderr, "t=%lld frames %lld wake %lld cpu %lld\n", lastSec, session.window.counters().frames, session.window.counters().wakeUps, (long long)cpuNow()); }
+    if (!title.set && m.script().visits(Point::Title) > 0) title = markNow(m);
     if (!menu.set && m.script().visits(Point::Menu) > 0) menu = markNow(m);
     if (menu.set && !esc.set && m.now() >= menu.virtualTime + kMenuWait) {
       m.keyboard().push(std::string(1, platform::keys::kEsc));
@@ -149,9 +149,11 @@ bool measureIdle() {
   const double percent = percentOfCore(title, end);
   std::printf("Idle: %.2f%% of one core over %.1f s of waiting (bar: under %.0f%%)\n", percent,
               millis(end.wall - title.wall) / 1000.0, kIdleBarPercent);
-  std::printf("  title's wait %.2f%%, menu %.2f%%, the board drawn %.2f%%, pause screen %.2f%%\n",
-              percentOfCore(title, menu), percentOfCore(menu, esc), percentOfCore(esc, pause),
-              percentOfCore(pause, end));
+  std::printf(
+      "  the title's wait and the menu drawn %.2f%%, the menu's wait %.2f%%, the board "
+      "drawn %.2f%%, the pause screen's wait %.2f%%\n",
+      percentOfCore(title, menu), percentOfCore(menu, esc), percentOfCore(esc, pause),
+      percentOfCore(pause, end));
   return verdict(percent < kIdleBarPercent);
 }
 
@@ -297,7 +299,9 @@ bool measureInput() {
 
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
-  bool met = true;
+  std::printf("Sound: %.1f ms from the virtual clock to the sound device (bar: under 50 ms)\n",
+              millis(platform::sdl::SdlAudio::latency()));
+  bool met = platform::sdl::SdlAudio::latency() < 50'000;
   if (only.empty() || only == "input") met = measureInput() && met;
   if (only.empty() || only == "idle") met = measureIdle() && met;
   if (only.empty() || only == "pacing") met = measurePacing() && met;

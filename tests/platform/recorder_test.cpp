@@ -42,9 +42,9 @@ TEST(ScriptKeyName, NamesEveryKeyTheWindowGives) {
 }
 
 TEST(ScriptKeyName, KeysNoScriptCanWriteHaveNoName) {
-  for (const std::string& key : {std::string(), std::string("\x01"), std::string("\x7f"),
-                                 std::string("\xe9"), keys::extended(keys::kScanF1 + 10),
-                                 keys::extended(0x10), std::string("ab")}) {
+  for (const std::string& key :
+       {std::string(), std::string("\x01"), std::string("\x7f"), std::string("\xe9"),
+        keys::extended(keys::kScanF1 + 10), keys::extended(0x10), std::string("ab")}) {
     EXPECT_EQ(scriptKeyName(key), "") << static_cast<int>(key.empty() ? 0 : key[0]);
   }
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 #include "../headless/run_piramelo.h"
@@ -37,11 +36,16 @@ struct Screenshot {
   std::string ms;
 };
 
+// "piramelo: screenshot piramelo-0001.png (at 8927.339 ms)"
 Screenshot screenshotIn(const std::string& out) {
-  const std::regex said("piramelo: screenshot (piramelo-[0-9]{4}\\.png) \\(at ([0-9.]+) ms\\)");
-  std::smatch match;
-  if (!std::regex_search(out, match, said)) return {};
-  return {match[1], match[2]};
+  const std::string said = "piramelo: screenshot ";
+  const std::size_t from = out.find(said);
+  if (from == std::string::npos) return {};
+  const std::size_t name = from + said.size();
+  const std::size_t at = out.find(" (at ", name);
+  const std::size_t ms = out.find(" ms)", at);
+  if (at == std::string::npos || ms == std::string::npos) return {};
+  return {out.substr(name, at - name), out.substr(at + 5, ms - at - 5)};
 }
 
 bool isFourColourIndexedPng(const std::string& png) {

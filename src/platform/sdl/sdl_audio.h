@@ -13,7 +13,7 @@
 namespace platform::sdl {
 
 inline constexpr int kAudioSampleRate = 48000;
-inline constexpr int kAudioBufferSamples = 256;  // about 5 ms a callback
+inline constexpr int kAudioBufferSamples = 512;  // about 11 ms a callback
 
 class SdlAudio {
  public:

@@ -166,7 +166,7 @@ void SdlHost::sleepAtMost(Micros duration) {
 void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
   // The frame on the display and the file are made from the same screen.
   present(machine, true, wall);
-  const std::string name = nextScreenshotName(std::filesystem::current_path());
+  const std::string name = nextScreenshotName(std::filesystem::path("."));
   if (!writeShot(name, machine.screen())) {
     std::cerr << "piramelo: cannot write the screenshot " << name << "\n";
     return;
