@@ -84,13 +84,7 @@ int play(const platform::Options& options) {
   machine.setTrace(&trace);
 
   core::Game game(machine, core::GameConfig{options.dir});
-  int code = platform::kExitNormal;
-  try {
-    core::runGame(game);
-  } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
-  }
-  machine.finish(code);
+  const int code = core::runToExit(game);
   if (soundLog) soundLog->flush();
   return code;
 }

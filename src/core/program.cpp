@@ -50,4 +50,15 @@ void runGame(Game& game) {
     next = step(game, next);
 }
 
+int runToExit(Game& game) {
+  int code = platform::kExitNormal;
+  try {
+    runGame(game);
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  game.machine.finish(code);
+  return code;
+}
+
 }  // namespace core

@@ -61,13 +61,7 @@ int play(const platform::web::WebOptions& options) {
   config.fetchScores = [&storage] { storage.fetch(); };
   config.storeScores = [&storage] { storage.store(); };
   core::Game game(machine, config);
-  int code = platform::kExitNormal;
-  try {
-    core::runGame(game);
-  } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
-  }
-  machine.finish(code);
+  const int code = core::runToExit(game);
   pageEnded(code);
   return code;
 }
