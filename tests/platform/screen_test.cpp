@@ -315,6 +315,21 @@ struct PathCase {
   std::vector<PenPoint> lit;  // pixels that must carry the path colour afterwards
 };
 
+// Draws the case's path from (100, 100) on a fresh screen and checks where it left the pen,
+// the colour, the work reported and the pixels it should have lit.
+void checkPath(const PathCase& c) {
+  SCOPED_TRACE(c.path);
+  Screen s;
+  s.movePen(100, 100);
+  const DrawWork work = s.drawPath(c.path);
+  EXPECT_EQ(s.pen(), c.penAfter);
+  EXPECT_EQ(s.pathColor(), c.colorAfter);
+  EXPECT_EQ(work.commands, c.commands);
+  EXPECT_EQ(work.pixels, c.pixels);
+  for (const PenPoint p : c.lit)
+    EXPECT_EQ(s.pixel(p.x, p.y), c.colorAfter);
+}
+
 TEST(ScreenPath, CommandsFromThePen) {
   const PathCase cases[] = {
       {"m110,100", {110, 100}, 3, 1, 11, {{100, 100}, {110, 100}}},
@@ -338,18 +353,8 @@ TEST(ScreenPath, CommandsFromThePen) {
       {"", {100, 100}, 3, 0, 0, {}},
       {";;;", {100, 100}, 3, 0, 0, {}},
   };
-  for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    Screen s;
-    s.movePen(100, 100);
-    const DrawWork work = s.drawPath(c.path);
-    EXPECT_EQ(s.pen(), c.penAfter);
-    EXPECT_EQ(s.pathColor(), c.colorAfter);
-    EXPECT_EQ(work.commands, c.commands);
-    EXPECT_EQ(work.pixels, c.pixels);
-    for (const PenPoint p : c.lit)
-      EXPECT_EQ(s.pixel(p.x, p.y), c.colorAfter);
-  }
+  for (const PathCase& c : cases)
+    checkPath(c);
 }
 
 TEST(ScreenPath, CommandsItCannotReadAreSkipped) {
@@ -368,18 +373,8 @@ TEST(ScreenPath, CommandsItCannotReadAreSkipped) {
       {"r+", {100, 100}, 3, 0, 0, {}},
       {"b", {100, 100}, 3, 0, 0, {}},
   };
-  for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.path);
-    Screen s;
-    s.movePen(100, 100);
-    const DrawWork work = s.drawPath(c.path);
-    EXPECT_EQ(s.pen(), c.penAfter);
-    EXPECT_EQ(s.pathColor(), c.colorAfter);
-    EXPECT_EQ(work.commands, c.commands);
-    EXPECT_EQ(work.pixels, c.pixels);
-    for (const PenPoint p : c.lit)
-      EXPECT_EQ(s.pixel(p.x, p.y), c.colorAfter);
-  }
+  for (const PathCase& c : cases)
+    checkPath(c);
 }
 
 TEST(ScreenPath, PenAndColourLastFromCallToCall) {
