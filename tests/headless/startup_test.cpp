@@ -75,7 +75,7 @@ TEST(Startup, WithoutAColourAdapterTheProgramRefusesAndTouchesNoFile) {
   EXPECT_NE(readFile(dir / "t.jsonl").find("{\"ev\":\"exit\""), std::string::npos);
 }
 
-TEST(Startup, TheTitleEndsByItselfAfterItsPolls) {
+TEST(Startup, LeftAloneTheTitleGoesOnToTheMenuAndTheRunEndsAtItsTimeLimit) {
   TempDir dir;
   writeFile(dir / "s.script", "on exit shot end.png\n");
   const auto run =
@@ -83,6 +83,9 @@ TEST(Startup, TheTitleEndsByItselfAfterItsPolls) {
                   dir.path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "end.png"));
+  const std::string trace = readFile(dir / "t.jsonl");
+  EXPECT_EQ(trace.rfind("{\"ev\":\"menu\",", 0), 0u) << "the title's wait ended in the menu";
+  EXPECT_NE(trace.find("{\"ev\":\"exit\""), std::string::npos);
 }
 
 struct UsageCase {
