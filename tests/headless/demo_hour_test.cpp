@@ -1,0 +1,34 @@
+// A virtual hour left alone: title, menu time-outs, demonstration games and game overs, every
+// record of the trace by the game's rules.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../support/trace_checker.h"
+#include "run_piramelo.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::runPiramelo;
+using testing_support::TempDir;
+
+TEST(DemoHour, AnUnattendedHourKeepsEveryRule) {
+  TempDir dir;
+  const auto run = runPiramelo({"--headless", "--trace", "t.jsonl"}, dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  testing_support::TraceChecker checker;
+  std::istringstream lines(readFile(dir / "t.jsonl"));
+  std::string line;
+  while (std::getline(lines, line))
+    checker.check(line);
+  checker.finish();
+  EXPECT_TRUE(checker.faults().empty()) << checker.report();
+  const auto& counts = checker.counts();
+  EXPECT_GT(counts.at("gameover"), 10);
+  EXPECT_GT(counts.at("menu"), 10);
+  EXPECT_GT(counts.at("round"), counts.at("game"));  // some demonstrations finish a round
+  EXPECT_GT(counts.at("turn"), 1000);
+}
+
+}  // namespace
