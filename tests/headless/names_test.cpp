@@ -22,8 +22,7 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const fs::path kPlayerGame =
-    fs::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+const fs::path kPlayerGame = testing_support::playerGameScript();
 constexpr int kPlayerScore = 405;
 // On disk before the game: the player's score goes in above Eva; Zeca's 0 keeps him unlisted.
 const scoring::HighScoreTable kOldTable = {{{"Eva", 300}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};

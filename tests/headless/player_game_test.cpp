@@ -32,7 +32,7 @@ class PlayerGame : public ::testing::Test {
   std::vector<nlohmann::json> trace;
 
   void SetUp() override {
-    run = runPiramelo({"--headless", "--script", (kHere / "scripts/player_game.script").string(),
+    run = runPiramelo({"--headless", "--script", testing_support::playerGameScript().string(),
                        "--trace", "t.jsonl"},
                       dir.path());
     trace = records(readFile(dir / "t.jsonl"));

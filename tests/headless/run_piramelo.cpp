@@ -46,6 +46,10 @@ RunResult runPiramelo(const std::vector<std::string>& args, const std::filesyste
   return result;
 }
 
+std::filesystem::path playerGameScript() {
+  return std::filesystem::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+}
+
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

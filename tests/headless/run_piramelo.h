@@ -29,6 +29,9 @@ class TempDir {
 // Runs piramelo with these arguments, its current directory `dir`.
 RunResult runPiramelo(const std::vector<std::string>& args, const std::filesystem::path& dir);
 
+// The planned player's game that finishes round 1 and enters a name (tests/headless/scripts).
+std::filesystem::path playerGameScript();
+
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 

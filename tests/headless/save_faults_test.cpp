@@ -22,8 +22,7 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const fs::path kPlayerGame =
-    fs::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+const fs::path kPlayerGame = testing_support::playerGameScript();
 
 std::set<std::string> entries(const fs::path& dir) {
   std::set<std::string> names;

@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 using platform::Point;
 using testing_support::readFile;
 
-const fs::path kPlayerGame =
-    fs::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+const fs::path kPlayerGame = testing_support::playerGameScript();
 // The player's game scores 405, which takes entry 1 of this table.
 const HighScoreTable kOldTable = {{{"Eva", 300}, {"Rui", 200}, {"Lia", 100}, {"Ana", 50}, {"", 0}}};
 
