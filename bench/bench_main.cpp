@@ -1,9 +1,9 @@
 // Speed figures: how fast the headless machine runs the game, and what the drawing costs.
 #include <benchmark/benchmark.h>
 
-#include "core/board.h"
-#include "core/program.h"
-#include "core/tables.h"
+#include "game/actors/board.h"
+#include "game/flow/program.h"
+#include "game/state/tables.h"
 #include "platform/errors.h"
 
 namespace {

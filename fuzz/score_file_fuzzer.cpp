@@ -15,9 +15,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "game/screens/high_score_file.h"
+#include "game/state/high_scores.h"
 #include "platform/print_using.h"
-#include "scoring/high_score_file.h"
-#include "scoring/high_scores.h"
 
 namespace {
 

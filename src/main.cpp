@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "game/flow/program.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/options.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/program.h"
+#include "game/flow/program.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

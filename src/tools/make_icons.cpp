@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/game.h"
-#include "core/startup.h"
-#include "frontend/sprites.h"
+#include "game/flow/startup.h"
+#include "game/screens/sprites.h"
+#include "game/state/game.h"
 #include "platform/colors.h"
 #include "platform/machine.h"
 #include "tools/icon_image.h"

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "../support/trace_checker.h"
-#include "run_piramelo.h"
+#include "support/run_piramelo.h"
+#include "support/trace_checker.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../support/screen_text.h"
-#include "core/program.h"
+#include "game/flow/program.h"
+#include "game/state/high_scores.h"
 #include "platform/errors.h"
-#include "run_piramelo.h"
-#include "scoring/high_scores.h"
+#include "support/run_piramelo.h"
+#include "support/screen_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "run_piramelo.h"
+#include "support/run_piramelo.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <set>
 
-#include "run_piramelo.h"
-#include "scoring/high_scores.h"
+#include "game/state/high_scores.h"
+#include "support/run_piramelo.h"
 
 namespace {
 

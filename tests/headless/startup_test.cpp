@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "run_piramelo.h"
+#include "support/run_piramelo.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../headless/run_piramelo.h"
+#include "support/run_piramelo.h"
 #include "tools/rgba_png.h"
 
 namespace tools {

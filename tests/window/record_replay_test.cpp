@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../headless/run_piramelo.h"
 #include "platform/script.h"
+#include "support/run_piramelo.h"
 
 namespace {
 

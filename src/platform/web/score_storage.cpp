@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "scoring/high_score_file.h"
+#include "game/screens/high_score_file.h"
 
 namespace platform::web {
 

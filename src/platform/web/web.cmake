@@ -19,18 +19,17 @@ set(WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
 file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
 file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
 
+include(${PROJECT_SOURCE_DIR}/cmake/game_layers.cmake)
+
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp)
 list(REMOVE_ITEM WEB_PLATFORM_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/png_shot.cpp)
 add_library(piramelo_platform STATIC ${WEB_PLATFORM_SOURCES})
-target_include_directories(piramelo_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
+piramelo_include_root(platform platform)
+target_include_directories(piramelo_platform PUBLIC ${PIRAMELO_INCLUDE_ROOT})
 target_include_directories(piramelo_platform SYSTEM PUBLIC ${WEB_JSON_INCLUDE})
 target_link_libraries(piramelo_platform PRIVATE piramelo_warnings)
 
-file(GLOB WEB_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/core/*.cpp
-     ${PROJECT_SOURCE_DIR}/src/actors/*.cpp ${PROJECT_SOURCE_DIR}/src/scoring/*.cpp
-     ${PROJECT_SOURCE_DIR}/src/frontend/*.cpp)
-add_library(piramelo_game STATIC ${WEB_GAME_SOURCES})
-target_link_libraries(piramelo_game PUBLIC piramelo_platform PRIVATE piramelo_warnings)
+piramelo_game_layers(piramelo_platform)
 
 # The web back end, with the window's helpers that know nothing of SDL: the pacer, the key
 # translation and the input feed.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../../headless/run_piramelo.h"
+#include "support/run_piramelo.h"
 
 namespace platform::sdl {
 namespace {

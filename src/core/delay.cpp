@@ -1,9 +1,0 @@
-#include "core/game.h"
-
-namespace core {
-
-void delayUnits(Game& game, long n) {
-  if (n > 0) game.machine.wait(platform::cost::kDelayUnit * n);
-}
-
-}  // namespace core

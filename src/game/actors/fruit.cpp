@@ -1,0 +1,41 @@
+#include "game/actors/fruit.h"
+
+#include <string>
+
+#include "game/actors/hop.h"
+#include "game/state/tables.h"
+
+namespace actors {
+
+void spawnFruit(core::Game& game) {
+  core::GameState& s = game.state;
+  s.fruitTile = 1;
+  s.fruitX = core::standX(1);
+  s.fruitY = core::standY(1);
+  game.machine.stampSprite(s.fruitX, s.fruitY, s.fruitImage);
+}
+
+void moveFruit(core::Game& game) {
+  core::GameState& s = game.state;
+  const std::string direction = fruitDirection(game.machine.random());
+  const int target = core::neighbour(s.fruitTile, direction);
+  const int x1 = s.fruitX + (direction == "LL" ? -15 : 15);
+  const int y1 = s.fruitY + 14;
+  if (target == 0) {
+    // From the bottom row it simply vanishes: no fall, no sound.
+    game.machine.stampSprite(s.fruitX, s.fruitY, s.fruitImage);
+    s.fruitTile = 0;
+    return;
+  }
+  hopFruit(game, x1, y1);
+  s.fruitTile = target;
+}
+
+void hopFruit(core::Game& game, int x1, int y1) {
+  core::GameState& s = game.state;
+  playHop(game, s.fruitImage, {s.fruitX, s.fruitY}, {x1, y1}, kBounceSound);
+  s.fruitX = x1;
+  s.fruitY = y1;
+}
+
+}  // namespace actors

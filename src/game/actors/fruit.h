@@ -1,0 +1,17 @@
+#pragma once
+// The FRUIT: it appears on the apex and drops one row a turn, bouncing left or right.
+#include "game/state/game.h"
+
+namespace actors {
+
+void spawnFruit(core::Game& game);
+// One step down the pyramid; from the bottom row the FRUIT vanishes.
+void moveFruit(core::Game& game);
+void hopFruit(core::Game& game, int x1, int y1);
+
+// The step's direction for a drawn value: "LL" when it is above one half, else "LR".
+inline const char* fruitDirection(float draw) {
+  return draw > 0.5f ? "LL" : "LR";
+}
+
+}  // namespace actors

@@ -1,0 +1,128 @@
+#include "game/actors/player_input.h"
+
+#include <array>
+
+#include "game/state/tables.h"
+
+namespace actors {
+
+namespace {
+
+// The keyboard's move, in the order the keys are tested; the first match wins.
+const char* keyMove(const core::KeyMap& keys, const std::string& key) {
+  if (key == keys.keyUpRight) return "UR";
+  if (key == keys.keyUpLeft) return "UL";
+  if (key == keys.keyDownLeft) return "LL";
+  if (key == keys.keyDownRight) return "LR";
+  return nullptr;
+}
+
+void dropTypedAhead(platform::Machine& m) {
+  while (!m.pollKey().empty()) {
+  }
+}
+
+// All four axes are read in this order, whichever joystick then decides.
+void moveFromSticks(core::Game& game, int joystick) {
+  platform::Machine& m = game.machine;
+  core::GameState& s = game.state;
+  const int ax = m.readStick(0);
+  const int bx = m.readStick(2);
+  const int ay = m.readStick(1);
+  const int by = m.readStick(3);
+  s.moveDir = joystick == 0 ? stickMove(ax, ay, s.joyCenterX, s.joyCenterY)
+                            : stickMove(bx, by, s.joyCenterX, s.joyCenterY);
+}
+
+bool isLetter(const std::string& key, char lower) {
+  return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+}  // namespace
+
+const char* stickMove(int x, int y, int centreX, int centreY) {
+  if (x > centreX && y < centreY) return "UR";
+  if (x < centreX && y < centreY) return "UL";
+  if (x > centreX && y > centreY) return "LR";
+  if (x < centreX && y > centreY) return "LL";
+  return "NM";
+}
+
+InputResult readPlayerInput(core::Game& game) {
+  platform::Machine& m = game.machine;
+  core::GameState& s = game.state;
+  const std::string key = m.pollKey();
+  game.turn.key = key;
+  if (!key.empty()) {
+    s.demoMode = false;
+    if (const char* move = keyMove(s.keyMap, key)) {
+      s.moveDir = move;
+      // Keys are never kept from one turn to the next after a move key.
+      dropTypedAhead(m);
+      return InputResult::Move;
+    }
+    if (isLetter(key, 'p') && s.testMode) s.lives += 1;
+    if (isLetter(key, 'r') && s.testMode) return InputResult::NextRound;
+  }
+  if (m.readTrigger(1) && s.joystickEnabled) {
+    s.demoMode = false;
+    moveFromSticks(game, 0);
+  } else if (m.readTrigger(3) && s.joystickEnabled) {
+    s.demoMode = false;
+    moveFromSticks(game, 1);
+  } else if (!s.demoMode) {
+    s.moveDir = "NM";
+  } else {
+    chooseAutoMove(game);
+  }
+  return InputResult::Move;
+}
+
+bool judgeCandidate(const AutoCandidate& c, const std::function<float()>& draw) {
+  // Each test draws its value when reached, even where the rest of its condition decides it.
+  float r = draw();
+  if (r < 0.95f && (c.snakeTile == c.tile || c.fruitTile == c.tile)) return false;
+  r = draw();
+  if (r < 0.95f && c.tile == 0) return false;
+  r = draw();
+  if (c.topColor != 3 && r < 0.95f && c.tile != c.zumoTile) return true;
+  r = draw();
+  if (r < 0.75f && c.sameAsLast && c.sweep > 1) return true;
+  r = draw();
+  return r < 0.05f;
+}
+
+bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep) {
+  const core::GameState& s = game.state;
+  AutoCandidate c;
+  c.tile = candidateTile;
+  c.zumoTile = s.zumoTile;
+  c.snakeTile = s.snakeTile;
+  c.fruitTile = s.fruitTile;
+  c.topColor = s.topColor[static_cast<std::size_t>(candidateTile)];
+  c.sameAsLast = s.moveDir == game.lastAutoDir;
+  c.sweep = autoSweep;
+  const bool accepted = judgeCandidate(c, [&game] { return game.machine.random(); });
+  if (accepted) game.lastAutoDir = s.moveDir;
+  return accepted;
+}
+
+void chooseAutoMove(core::Game& game) {
+  core::GameState& s = game.state;
+  const core::TileRow& here = core::tile(s.zumoTile);
+  const std::array<std::pair<const char*, int>, 5> candidates = {{
+      {"LR", here.downRight},
+      {"LL", here.downLeft},
+      {"UR", here.upRight},
+      {"UL", here.upLeft},
+      {"NM", s.zumoTile},
+  }};
+  for (int sweep = 1;; ++sweep) {
+    for (const auto& [move, tile] : candidates) {
+      s.moveDir = move;
+      if (judgeAutoMove(game, tile, sweep)) return;
+    }
+  }
+}
+
+}  // namespace actors

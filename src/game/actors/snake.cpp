@@ -1,0 +1,76 @@
+#include "game/actors/snake.h"
+
+#include "game/actors/hop.h"
+#include "game/state/tables.h"
+
+namespace actors {
+
+namespace {
+
+constexpr float kErrorChance = 0.9f;  // a drawn value of at least this flips a letter
+constexpr int kSnakeFallBonus = 50;
+
+char flipped(char letter, char a, char b) {
+  return letter == a ? b : a;
+}
+
+}  // namespace
+
+std::string snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw) {
+  char vertical = s.snakeY < s.zumoY ? 'L' : 'U';
+  char horizontal = s.snakeX < s.zumoX ? 'R' : 'L';
+  if (verticalDraw >= kErrorChance) vertical = flipped(vertical, 'U', 'L');
+  if (horizontalDraw >= kErrorChance) horizontal = flipped(horizontal, 'L', 'R');
+  // From round 3 on the SNAKE never leaves the bottom row downwards.
+  if (s.roundNumber > 2 && s.snakeTile > 21) vertical = 'U';
+  return std::string{vertical, horizontal};
+}
+
+std::string chooseSnakeDirection(core::Game& game) {
+  const float verticalDraw = game.machine.random();
+  const float horizontalDraw = game.machine.random();
+  return snakeDirection(game.state, verticalDraw, horizontalDraw);
+}
+
+bool moveSnake(core::Game& game, const std::string& direction) {
+  core::GameState& s = game.state;
+  const int target = core::neighbour(s.snakeTile, direction);
+  if (target == 0) {
+    knockSnakeOff(game);
+    return false;
+  }
+  const int dx = direction[1] == 'R' ? 15 : -15;
+  const int dy = direction[0] == 'U' ? -14 : 14;
+  hopSnake(game, s.snakeX + dx, s.snakeY + dy);
+  s.snakeTile = target;
+  return true;
+}
+
+void hopSnake(core::Game& game, int x1, int y1) {
+  core::GameState& s = game.state;
+  playHop(game, s.snakeImage, {s.snakeX, s.snakeY}, {x1, y1}, kBounceSound);
+  core::delayUnits(game, 10);
+  s.snakeX = x1;
+  s.snakeY = y1;
+}
+
+void knockSnakeOff(core::Game& game) {
+  platform::Machine& m = game.machine;
+  core::GameState& s = game.state;
+  for (int f = 600; f >= 200; f -= 10)
+    m.playTone(f, 1.0f);
+  m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
+  // Straight down the screen, whatever the direction that took it off the board.
+  for (; s.snakeY <= 165; s.snakeY += 2) {
+    m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
+    core::delayUnits(game, 10);
+    m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
+  }
+  s.pendingBonus += kSnakeFallBonus;
+}
+
+void giveSnakeLifeBack(core::Game& game) {
+  game.state.lives += 1;
+}
+
+}  // namespace actors

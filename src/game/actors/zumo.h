@@ -1,0 +1,17 @@
+#pragma once
+// ZUMO's jumps, his fall off the board and his death.
+#include "game/state/game.h"
+
+namespace actors {
+
+// Carries out moveDir ("UR", "UL", "LL", "LR"). Returns true when ZUMO landed on a tile; false
+// when he fell off the board: the fall has then been shown and the life is over.
+bool moveZumo(core::Game& game);
+// Hops ZUMO's image from where it stands to the target, which becomes his position.
+void jumpZumo(core::Game& game, int targetX, int targetY);
+// The fall to the side of moveDir.
+void fallZumo(core::Game& game);
+// The death sequence when the SNAKE or a FRUIT shares his tile.
+void killZumo(core::Game& game);
+
+}  // namespace actors

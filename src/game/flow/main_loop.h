@@ -1,0 +1,17 @@
+#pragma once
+// A game from the start of each life to its end, turn by turn.
+#include "game/flow/flow.h"
+#include "game/state/game.h"
+
+namespace core {
+
+// Sets the board up for a life and plays its turns. Returns where the game goes on: the next
+// life, the next round, or the end of the game when no life was left.
+Flow startLife(Game& game);
+// One turn: the move, the collisions, the tile rule, the score, the SNAKE and the FRUIT, the
+// turn's delay. Returns how it ended; what follows is startLife's to decide.
+TurnEnd playTurn(Game& game);
+// The colour flash of a finished board, and the end-of-round bonus count.
+void flashRoundComplete(Game& game);
+
+}  // namespace core

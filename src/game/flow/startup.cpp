@@ -1,0 +1,67 @@
+#include "game/flow/startup.h"
+
+#include "game/actors/board.h"
+#include "game/screens/error_handler.h"
+#include "game/state/tables.h"
+
+namespace core {
+
+namespace {
+
+void setDefaultSettings(GameState& s) {
+  s.backgroundColor = 0;
+  s.paletteNumber = 1;
+  s.joyCenterX = 50;
+  s.joyCenterY = 50;
+  s.testMode = false;
+}
+
+void setGraphicsMode(Game& game) {
+  platform::Machine& m = game.machine;
+  m.forceColorDisplay();
+  m.setScreenMode(0);
+  m.setScreenMode(1);
+  m.setTextWidth(40);
+  m.setCursor(false, 6, 7);
+  m.setColors(game.state.backgroundColor, game.state.paletteNumber);
+  m.clearScreen();
+}
+
+// The pyramid, built up tile by tile from the apex in fixed colours: whatever the tile colours
+// say, left faces 1, right faces 2 and empty tops.
+void drawStartPyramid(Game& game) {
+  GameState& s = game.state;
+  for (int t = 1; t <= kTileCount; ++t) {
+    game.machine.movePen(tile(t).tileX, tile(t).tileY);
+    s.drawLeft = 1;
+    s.drawRight = 2;
+    s.drawTop = 0;
+    drawTile(game);
+  }
+}
+
+}  // namespace
+
+bool runStartUp(Game& game) {
+  platform::Machine& m = game.machine;
+  GameState& s = game.state;
+  m.enableTriggers();
+  m.clearScreen();
+  m.hideKeyLine();
+  setDefaultSettings(s);
+  m.setNumLock();
+  if (!m.hasColorAdapter()) {
+    m.printText(kNoAdapterMessage, true);
+    return false;
+  }
+  setGraphicsMode(game);
+  game.highScores = scoring::loadHighScores(game);
+  s.keyMap = KeyMap{};
+  s.pendingBonus = 0;
+  s.joystickEnabled = false;
+  s.demoMode = false;
+  drawStartPyramid(game);
+  return true;
+}
+
+}  // namespace core

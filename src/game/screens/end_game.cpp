@@ -1,0 +1,68 @@
+#include "game/screens/end_game.h"
+
+#include "game/screens/error_handler.h"
+
+namespace scoring {
+
+namespace {
+
+void traceGameOver(core::Game& game, int entry) {
+  if (!game.machine.tracing()) return;
+  platform::TraceFields f;
+  f["score"] = game.state.score;
+  f["demo"] = game.state.demoMode;
+  f["entry"] = entry;
+  game.machine.trace("gameover", f);
+}
+
+void traceSaved(core::Game& game, int entry) {
+  if (!game.machine.tracing()) return;
+  const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
+  platform::TraceFields f;
+  f["entry"] = entry;
+  f["name"] = saved.name;
+  f["score"] = saved.score;
+  game.machine.trace("saved", f);
+}
+
+void printQuestion(platform::Machine& m) {
+  m.clearScreen();
+  m.printText("Parabens :TEM PONTUACAO MAIS ALTA!", true);
+  m.printText("Queres escrever o teu    ", true);
+  m.printText("nome para o QUADRO  da FAME?", true);
+  m.printText("      Tecle  Y para Sim ou", true);
+  m.printText(" N p/ Nao. (JOYSTICK = NO):", false);
+}
+
+// Y or N, or with the joystick enabled a held button for no. Other keys are dropped.
+bool playerWantsToEnterName(core::Game& game) {
+  platform::Machine& m = game.machine;
+  m.reach(platform::Point::Ask);
+  while (true) {
+    const std::string key = m.pollKey();
+    if (key == "Y" || key == "y") return true;
+    const bool a = m.readTrigger(1);
+    const bool b = m.readTrigger(3);
+    if (key == "N" || key == "n" || (game.state.joystickEnabled && (a || b))) return false;
+  }
+}
+
+}  // namespace
+
+void endGame(core::Game& game) {
+  platform::Machine& m = game.machine;
+  const int entry = qualifyingEntry(game.highScores, game.state.score);
+  traceGameOver(game, entry);
+  // A game that the computer played never enters the table.
+  if (entry == 0 || game.state.demoMode) return;
+  printQuestion(m);
+  if (!playerWantsToEnterName(game)) return;
+  m.clearScreen();
+  m.printText("Qual e o teu nome:", true);
+  std::string name = m.inputLine();
+  insertEntry(game.highScores, entry, std::move(name), game.state.score);
+  saveHighScores(game);
+  traceSaved(game, entry);
+}
+
+}  // namespace scoring

@@ -1,0 +1,10 @@
+#pragma once
+#include "game/state/game.h"
+
+namespace scoring {
+
+// Game over: a score that enters the table asks for the player's name, takes its place and is
+// saved. The main menu follows.
+void endGame(core::Game& game);
+
+}  // namespace scoring

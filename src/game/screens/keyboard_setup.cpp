@@ -1,0 +1,55 @@
+#include "game/screens/keyboard_setup.h"
+
+#include <string>
+
+namespace frontend {
+
+namespace {
+
+void printHeading(platform::Machine& m) {
+  m.printText("Keyboard Set Up:", true);
+  m.printText("", true);
+  m.printText("Defenicao do teclado   :", true);
+  m.printText("", true);
+}
+
+void printKeysInForce(platform::Machine& m, const core::KeyMap& keys) {
+  m.printFormatted("  ! -cimo  e esquerda! -cimo e Direita ", {keys.keyUpLeft, keys.keyUpRight},
+                   true);
+  m.printFormatted("  ! - Down and Left  ! - Down and Right", {keys.keyDownLeft, keys.keyDownRight},
+                   true);
+}
+
+void printRequest(platform::Machine& m) {
+  m.printText("", true);
+  m.printText("Enter NEW key assignments (or ENTER", true);
+  m.printText("if no change)", true);
+  m.printText("", true);
+}
+
+// The prompt is 16 characters wide, so every answer starts at column 17. Only the first
+// character of an answer is kept.
+void askForKey(platform::Machine& m, const char* prompt, std::string& key) {
+  m.printText(prompt, false);
+  const std::string answer = m.inputLine();
+  if (!answer.empty()) key = answer.substr(0, 1);
+}
+
+}  // namespace
+
+void runKeyboardSetup(core::Game& game) {
+  platform::Machine& m = game.machine;
+  core::KeyMap& keys = game.state.keyMap;
+  m.clearScreen();
+  printHeading(m);
+  // These two rows keep showing the keys that were in force when the screen opened.
+  printKeysInForce(m, keys);
+  printRequest(m);
+  askForKey(m, " Up   and Left :", keys.keyUpLeft);
+  askForKey(m, " Up   and Right:", keys.keyUpRight);
+  askForKey(m, " Down and Left :", keys.keyDownLeft);
+  askForKey(m, " Down and Right:", keys.keyDownRight);
+  m.clearScreen();
+}
+
+}  // namespace frontend

@@ -1,0 +1,91 @@
+#include "game/actors/zumo.h"
+
+#include <gtest/gtest.h>
+
+#include "game/state/tables.h"
+
+namespace actors {
+namespace {
+
+// The lit pixels above the bottom text row, where the pause screen's prompt goes.
+int litAboveBottomRow(const platform::Machine& m) {
+  int lit = 0;
+  for (int y = 0; y < 192; ++y) {
+    for (int x = 0; x < platform::kScreenWidth; ++x)
+      lit += m.screen().pixel(x, y) != 0;
+  }
+  return lit;
+}
+
+// A wait that never ended would fail the test instead of hanging it.
+platform::MachineConfig limited() {
+  platform::MachineConfig config;
+  config.maxTime = 600'000'000;
+  return config;
+}
+
+class ZumoTest : public ::testing::Test {
+ protected:
+  platform::Machine machine{limited()};
+  core::Game game{machine};
+  core::GameState& s = game.state;
+
+  void SetUp() override {
+    machine.drawCircle(150, 152, 8, 3, 2.0f);
+    machine.paintRegion(150, 153, 3, 3);
+    s.zumoImage = machine.captureSprite(135, 140, 165, 171);
+    machine.clearScreen();
+  }
+  void standOn(int tile) {
+    s.zumoTile = tile;
+    s.zumoX = core::standX(tile);
+    s.zumoY = core::standY(tile);
+    machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
+  }
+};
+
+TEST_F(ZumoTest, AJumpLandsOnTheNeighbour) {
+  standOn(1);
+  s.moveDir = "LR";
+  EXPECT_TRUE(moveZumo(game));
+  EXPECT_EQ(s.zumoTile, 3);
+  EXPECT_EQ(s.zumoX, 150);
+  EXPECT_EQ(s.zumoY, 22);
+  EXPECT_TRUE(s.landingPending);
+}
+
+struct FallCase {
+  int tile;
+  const char* move;
+  int endX;
+};
+
+TEST_F(ZumoTest, AFallLeavesNothingOnTheScreenAndKeepsTheTile) {
+  const FallCase cases[] = {
+      {1, "UR", 135 + 48},  {1, "UL", 135 - 48},  {22, "LL", 45 - 48},
+      {28, "LR", 225 + 48}, {15, "UR", 195 + 48},
+  };
+  for (const FallCase& c : cases) {
+    machine.clearScreen();
+    standOn(c.tile);
+    s.moveDir = c.move;
+    EXPECT_FALSE(moveZumo(game)) << c.tile << c.move;
+    EXPECT_EQ(litAboveBottomRow(machine), 0) << c.tile << c.move;
+    EXPECT_EQ(s.zumoTile, c.tile);
+    EXPECT_EQ(s.zumoX, c.endX);
+    EXPECT_GT(s.zumoY, 160);
+  }
+}
+
+TEST_F(ZumoTest, TheDeathFlashesGiveThePlayersColoursBack) {
+  standOn(5);
+  s.backgroundColor = 9;
+  s.paletteNumber = 0;
+  machine.setColors(9, 0);
+  killZumo(game);
+  EXPECT_EQ(machine.screen().background(), 9);
+  EXPECT_EQ(machine.screen().palette(), 0);
+}
+
+}  // namespace
+}  // namespace actors

@@ -1,0 +1,75 @@
+// A thousand demonstration games in one process: the flow from game to game must not grow the
+// stack or the memory.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "game/flow/program.h"
+#include "platform/errors.h"
+#include "support/run_piramelo.h"
+
+namespace core {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// Watches the main menu: at the first clock advance after each arrival there it notes how deep
+// the stack is and, now and then, how much memory the process holds.
+class MenuWatcher : public platform::Host {
+ public:
+  explicit MenuWatcher(int games) : games_(games) {}
+  void advanced(platform::Machine& m) override {
+    const int visits = m.script().visits(platform::Point::Menu);
+    if (visits == seen_) return;
+    seen_ = visits;
+    char here = 0;
+    stackDepths.insert(reinterpret_cast<std::uintptr_t>(&here));
+    if (visits == 11) memoryAfterTenGames = residentKilobytes();
+    if (visits == games_ + 1) {
+      memoryAtTheEnd = residentKilobytes();
+      throw platform::ProgramExit{0};
+    }
+  }
+  std::set<std::uintptr_t> stackDepths;
+  long memoryAfterTenGames = 0;
+  long memoryAtTheEnd = 0;
+
+ private:
+  int games_;
+  int seen_ = 0;
+};
+
+TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
+  constexpr int kGames = 1000;
+  MenuWatcher watcher(kGames);
+  platform::Machine machine(platform::MachineConfig{}, &watcher);
+  testing_support::TempDir dir;
+  Game game(machine, GameConfig{dir.path()});
+  EXPECT_THROW(runGame(game), platform::ProgramExit);
+  ASSERT_EQ(machine.script().visits(platform::Point::Menu), kGames + 1);
+  // Every arrival at the menu is at the same depth of the stack.
+  EXPECT_EQ(watcher.stackDepths.size(), 1u);
+  // With the address sanitizer, freed memory is held back on purpose; its leak check covers
+  // the memory there.
+  if (!kAddressSanitizer) {
+    EXPECT_LT(watcher.memoryAtTheEnd - watcher.memoryAfterTenGames, 2048)
+        << "kB after ten games: " << watcher.memoryAfterTenGames;
+  }
+}
+
+}  // namespace
+}  // namespace core

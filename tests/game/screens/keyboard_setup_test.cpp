@@ -1,0 +1,114 @@
+#include "game/screens/keyboard_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "support/screen_text.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::rowText;
+
+// The rows as they stood last while the set-up screen was up, before it cleared itself.
+struct ScreenSeen : platform::Host {
+  std::array<std::string, platform::kTextRows + 1> rows;
+  void advanced(platform::Machine& m) override {
+    if (rowText(m.screen(), 1) != "Keyboard Set Up:") return;
+    for (int row = 1; row <= platform::kTextRows; ++row)
+      rows[row] = rowText(m.screen(), row);
+  }
+};
+
+class KeyboardSetupTest : public ::testing::Test {
+ protected:
+  ScreenSeen seen;
+  platform::Machine machine{platform::MachineConfig{}, &seen};
+  core::Game game{machine};
+  core::KeyMap& keys = game.state.keyMap;
+
+  void SetUp() override { keys = core::KeyMap{}; }
+
+  // One answer per prompt, each ended by Enter.
+  void answer(const std::array<std::string, 4>& answers) {
+    std::string script;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      const std::string point = "on line " + std::to_string(i + 1);
+      if (!answers[i].empty()) script += point + " type " + answers[i] + "\n";
+      script += point + " key enter\n";
+    }
+    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    runKeyboardSetup(game);
+  }
+};
+
+TEST_F(KeyboardSetupTest, ShowsTheKeysInForceAndAsksInTurn) {
+  answer({"", "", "", ""});
+  const char* rows[] = {"Keyboard Set Up:",
+                        "",
+                        "Defenicao do teclado   :",
+                        "",
+                        "  7 -cimo  e esquerda8 -cimo e Direita",
+                        "  4 - Down and Left  5 - Down and Right",
+                        "",
+                        "Enter NEW key assignments (or ENTER",
+                        "if no change)",
+                        "",
+                        " Up   and Left :",
+                        " Up   and Right:",
+                        " Down and Left :",
+                        " Down and Right:",
+                        ""};
+  for (int row = 1; row <= 15; ++row)
+    EXPECT_EQ(seen.rows[row], rows[row - 1]) << row;
+  EXPECT_EQ(rowText(machine.screen(), 1), "");
+  EXPECT_EQ(machine.script().visits(platform::Point::Line), 4);
+}
+
+TEST_F(KeyboardSetupTest, AnswersReplaceTheKeysInPromptOrder) {
+  struct Case {
+    std::array<std::string, 4> answers;  // up-left, up-right, down-left, down-right
+    core::KeyMap want;                   // up-right, up-left, down-left, down-right
+  };
+  for (const Case& c : {
+           Case{{"", "", "", ""}, {"8", "7", "4", "5"}},
+           Case{{"abc", "", "", ""}, {"8", "a", "4", "5"}},
+           Case{{"", "", "", "xyz"}, {"8", "7", "4", "x"}},
+           Case{{"A", "a", "q", "Q"}, {"a", "A", "q", "Q"}},
+           Case{{"1", "2", "3", "9"}, {"2", "1", "3", "9"}},
+           Case{{"9", "9", "", ""}, {"9", "9", "4", "5"}},
+       }) {
+    keys = core::KeyMap{};
+    answer(c.answers);
+    const std::string what =
+        c.answers[0] + "|" + c.answers[1] + "|" + c.answers[2] + "|" + c.answers[3];
+    EXPECT_EQ(keys.keyUpRight, c.want.keyUpRight) << what;
+    EXPECT_EQ(keys.keyUpLeft, c.want.keyUpLeft) << what;
+    EXPECT_EQ(keys.keyDownLeft, c.want.keyDownLeft) << what;
+    EXPECT_EQ(keys.keyDownRight, c.want.keyDownRight) << what;
+  }
+}
+
+TEST_F(KeyboardSetupTest, TheRowsOfKeysKeepShowingTheOldKeys) {
+  keys = core::KeyMap{"u", "y", "b", "n"};
+  answer({"abc", "D", "e", "f"});
+  EXPECT_EQ(seen.rows[5], "  y -cimo  e esquerdau -cimo e Direita");
+  EXPECT_EQ(seen.rows[6], "  b - Down and Left  n - Down and Right");
+  EXPECT_EQ(seen.rows[11], " Up   and Left :abc");
+  EXPECT_EQ(seen.rows[12], " Up   and Right:D");
+  EXPECT_EQ(seen.rows[14], " Down and Right:f");
+}
+
+TEST_F(KeyboardSetupTest, ALongAnswerPushesTheNextPromptsDown) {
+  answer({std::string(30, 'z'), "", "", ""});
+  EXPECT_EQ(seen.rows[11], " Up   and Left :" + std::string(24, 'z'));
+  EXPECT_EQ(seen.rows[12], std::string(6, 'z'));
+  EXPECT_EQ(seen.rows[13], " Up   and Right:");
+  EXPECT_EQ(seen.rows[15], " Down and Right:");
+  EXPECT_EQ(keys.keyUpLeft, "z");
+}
+
+}  // namespace
+}  // namespace frontend
