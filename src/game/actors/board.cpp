@@ -59,14 +59,18 @@ void drawTile(Game& game) {
   m.paintRegion(corner.x + 13, corner.y + 11, s.drawRight, kOutlineColor);
 }
 
-void drawBoard(Game& game) {
+void drawTile(Game& game, const TileFaces& faces) {
   GameState& s = game.state;
+  s.drawTop = faces.top;
+  s.drawLeft = faces.left;
+  s.drawRight = faces.right;
+  drawTile(game);
+}
+
+void drawBoard(Game& game) {
   for (int t = 1; t <= kTileCount; ++t) {
     game.machine.movePen(tile(t).tileX, tile(t).tileY);
-    s.drawLeft = s.leftColor[t];
-    s.drawRight = s.rightColor[t];
-    s.drawTop = s.topColor[t];
-    drawTile(game);
+    drawTile(game, facesOf(game.state, t));
   }
 }
 
@@ -74,15 +78,12 @@ void repaintZumoTile(Game& game) {
   platform::Machine& m = game.machine;
   GameState& s = game.state;
   const int t = s.zumoTile;
-  s.drawTop = s.topColor[t];
-  s.drawLeft = s.leftColor[t];
-  s.drawRight = s.rightColor[t];
   // Lift every image off the tile (a second XOR stamp erases), draw, and put them back.
   m.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
   if (s.snakeTile != 0) m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   if (s.fruitTile != 0) m.stampSprite(s.fruitX, s.fruitY, s.fruitImage);
   m.movePen(tile(t).tileX, tile(t).tileY);
-  drawTile(game);
+  drawTile(game, facesOf(s, t));
   if (s.snakeTile != 0) m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   if (s.fruitTile != 0) m.stampSprite(s.fruitX, s.fruitY, s.fruitImage);
   m.stampSprite(s.zumoX, s.zumoY, s.zumoImage);

@@ -24,8 +24,11 @@ struct TileStep {
 // is already finished.
 std::optional<TileStep> tileRuleStep(int roundNumber, const TileFaces& faces);
 
-// One tile with its top corner at the pen, faces in drawTop, drawLeft and drawRight.
+// One tile with its top corner at the pen, faces in drawTop, drawLeft and drawRight. Those keep
+// their values between calls, so a caller may draw several tiles alike or change one face.
 void drawTile(Game& game);
+// Sets drawTop, drawLeft and drawRight to these faces, then draws the tile.
+void drawTile(Game& game, const TileFaces& faces);
 // Tiles 1 to 28 in their stored colours.
 void drawBoard(Game& game);
 // Redraws the tile under ZUMO in its stored colours, lifting the actors' images and putting them

@@ -1,7 +1,5 @@
 #include "game/actors/fruit.h"
 
-#include <string>
-
 #include "game/actors/hop.h"
 #include "game/state/tables.h"
 
@@ -17,10 +15,11 @@ void spawnFruit(core::Game& game) {
 
 void moveFruit(core::Game& game) {
   core::GameState& s = game.state;
-  const std::string direction = fruitDirection(game.machine.random());
+  const core::Move direction = fruitDirection(game.machine.random());
   const int target = core::neighbour(s.fruitTile, direction);
-  const int x1 = s.fruitX + (direction == "LL" ? -15 : 15);
-  const int y1 = s.fruitY + 14;
+  const core::MoveStep step = core::moveStep(direction);
+  const int x1 = s.fruitX + step.dx;
+  const int y1 = s.fruitY + step.dy;
   if (target == 0) {
     // From the bottom row it simply vanishes: no fall, no sound.
     game.machine.stampSprite(s.fruitX, s.fruitY, s.fruitImage);

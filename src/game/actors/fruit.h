@@ -9,9 +9,9 @@ void spawnFruit(core::Game& game);
 void moveFruit(core::Game& game);
 void hopFruit(core::Game& game, int x1, int y1);
 
-// The step's direction for a drawn value: "LL" when it is above one half, else "LR".
-inline const char* fruitDirection(float draw) {
-  return draw > 0.5f ? "LL" : "LR";
+// The step's direction for a drawn value: down-left when it is above one half, else down-right.
+inline core::Move fruitDirection(float draw) {
+  return draw > 0.5f ? core::Move::DownLeft : core::Move::DownRight;
 }
 
 }  // namespace actors

@@ -1,6 +1,7 @@
 #include "game/actors/player_input.h"
 
 #include <array>
+#include <optional>
 
 #include "game/state/tables.h"
 
@@ -9,12 +10,12 @@ namespace actors {
 namespace {
 
 // The keyboard's move, in the order the keys are tested; the first match wins.
-const char* keyMove(const core::KeyMap& keys, const std::string& key) {
-  if (key == keys.keyUpRight) return "UR";
-  if (key == keys.keyUpLeft) return "UL";
-  if (key == keys.keyDownLeft) return "LL";
-  if (key == keys.keyDownRight) return "LR";
-  return nullptr;
+std::optional<core::Move> keyMove(const core::KeyMap& keys, const std::string& key) {
+  if (key == keys.keyUpRight) return core::Move::UpRight;
+  if (key == keys.keyUpLeft) return core::Move::UpLeft;
+  if (key == keys.keyDownLeft) return core::Move::DownLeft;
+  if (key == keys.keyDownRight) return core::Move::DownRight;
+  return std::nullopt;
 }
 
 void dropTypedAhead(platform::Machine& m) {
@@ -40,12 +41,12 @@ bool isLetter(const std::string& key, char lower) {
 
 }  // namespace
 
-const char* stickMove(int x, int y, int centreX, int centreY) {
-  if (x > centreX && y < centreY) return "UR";
-  if (x < centreX && y < centreY) return "UL";
-  if (x > centreX && y > centreY) return "LR";
-  if (x < centreX && y > centreY) return "LL";
-  return "NM";
+core::Move stickMove(int x, int y, int centreX, int centreY) {
+  if (x > centreX && y < centreY) return core::Move::UpRight;
+  if (x < centreX && y < centreY) return core::Move::UpLeft;
+  if (x > centreX && y > centreY) return core::Move::DownRight;
+  if (x < centreX && y > centreY) return core::Move::DownLeft;
+  return core::Move::NoMove;
 }
 
 InputResult readPlayerInput(core::Game& game) {
@@ -55,8 +56,8 @@ InputResult readPlayerInput(core::Game& game) {
   game.turn.key = key;
   if (!key.empty()) {
     s.demoMode = false;
-    if (const char* move = keyMove(s.keyMap, key)) {
-      s.moveDir = move;
+    if (const std::optional<core::Move> move = keyMove(s.keyMap, key)) {
+      s.moveDir = *move;
       // Keys are never kept from one turn to the next after a move key.
       dropTypedAhead(m);
       return InputResult::Move;
@@ -71,7 +72,7 @@ InputResult readPlayerInput(core::Game& game) {
     s.demoMode = false;
     moveFromSticks(game, 1);
   } else if (!s.demoMode) {
-    s.moveDir = "NM";
+    s.moveDir = core::Move::NoMove;
   } else {
     chooseAutoMove(game);
   }
@@ -110,12 +111,12 @@ bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep) {
 void chooseAutoMove(core::Game& game) {
   core::GameState& s = game.state;
   const core::TileRow& here = core::tile(s.zumoTile);
-  const std::array<std::pair<const char*, int>, 5> candidates = {{
-      {"LR", here.downRight},
-      {"LL", here.downLeft},
-      {"UR", here.upRight},
-      {"UL", here.upLeft},
-      {"NM", s.zumoTile},
+  const std::array<std::pair<core::Move, int>, 5> candidates = {{
+      {core::Move::DownRight, here.downRight},
+      {core::Move::DownLeft, here.downLeft},
+      {core::Move::UpRight, here.upRight},
+      {core::Move::UpLeft, here.upLeft},
+      {core::Move::NoMove, s.zumoTile},
   }};
   for (int sweep = 1;; ++sweep) {
     for (const auto& [move, tile] : candidates) {

@@ -17,7 +17,7 @@ enum class InputResult {
 InputResult readPlayerInput(core::Game& game);
 
 // The move for a stick reading against the calibrated centre: no dead zone, strict tests.
-const char* stickMove(int x, int y, int centreX, int centreY);
+core::Move stickMove(int x, int y, int centreX, int centreY);
 
 // What the computer player knows of one candidate move.
 struct AutoCandidate {

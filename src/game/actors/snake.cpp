@@ -7,41 +7,37 @@ namespace actors {
 
 namespace {
 
-constexpr float kErrorChance = 0.9f;  // a drawn value of at least this flips a letter
+constexpr float kErrorChance = 0.9f;  // a drawn value of at least this flips a side
 constexpr int kSnakeFallBonus = 50;
-
-char flipped(char letter, char a, char b) {
-  return letter == a ? b : a;
-}
 
 }  // namespace
 
-std::string snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw) {
-  char vertical = s.snakeY < s.zumoY ? 'L' : 'U';
-  char horizontal = s.snakeX < s.zumoX ? 'R' : 'L';
-  if (verticalDraw >= kErrorChance) vertical = flipped(vertical, 'U', 'L');
-  if (horizontalDraw >= kErrorChance) horizontal = flipped(horizontal, 'L', 'R');
+core::Move snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw) {
+  // Towards ZUMO: down only when he stands on a lower row, right only when he is to the right.
+  bool down = s.snakeY < s.zumoY;
+  bool right = s.snakeX < s.zumoX;
+  if (verticalDraw >= kErrorChance) down = !down;
+  if (horizontalDraw >= kErrorChance) right = !right;
   // From round 3 on the SNAKE never leaves the bottom row downwards.
-  if (s.roundNumber > 2 && s.snakeTile > 21) vertical = 'U';
-  return std::string{vertical, horizontal};
+  if (s.roundNumber > 2 && s.snakeTile > 21) down = false;
+  return core::diagonal(down, right);
 }
 
-std::string chooseSnakeDirection(core::Game& game) {
+core::Move chooseSnakeDirection(core::Game& game) {
   const float verticalDraw = game.machine.random();
   const float horizontalDraw = game.machine.random();
   return snakeDirection(game.state, verticalDraw, horizontalDraw);
 }
 
-bool moveSnake(core::Game& game, const std::string& direction) {
+bool moveSnake(core::Game& game, core::Move direction) {
   core::GameState& s = game.state;
   const int target = core::neighbour(s.snakeTile, direction);
   if (target == 0) {
     knockSnakeOff(game);
     return false;
   }
-  const int dx = direction[1] == 'R' ? 15 : -15;
-  const int dy = direction[0] == 'U' ? -14 : 14;
-  hopSnake(game, s.snakeX + dx, s.snakeY + dy);
+  const core::MoveStep step = core::moveStep(direction);
+  hopSnake(game, s.snakeX + step.dx, s.snakeY + step.dy);
   s.snakeTile = target;
   return true;
 }

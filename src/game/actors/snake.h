@@ -1,20 +1,18 @@
 #pragma once
 // The SNAKE: its choice of direction, its hop and its fall off the board.
-#include <string>
-
 #include "game/state/game.h"
 
 namespace actors {
 
 // The direction the SNAKE takes towards ZUMO, given the two random values drawn for its errors.
 // Pure, for the table test.
-std::string snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw);
+core::Move snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw);
 
-// Draws exactly two random values and returns "UR", "UL", "LL" or "LR".
-std::string chooseSnakeDirection(core::Game& game);
+// Draws exactly two random values and returns one of the four diagonals.
+core::Move chooseSnakeDirection(core::Game& game);
 // Moves the SNAKE one tile; returns false when the move left the board: the SNAKE has then been
 // knocked off (`knockSnakeOff`) and the life is over.
-bool moveSnake(core::Game& game, const std::string& direction);
+bool moveSnake(core::Game& game, core::Move direction);
 void hopSnake(core::Game& game, int x1, int y1);
 // The fall off the board and the bonus it earns; the life is over, and the next one is given
 // back (`giveSnakeLifeBack`) after the bonus and pause screen.

@@ -7,17 +7,6 @@ namespace actors {
 
 namespace {
 
-struct MoveOffset {
-  int dx;
-  int dy;
-};
-
-MoveOffset offsetOf(const std::string& move) {
-  const int dx = move[1] == 'R' ? 15 : -15;
-  const int dy = move[0] == 'U' ? -14 : 14;
-  return {dx, dy};
-}
-
 void stampTwice(core::Game& game, int units) {
   core::GameState& s = game.state;
   game.machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
@@ -40,8 +29,8 @@ bool moveZumo(core::Game& game) {
     fallZumo(game);
     return false;
   }
-  const MoveOffset offset = offsetOf(s.moveDir);
-  jumpZumo(game, s.zumoX + offset.dx, s.zumoY + offset.dy);
+  const core::MoveStep step = core::moveStep(s.moveDir);
+  jumpZumo(game, s.zumoX + step.dx, s.zumoY + step.dy);
   // The tile changes only once the hop has been shown.
   s.zumoTile = target;
   return true;
@@ -60,7 +49,8 @@ void jumpZumo(core::Game& game, int targetX, int targetY) {
 void fallZumo(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
-  const int step = s.moveDir[1] == 'R' ? 4 : -4;
+  // Out to the side the jump went.
+  const int step = core::moveStep(s.moveDir).dx > 0 ? 4 : -4;
   m.playMusic("n20");
   m.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
   for (int i = 0; i < 6; ++i) {  // out and up

@@ -4,7 +4,7 @@
 
 namespace actors {
 
-// Carries out moveDir ("UR", "UL", "LL", "LR"). Returns true when ZUMO landed on a tile; false
+// Carries out the diagonal move in moveDir. Returns true when ZUMO landed on a tile; false
 // when he fell off the board: the fall has then been shown and the life is over.
 bool moveZumo(core::Game& game);
 // Hops ZUMO's image from where it stands to the target, which becomes his position.

@@ -14,7 +14,15 @@ enum class Flow {
   Quit,        // the program ends
 };
 
-// How a turn ended, as the trace names it.
-enum class TurnEnd { On, Fall, Hit, Caught, SnakeOff, Round, Skip };
+// How a turn ended; the trace names each one.
+enum class TurnEnd {
+  Completed,  // the whole turn was played: the next turn follows ("on")
+  Fall,       // ZUMO jumped off the board
+  Hit,        // ZUMO met the FRUIT
+  Caught,     // ZUMO met the SNAKE
+  SnakeOff,   // the SNAKE fell off the board or met the FRUIT
+  Round,      // the board is finished
+  Skip,       // the test key for the next round
+};
 
 }  // namespace core

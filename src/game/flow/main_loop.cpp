@@ -118,7 +118,7 @@ Flow startLife(Game& game) {
     const TurnEnd end = playTurn(game);
     traceTurn(game, end);
     switch (end) {
-      case TurnEnd::On:
+      case TurnEnd::Completed:
         break;
       case TurnEnd::Fall:
       case TurnEnd::Hit:
@@ -140,7 +140,7 @@ TurnEnd playTurn(Game& game) {
   s.turnCount += 1;
   m.reach(platform::Point::Turn);
   if (actors::readPlayerInput(game) == actors::InputResult::NextRound) return TurnEnd::Skip;
-  if (s.moveDir != "NM" && !actors::moveZumo(game)) return TurnEnd::Fall;
+  if (s.moveDir != Move::NoMove && !actors::moveZumo(game)) return TurnEnd::Fall;
   if (s.zumoTile == s.fruitTile) return kill(game, true);
   if (s.snakeTile == s.zumoTile) return kill(game, false);
   applyTileRule(game);
@@ -159,7 +159,7 @@ TurnEnd playTurn(Game& game) {
     return TurnEnd::SnakeOff;
   }
   delayUnits(game, s.turnDelay);
-  return TurnEnd::On;
+  return TurnEnd::Completed;
 }
 
 void flashRoundComplete(Game& game) {

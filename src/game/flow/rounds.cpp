@@ -81,11 +81,8 @@ void showRoundIntro(Game& game) {
   const std::vector<TileFaces> stages = introStages(round);
   for (std::size_t i = 0; i < stages.size(); ++i) {
     if (i > 0) delayUnits(game, 2000);
-    s.drawTop = stages[i].top;
-    s.drawLeft = stages[i].left;
-    s.drawRight = stages[i].right;
     m.drawPath("bm150,100");
-    drawTile(game);
+    drawTile(game, stages[i]);
   }
   m.locate(15, 30);
   m.printText(introLabel(round), true);

@@ -30,13 +30,9 @@ void setGraphicsMode(Game& game) {
 // The pyramid, built up tile by tile from the apex in fixed colours: whatever the tile colours
 // say, left faces 1, right faces 2 and empty tops.
 void drawStartPyramid(Game& game) {
-  GameState& s = game.state;
   for (int t = 1; t <= kTileCount; ++t) {
     game.machine.movePen(tile(t).tileX, tile(t).tileY);
-    s.drawLeft = 1;
-    s.drawRight = 2;
-    s.drawTop = 0;
-    drawTile(game);
+    drawTile(game, TileFaces{0, 1, 2});
   }
 }
 

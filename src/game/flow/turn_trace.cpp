@@ -6,7 +6,7 @@ namespace core {
 
 const char* turnEndName(TurnEnd end) {
   switch (end) {
-    case TurnEnd::On:
+    case TurnEnd::Completed:
       return "on";
     case TurnEnd::Fall:
       return "fall";
@@ -33,7 +33,7 @@ void traceTurn(Game& game, TurnEnd end) {
   f["t"] = s.turnCount;
   f["round"] = s.roundNumber;
   f["key"] = game.turn.key;
-  f["move"] = s.moveDir;
+  f["move"] = moveCode(s.moveDir);
   f["zumo"] = s.zumoTile;
   f["snake"] = s.snakeTile;
   f["fruit"] = s.fruitTile;

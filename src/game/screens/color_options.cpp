@@ -31,10 +31,7 @@ void drawSamples(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
   m.drawPath("bm150,100");
-  s.drawTop = 3;
-  s.drawLeft = 1;
-  s.drawRight = 2;
-  core::drawTile(game);
+  core::drawTile(game, core::TileFaces{3, 1, 2});
   m.stampSprite(75, 140, s.zumoImage);
   m.stampSprite(150, 140, s.snakeImage);
   m.stampSprite(225, 140, s.fruitImage);

@@ -84,12 +84,8 @@ void forgetButtonPresses(platform::Machine& m) {
 }
 
 void drawObjectTile(core::Game& game, int topColor) {
-  core::GameState& s = game.state;
   game.machine.drawPath(kObjectTilePen);
-  s.drawTop = topColor;
-  s.drawLeft = 1;
-  s.drawRight = 1;
-  core::drawTile(game);
+  core::drawTile(game, core::TileFaces{topColor, 1, 1});
 }
 
 void labelObjectPicture(platform::Machine& m) {

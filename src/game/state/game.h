@@ -35,7 +35,7 @@ struct Game {
   GameState state;
   scoring::HighScoreTable highScores;
   // The move the computer player accepted last; it lives for the whole run.
-  std::string lastAutoDir;
+  Move lastAutoDir = Move::Unset;
   TurnLog turn;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/state/move.h"
 #include "platform/sprite_image.h"
 
 namespace core {
@@ -63,7 +64,7 @@ struct GameState {
   int fruitX = 0;
   int fruitY = 0;
   int fruitTile = 0;
-  std::string moveDir;
+  Move moveDir = Move::Unset;  // the move chosen for this turn
 
   // Face colours of the next drawTile; they keep their values between calls.
   int drawTop = 0;

@@ -57,12 +57,21 @@ const LevelRow& levelRow(int roundNumber) {
   return kLevelTable[static_cast<std::size_t>(row - 1)];
 }
 
-int neighbour(int tileNumber, std::string_view move) {
+int neighbour(int tileNumber, Move move) {
   const TileRow& row = tile(tileNumber);
-  if (move == "UR") return row.upRight;
-  if (move == "UL") return row.upLeft;
-  if (move == "LR") return row.downRight;
-  if (move == "LL") return row.downLeft;
+  switch (move) {
+    case Move::UpRight:
+      return row.upRight;
+    case Move::UpLeft:
+      return row.upLeft;
+    case Move::DownRight:
+      return row.downRight;
+    case Move::DownLeft:
+      return row.downLeft;
+    case Move::Unset:
+    case Move::NoMove:
+      break;
+  }
   return 0;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The pyramid's tiles and the round-by-round level values.
 #include <array>
-#include <string_view>
-
 #include "game/state/game_state.h"
+#include "game/state/move.h"
 
 namespace core {
 
@@ -35,9 +34,9 @@ const TileRow& tile(int tileNumber);
 // The level row in force for a round: the round number, at most 6.
 const LevelRow& levelRow(int roundNumber);
 
-// The neighbour of a tile in the direction of a move code ("UR", "UL", "LL", "LR"); 0 when the
-// move leaves the board or is no move.
-int neighbour(int tileNumber, std::string_view move);
+// The neighbour of a tile in the direction of a move; 0 when the move leaves the board or is no
+// move.
+int neighbour(int tileNumber, Move move);
 
 // Where an actor standing on a tile has its image stamped.
 inline int standX(int tileNumber) {

@@ -15,7 +15,7 @@ TEST(StickMove, StrictTestsAgainstTheCentre) {
   for (const Case c :
        {Case{51, 49, "UR"}, Case{49, 49, "UL"}, Case{51, 51, "LR"}, Case{49, 51, "LL"},
         Case{50, 0, "NM"}, Case{0, 50, "NM"}, Case{50, 50, "NM"}, Case{255, 255, "LR"}}) {
-    EXPECT_STREQ(stickMove(c.x, c.y, 50, 50), c.move) << c.x << "," << c.y;
+    EXPECT_STREQ(core::moveCode(stickMove(c.x, c.y, 50, 50)), c.move) << c.x << "," << c.y;
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(ReadInputTest, DefaultKeysMoveAndDropWhatIsTypedAhead) {
   for (const auto& [key, move] : keys) {
     type({key, "8", "x"});
     EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-    EXPECT_EQ(s.moveDir, move);
+    EXPECT_STREQ(core::moveCode(s.moveDir), move);
     EXPECT_TRUE(machine.keyboard().empty());
     EXPECT_EQ(game.turn.key, key);
   }
@@ -99,7 +99,7 @@ TEST_F(ReadInputTest, DefaultKeysMoveAndDropWhatIsTypedAhead) {
 
 TEST_F(ReadInputTest, NothingGivesNoMove) {
   EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-  EXPECT_EQ(s.moveDir, "NM");
+  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
   EXPECT_EQ(game.turn.key, "");
 }
 
@@ -111,7 +111,7 @@ TEST_F(ReadInputTest, TestKeysWorkOnlyInTestMode) {
   type({"P"});
   readPlayerInput(game);
   EXPECT_EQ(s.lives, 1);
-  EXPECT_EQ(s.moveDir, "NM");
+  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
   type({"R"});
   EXPECT_EQ(readPlayerInput(game), InputResult::NextRound);
 }
@@ -121,7 +121,7 @@ TEST_F(ReadInputTest, AMoveKeyEqualToATestKeyIsAMove) {
   s.keyMap.keyUpLeft = "r";
   type({"r"});
   EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-  EXPECT_EQ(s.moveDir, "UL");
+  EXPECT_STREQ(core::moveCode(s.moveDir), "UL");
 }
 
 TEST_F(ReadInputTest, TheHeldButtonDecidesWhenTheKeyIsNoMove) {
@@ -131,13 +131,13 @@ TEST_F(ReadInputTest, TheHeldButtonDecidesWhenTheKeyIsNoMove) {
   machine.joysticks().setButton(1, true);
   type({"x"});
   readPlayerInput(game);
-  EXPECT_EQ(s.moveDir, "LL");  // joystick B
+  EXPECT_STREQ(core::moveCode(s.moveDir), "LL");  // joystick B
   machine.joysticks().setButton(0, true);
   readPlayerInput(game);
-  EXPECT_EQ(s.moveDir, "UR");  // both held: A decides
+  EXPECT_STREQ(core::moveCode(s.moveDir), "UR");  // both held: A decides
   s.joystickEnabled = false;
   readPlayerInput(game);
-  EXPECT_EQ(s.moveDir, "NM");
+  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
 }
 
 TEST_F(ReadInputTest, AnyKeyEndsTheDemonstration) {
@@ -145,7 +145,7 @@ TEST_F(ReadInputTest, AnyKeyEndsTheDemonstration) {
   type({"z"});
   readPlayerInput(game);
   EXPECT_FALSE(s.demoMode);
-  EXPECT_EQ(s.moveDir, "NM");
+  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
 }
 
 TEST_F(ReadInputTest, TheComputerPlayerRemembersItsLastMove) {
@@ -153,7 +153,7 @@ TEST_F(ReadInputTest, TheComputerPlayerRemembersItsLastMove) {
   s.topColor[0] = 3;
   readPlayerInput(game);
   EXPECT_TRUE(s.demoMode);
-  EXPECT_NE(s.moveDir, "");
+  EXPECT_NE(s.moveDir, core::Move::Unset);
   EXPECT_EQ(game.lastAutoDir, s.moveDir);
 }
 

@@ -40,7 +40,7 @@ TEST(SnakeDirection, TowardsZumoWithTenPercentErrors) {
     s.snakeY = core::standY(c.snakeTile);
     s.zumoX = core::standX(c.zumoTile);
     s.zumoY = core::standY(c.zumoTile);
-    EXPECT_EQ(snakeDirection(s, c.verticalDraw, c.horizontalDraw), c.direction)
+    EXPECT_STREQ(core::moveCode(snakeDirection(s, c.verticalDraw, c.horizontalDraw)), c.direction)
         << "round " << c.round << " snake " << c.snakeTile << " zumo " << c.zumoTile;
   }
 }

@@ -46,7 +46,7 @@ class ZumoTest : public ::testing::Test {
 
 TEST_F(ZumoTest, AJumpLandsOnTheNeighbour) {
   standOn(1);
-  s.moveDir = "LR";
+  s.moveDir = core::Move::DownRight;
   EXPECT_TRUE(moveZumo(game));
   EXPECT_EQ(s.zumoTile, 3);
   EXPECT_EQ(s.zumoX, 150);
@@ -56,21 +56,22 @@ TEST_F(ZumoTest, AJumpLandsOnTheNeighbour) {
 
 struct FallCase {
   int tile;
-  const char* move;
+  core::Move move;
   int endX;
 };
 
 TEST_F(ZumoTest, AFallLeavesNothingOnTheScreenAndKeepsTheTile) {
   const FallCase cases[] = {
-      {1, "UR", 135 + 48},  {1, "UL", 135 - 48},  {22, "LL", 45 - 48},
-      {28, "LR", 225 + 48}, {15, "UR", 195 + 48},
+      {1, core::Move::UpRight, 135 + 48},  {1, core::Move::UpLeft, 135 - 48},
+      {22, core::Move::DownLeft, 45 - 48}, {28, core::Move::DownRight, 225 + 48},
+      {15, core::Move::UpRight, 195 + 48},
   };
   for (const FallCase& c : cases) {
     machine.clearScreen();
     standOn(c.tile);
     s.moveDir = c.move;
-    EXPECT_FALSE(moveZumo(game)) << c.tile << c.move;
-    EXPECT_EQ(litAboveBottomRow(machine), 0) << c.tile << c.move;
+    EXPECT_FALSE(moveZumo(game)) << c.tile << core::moveCode(c.move);
+    EXPECT_EQ(litAboveBottomRow(machine), 0) << c.tile << core::moveCode(c.move);
     EXPECT_EQ(s.zumoTile, c.tile);
     EXPECT_EQ(s.zumoX, c.endX);
     EXPECT_GT(s.zumoY, 160);

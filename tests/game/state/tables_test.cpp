@@ -35,16 +35,39 @@ TEST(TileTable, NeighboursAreMutual) {
 
 TEST(TileTable, EdgesLeaveTheBoard) {
   for (int t : {1, 2, 4, 7, 11, 16, 22})
-    EXPECT_EQ(neighbour(t, "UL"), 0) << t;
+    EXPECT_EQ(neighbour(t, Move::UpLeft), 0) << t;
   for (int t : {1, 3, 6, 10, 15, 21, 28})
-    EXPECT_EQ(neighbour(t, "UR"), 0) << t;
+    EXPECT_EQ(neighbour(t, Move::UpRight), 0) << t;
   for (int t = 22; t <= 28; ++t) {
-    EXPECT_EQ(neighbour(t, "LL"), 0) << t;
-    EXPECT_EQ(neighbour(t, "LR"), 0) << t;
+    EXPECT_EQ(neighbour(t, Move::DownLeft), 0) << t;
+    EXPECT_EQ(neighbour(t, Move::DownRight), 0) << t;
   }
-  EXPECT_EQ(neighbour(1, "LL"), 2);
-  EXPECT_EQ(neighbour(1, "LR"), 3);
-  EXPECT_EQ(neighbour(13, "NM"), 0);
+  EXPECT_EQ(neighbour(1, Move::DownLeft), 2);
+  EXPECT_EQ(neighbour(1, Move::DownRight), 3);
+  EXPECT_EQ(neighbour(13, Move::NoMove), 0);
+}
+
+// One table of steps serves every hop: it must agree with the tile table's neighbours.
+TEST(Moves, TheStepOfEachDiagonalLeadsToItsNeighbour) {
+  for (Move move : {Move::UpRight, Move::UpLeft, Move::DownLeft, Move::DownRight}) {
+    for (int t = 1; t <= kTileCount; ++t) {
+      const int n = neighbour(t, move);
+      if (n == 0) continue;
+      EXPECT_EQ(tile(n).tileX - tile(t).tileX, moveStep(move).dx) << t << moveCode(move);
+      EXPECT_EQ(tile(n).tileY - tile(t).tileY, moveStep(move).dy) << t << moveCode(move);
+    }
+  }
+  EXPECT_EQ(moveStep(Move::NoMove).dx, 0);
+  EXPECT_EQ(moveStep(Move::NoMove).dy, 0);
+}
+
+TEST(Moves, CodesAsTheTraceWritesThem) {
+  const std::pair<Move, const char*> codes[] = {
+      {Move::UpRight, "UR"},   {Move::UpLeft, "UL"}, {Move::DownLeft, "LL"},
+      {Move::DownRight, "LR"}, {Move::NoMove, "NM"}, {Move::Unset, ""},
+  };
+  for (const auto& [move, code] : codes)
+    EXPECT_STREQ(moveCode(move), code);
 }
 
 TEST(TileTable, ActorsStandOnTheTopCorner) {
