@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/tables.h"
+#include "support/game_fixture.h"
 
 namespace core {
 namespace {
@@ -58,12 +59,8 @@ TEST(TileRule, LandingsNeededAndBoardPointsPerRound) {
   }
 }
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  Game game{machine};
-  GameState& s = game.state;
-
   void SetUp() override {
     machine.setColors(0, 1);
     // A small image standing for ZUMO: any non-empty pattern shows whether it is put back.

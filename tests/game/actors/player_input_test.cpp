@@ -1,4 +1,5 @@
 #include "game/actors/player_input.h"
+#include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,8 @@ TEST(JudgeCandidate, FiveTestsEachDrawingOneValue) {
   }
 }
 
-class ReadInputTest : public ::testing::Test {
+class ReadInputTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  core::Game game{machine};
-  core::GameState& s = game.state;
-
   void SetUp() override {
     s.keyMap = core::KeyMap{};
     s.zumoTile = 5;

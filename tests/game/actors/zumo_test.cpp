@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/state/tables.h"
+#include "support/game_fixture.h"
 
 namespace actors {
 namespace {
@@ -24,11 +25,9 @@ platform::MachineConfig limited() {
   return config;
 }
 
-class ZumoTest : public ::testing::Test {
+class ZumoTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine{limited()};
-  core::Game game{machine};
-  core::GameState& s = game.state;
+  ZumoTest() : GameTest(limited()) {}
 
   void SetUp() override {
     machine.drawCircle(150, 152, 8, 3, 2.0f);

@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/state/tables.h"
+#include "support/game_fixture.h"
 
 namespace core {
 namespace {
 
-class MainLoopTest : public ::testing::Test {
- protected:
-  platform::Machine machine;
-  Game game{machine};
-  GameState& s = game.state;
-};
+class MainLoopTest : public testing_support::GameTest {};
 
 TEST_F(MainLoopTest, NoLifeLeftEndsTheGameBeforeTheBoardIsDrawn) {
   s.pendingBonus = 40;

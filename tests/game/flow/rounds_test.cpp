@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/board.h"
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace core {
@@ -10,14 +11,9 @@ namespace {
 
 using testing_support::rowText;
 
-class RoundsTest : public ::testing::Test {
+class RoundsTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  Game game{machine};
-  GameState& s = game.state;
-  void SetUp() override {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript("", "t")));
-  }
+  void SetUp() override { play(""); }
 };
 
 TEST_F(RoundsTest, IntrosNameTheRoundAndItsPoints) {
@@ -48,7 +44,7 @@ TEST_F(RoundsTest, IntrosNameTheRoundAndItsPoints) {
 }
 
 TEST_F(RoundsTest, StartRoundClearsTheColoursAndTakesTheLevelRow) {
-  machine.setScript(platform::ScriptPlayer(platform::parseScript("on pause key space\n", "t")));
+  play("on pause key space\n");
   s.roundNumber = 9;
   s.topColor.fill(3);
   s.tilesDone = 17;

@@ -143,13 +143,7 @@ SoakRun runSoak(const fs::path& dir, platform::Micros length, SoakWatcher& watch
   machine.setTrace(&trace);
   Game game(machine, GameConfig{dir});
   SoakRun run;
-  try {
-    runGame(game);
-    run.code = platform::kExitNormal;
-  } catch (const platform::ProgramExit& exit) {
-    run.code = exit.code;
-  }
-  machine.finish(run.code);
+  run.code = runToExit(game);
   run.ended = machine.now();
   for (int i = 0; i < platform::kPointCount; ++i)
     run.visits[i] = machine.script().visits(static_cast<Point>(i));

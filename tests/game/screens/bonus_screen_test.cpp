@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace scoring {
@@ -22,16 +23,10 @@ struct RowsSeen : platform::Host {
   }
 };
 
-class BonusScreenTest : public ::testing::Test {
+class BonusScreenTest : public testing_support::WatchedGameTest<RowsSeen> {
  protected:
-  RowsSeen seen;
-  platform::Machine machine{platform::MachineConfig{}, &seen};
-  core::Game game{machine};
-  core::GameState& s = game.state;
-
-  void SetUp() override {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript("on pause key space\n", "t")));
-  }
+  void SetUp() override { play("on pause key space\n"); }
+  const RowsSeen& seen = watcher;
 };
 
 TEST_F(BonusScreenTest, PaysTheRoundTimesThePendingBonus) {
@@ -80,9 +75,9 @@ TEST_F(BonusScreenTest, SpaceEndsADemonstration) {
   EXPECT_FALSE(s.demoMode);
 }
 
-TEST(BonusScreenWait, ADemonstrationGoesOnByItselfAfter15000Polls) {
-  platform::Machine machine;
-  core::Game game{machine};
+class BonusScreenWait : public testing_support::GameTest {};
+
+TEST_F(BonusScreenWait, ADemonstrationGoesOnByItselfAfter15000Polls) {
   game.state.demoMode = true;
   showBonusScreen(game);  // no answer: it must come back by itself
   EXPECT_TRUE(game.state.demoMode);
@@ -91,9 +86,7 @@ TEST(BonusScreenWait, ADemonstrationGoesOnByItselfAfter15000Polls) {
   EXPECT_LT(machine.now(), 15000 * pollPass + 1000000);  // its notes wait in the foreground
 }
 
-TEST(BonusScreenWait, AHeldButtonAnswersOnlyWithTheJoystickEnabled) {
-  platform::Machine machine;
-  core::Game game{machine};
+TEST_F(BonusScreenWait, AHeldButtonAnswersOnlyWithTheJoystickEnabled) {
   game.state.demoMode = true;
   game.state.joystickEnabled = true;
   machine.joysticks().setButton(0, true);

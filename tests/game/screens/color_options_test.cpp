@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace frontend {
@@ -16,19 +17,15 @@ platform::SpriteImage solidImage(int value) {
                                std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(value))};
 }
 
-class ColorOptionsTest : public ::testing::Test {
+class ColorOptionsTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  core::Game game{machine};
-  core::GameState& s = game.state;
-
   void SetUp() override {
     s.backgroundColor = 0;
     s.paletteNumber = 1;
   }
 
   void run(const std::string& script) {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    play(script);
     runColorOptions(game);
   }
 };

@@ -72,12 +72,7 @@ class SaveAfterAFault : public ::testing::Test {
     core::Game game(machine, core::GameConfig{dir.path()});
     GameEnd end;
     ::testing::internal::CaptureStderr();
-    try {
-      core::runGame(game);
-      end.code = platform::kExitNormal;
-    } catch (const platform::ProgramExit& exit) {
-      end.code = exit.code;
-    }
+    end.code = core::runToExit(game);
     end.err = ::testing::internal::GetCapturedStderr();
     end.screen = screenText(machine.screen());
     return end;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace frontend {
@@ -11,12 +12,8 @@ namespace {
 
 using testing_support::rowText;
 
-class JoystickOptionTest : public ::testing::Test {
+class JoystickOptionTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  core::Game game{machine};
-  core::GameState& s = game.state;
-
   void SetUp() override {
     s.joystickEnabled = false;
     s.joyCenterX = 50;
@@ -24,7 +21,7 @@ class JoystickOptionTest : public ::testing::Test {
   }
 
   void run(const std::string& script) {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    play(script);
     runJoystickOption(game);
   }
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace frontend {
@@ -22,11 +23,9 @@ struct ScreenSeen : platform::Host {
   }
 };
 
-class KeyboardSetupTest : public ::testing::Test {
+class KeyboardSetupTest : public testing_support::WatchedGameTest<ScreenSeen> {
  protected:
-  ScreenSeen seen;
-  platform::Machine machine{platform::MachineConfig{}, &seen};
-  core::Game game{machine};
+  const ScreenSeen& seen = watcher;
   core::KeyMap& keys = game.state.keyMap;
 
   void SetUp() override { keys = core::KeyMap{}; }
@@ -39,7 +38,7 @@ class KeyboardSetupTest : public ::testing::Test {
       if (!answers[i].empty()) script += point + " type " + answers[i] + "\n";
       script += point + " key enter\n";
     }
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    play(script);
     runKeyboardSetup(game);
   }
 };

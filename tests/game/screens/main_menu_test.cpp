@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace frontend {
@@ -10,14 +11,11 @@ namespace {
 
 using testing_support::rowText;
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public testing_support::GameTest {
  protected:
-  platform::Machine machine;
-  core::Game game{machine};
-
   // Runs the menu with this script; returns the choice, or Quit when the script ended it.
   MenuChoice runWith(const std::string& script) {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    play(script);
     try {
       return runMainMenu(game);
     } catch (const platform::ProgramExit&) {

@@ -1,0 +1,41 @@
+#pragma once
+// The fixture most tests of the game start from: a game on a machine of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/state/game.h"
+#include "platform/machine.h"
+
+namespace testing_support {
+
+// A script from its text, as tests write them.
+platform::ScriptPlayer scriptOf(const std::string& text);
+
+class GameTest : public ::testing::Test {
+ protected:
+  explicit GameTest(platform::MachineConfig config = {}, platform::Host* host = nullptr)
+      : machine(std::move(config), host) {}
+
+  // The machine plays this script from now on.
+  void play(const std::string& script) { machine.setScript(scriptOf(script)); }
+
+  platform::Machine machine;
+  core::Game game{machine};
+  core::GameState& s = game.state;
+};
+
+// The watcher is a host that sees the machine advance; it is built before the machine.
+template <class Watcher>
+struct WatcherOf {
+  Watcher watcher;
+};
+
+template <class Watcher>
+class WatchedGameTest : protected WatcherOf<Watcher>, public GameTest {
+ protected:
+  explicit WatchedGameTest(platform::MachineConfig config = {})
+      : GameTest(std::move(config), &this->watcher) {}
+};
+
+}  // namespace testing_support
