@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/png_shot.h"
+#include "platform/trace_fields.h"
 
 namespace platform {
 
@@ -277,6 +278,10 @@ void Machine::run(const std::vector<const ScriptAction*>& actions) {
 
 void Machine::trace(std::string_view ev, const TraceFields& fields) {
   if (tracing()) trace_->write(ev, now_, fields);
+}
+
+void Machine::record(std::string_view ev, const TraceRecord& fields) {
+  if (tracing()) trace_->write(ev, now_, traceFields(fields));
 }
 
 void Machine::finish(int code) {

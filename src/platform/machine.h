@@ -21,6 +21,7 @@
 #include "platform/script.h"
 #include "platform/speaker.h"
 #include "platform/trace.h"
+#include "port/harness_port.h"
 
 namespace platform {
 
@@ -30,7 +31,7 @@ struct MachineConfig {
   std::size_t keyboardCapacity = 0;
 };
 
-class Machine {
+class Machine : public HarnessPort {
  public:
   explicit Machine(MachineConfig config = {}, Host* host = nullptr);
 
@@ -85,12 +86,13 @@ class Machine {
   Micros now() const { return now_; }
 
   // --- Harness ---
-  void reach(Point point);  // the game has come to a named point: run its script events
+  void reach(Point point) override;  // the game has come to a named point: its script events
   void setScript(ScriptPlayer script) { script_ = std::move(script); }
   const ScriptPlayer& script() const { return script_; }
   void setTrace(Trace* trace) { trace_ = trace; }
-  bool tracing() const { return trace_ != nullptr && trace_->enabled(); }
+  bool tracing() const override { return trace_ != nullptr && trace_->enabled(); }
   void trace(std::string_view ev, const TraceFields& fields = {});
+  void record(std::string_view ev, const TraceRecord& fields = {}) override;
   // The program ends: runs the `exit` point, writes the `exit` record, tells the back end.
   void finish(int code);
 

@@ -138,7 +138,7 @@ TurnEnd playTurn(Game& game) {
   m.takeRandomDraws();
   game.turn.number += 1;
   s.turnCount += 1;
-  m.reach(platform::Point::Turn);
+  game.harness.reach(platform::Point::Turn);
   if (actors::readPlayerInput(game) == actors::InputResult::NextRound) return TurnEnd::Skip;
   if (s.moveDir != Move::NoMove && !actors::moveZumo(game)) return TurnEnd::Fall;
   if (s.zumoTile == s.fruitTile) return kill(game, true);

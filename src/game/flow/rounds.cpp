@@ -44,10 +44,10 @@ void printIntroTitle(Game& game, int round) {
 }
 
 void traceGameStart(Game& game) {
-  if (!game.machine.tracing()) return;
-  platform::TraceFields f;
-  f["demo"] = game.state.demoMode;
-  game.machine.trace("game", f);
+  if (!game.harness.tracing()) return;
+  platform::TraceRecord f;
+  f.add("demo", game.state.demoMode);
+  game.harness.record("game", f);
 }
 
 }  // namespace

@@ -20,20 +20,20 @@ void printResumePrompt(core::Game& game) {
 }
 
 void traceBonus(core::Game& game, int paid, bool extra) {
-  if (!game.machine.tracing()) return;
-  platform::TraceFields f;
-  f["paid"] = paid;
-  f["score"] = game.state.score;
-  f["lives"] = game.state.lives;
-  f["extra"] = extra;
-  game.machine.trace("bonus", f);
+  if (!game.harness.tracing()) return;
+  platform::TraceRecord f;
+  f.add("paid", paid);
+  f.add("score", game.state.score);
+  f.add("lives", game.state.lives);
+  f.add("extra", extra);
+  game.harness.record("bonus", f);
 }
 
 // Returns when the player answers, or in a demonstration game after its polls run out.
 void waitForPlayer(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
-  m.reach(platform::Point::Pause);
+  game.harness.reach(platform::Point::Pause);
   long countdown = kDemoPausePolls;
   while (true) {
     const std::string key = m.pollKey();

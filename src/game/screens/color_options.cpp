@@ -68,7 +68,7 @@ void runColorOptions(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
   drawColorScreen(game);
-  m.reach(platform::Point::Colors);
+  game.harness.reach(platform::Point::Colors);
   while (true) {
     const std::string key = m.pollKey();
     if (key == std::string(1, platform::keys::kEsc)) return;

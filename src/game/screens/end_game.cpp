@@ -7,22 +7,22 @@ namespace scoring {
 namespace {
 
 void traceGameOver(core::Game& game, int entry) {
-  if (!game.machine.tracing()) return;
-  platform::TraceFields f;
-  f["score"] = game.state.score;
-  f["demo"] = game.state.demoMode;
-  f["entry"] = entry;
-  game.machine.trace("gameover", f);
+  if (!game.harness.tracing()) return;
+  platform::TraceRecord f;
+  f.add("score", game.state.score);
+  f.add("demo", game.state.demoMode);
+  f.add("entry", entry);
+  game.harness.record("gameover", f);
 }
 
 void traceSaved(core::Game& game, int entry) {
-  if (!game.machine.tracing()) return;
+  if (!game.harness.tracing()) return;
   const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
-  platform::TraceFields f;
-  f["entry"] = entry;
-  f["name"] = saved.name;
-  f["score"] = saved.score;
-  game.machine.trace("saved", f);
+  platform::TraceRecord f;
+  f.add("entry", entry);
+  f.add("name", saved.name);
+  f.add("score", saved.score);
+  game.harness.record("saved", f);
 }
 
 void printQuestion(platform::Machine& m) {
@@ -37,7 +37,7 @@ void printQuestion(platform::Machine& m) {
 // Y or N, or with the joystick enabled a held button for no. Other keys are dropped.
 bool playerWantsToEnterName(core::Game& game) {
   platform::Machine& m = game.machine;
-  m.reach(platform::Point::Ask);
+  game.harness.reach(platform::Point::Ask);
   while (true) {
     const std::string key = m.pollKey();
     if (key == "Y" || key == "y") return true;

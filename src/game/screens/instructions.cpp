@@ -105,7 +105,7 @@ void showObjectPage(core::Game& game) {
   printPagePrompt(m);
   m.stampSprite(kObjectZumoX, kObjectZumoY, game.state.zumoImage);
   int topColor = 0;
-  m.reach(platform::Point::Page);
+  game.harness.reach(platform::Point::Page);
   while (true) {
     drawObjectTile(game, topColor);
     topColor = (topColor + 1) % kTopColorCount;
@@ -207,7 +207,7 @@ void showProgressPage(core::Game& game) {
 
 void runJoystickDemo(core::Game& game) {
   setUpJoystickPage(game);
-  game.machine.reach(platform::Point::Page);
+  game.harness.reach(platform::Point::Page);
   while (true) {
     for (const DemoMove& move : kDemoMoves) {
       if (playDemoMove(game, move)) return;

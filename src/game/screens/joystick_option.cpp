@@ -42,7 +42,7 @@ void calibrate(core::Game& game) {
   m.printText("", true);
   m.printText("Center Joystick and ", true);
   m.printText("press Joystick Button", true);
-  m.reach(platform::Point::Calibrate);
+  game.harness.reach(platform::Point::Calibrate);
   while (true) {
     if (leavesCalibration(m.pollKey())) return;
     // One centre serves both joysticks; joystick A's button is looked at first.

@@ -144,8 +144,8 @@ MenuChoice runMainMenu(core::Game& game) {
   platform::Machine& m = game.machine;
   while (true) {
     drawMenu(game);
-    m.trace("menu");
-    m.reach(platform::Point::Menu);
+    game.harness.record("menu");
+    game.harness.reach(platform::Point::Menu);
     switch (pollMenu(game)) {
       case PollResult::Redraw:
         break;

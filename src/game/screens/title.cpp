@@ -71,7 +71,7 @@ void printTitleTexts(core::Game& game) {
 
 void waitForSpaceBar(core::Game& game) {
   platform::Machine& m = game.machine;
-  m.reach(platform::Point::Title);
+  game.harness.reach(platform::Point::Title);
   for (int countdown = kTitlePolls; countdown > 0; --countdown) {
     if (m.pollKey() == " ") return;
   }

@@ -8,6 +8,7 @@
 #include "game/state/game_state.h"
 #include "game/state/high_scores.h"
 #include "platform/machine.h"
+#include "port/harness_port.h"
 
 namespace core {
 
@@ -28,9 +29,10 @@ struct TurnLog {
 };
 
 struct Game {
-  Game(platform::Machine& m, GameConfig c = {}) : machine(m), config(std::move(c)) {}
+  Game(platform::Machine& m, GameConfig c = {}) : machine(m), harness(m), config(std::move(c)) {}
 
   platform::Machine& machine;
+  platform::HarnessPort& harness;  // the named points and the trace
   GameConfig config;
   GameState state;
   scoring::HighScoreTable highScores;

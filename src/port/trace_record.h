@@ -1,0 +1,48 @@
+#pragma once
+// One record of the game trace as the game gives it: named fields in the order they are
+// written. How a record is printed (JSON, the clock, the digits of a random value) is the
+// harness's business, so the game needs no JSON here.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+class TraceRecord {
+ public:
+  // A random value or the fruit threshold is a float; the trace prints it with the digits that
+  // give it back exactly.
+  using Value =
+      std::variant<long long, bool, std::string, float, std::vector<long long>, std::vector<float>>;
+  using Field = std::pair<std::string, Value>;
+
+  TraceRecord& add(std::string_view name, long long value) { return put(name, value); }
+  TraceRecord& add(std::string_view name, int value) {
+    return put(name, static_cast<long long>(value));
+  }
+  TraceRecord& add(std::string_view name, bool value) { return put(name, value); }
+  TraceRecord& add(std::string_view name, std::string value) { return put(name, std::move(value)); }
+  TraceRecord& add(std::string_view name, const char* value) {
+    return put(name, std::string(value));
+  }
+  TraceRecord& add(std::string_view name, float value) { return put(name, value); }
+  TraceRecord& add(std::string_view name, std::vector<long long> values) {
+    return put(name, std::move(values));
+  }
+  TraceRecord& add(std::string_view name, std::vector<float> values) {
+    return put(name, std::move(values));
+  }
+
+  const std::vector<Field>& fields() const { return fields_; }
+
+ private:
+  TraceRecord& put(std::string_view name, Value value) {
+    fields_.emplace_back(std::string(name), std::move(value));
+    return *this;
+  }
+  std::vector<Field> fields_;
+};
+
+}  // namespace platform
