@@ -187,7 +187,6 @@ bool printable(char c) {
 }  // namespace
 
 std::string Machine::inputLine() {
-  reach(Point::Line);
   std::string line;
   while (true) {
     const std::string key = pollKey();

@@ -59,6 +59,7 @@ void endGame(core::Game& game) {
   if (!playerWantsToEnterName(game)) return;
   m.clearScreen();
   m.printText("Qual e o teu nome:", true);
+  game.harness.reach(platform::Point::Line);
   std::string name = m.inputLine();
   insertEntry(game.highScores, entry, std::move(name), game.state.score);
   saveHighScores(game);

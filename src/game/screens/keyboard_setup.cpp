@@ -29,8 +29,10 @@ void printRequest(platform::Machine& m) {
 
 // The prompt is 16 characters wide, so every answer starts at column 17. Only the first
 // character of an answer is kept.
-void askForKey(platform::Machine& m, const char* prompt, std::string& key) {
+void askForKey(core::Game& game, const char* prompt, std::string& key) {
+  platform::Machine& m = game.machine;
   m.printText(prompt, false);
+  game.harness.reach(platform::Point::Line);
   const std::string answer = m.inputLine();
   if (!answer.empty()) key = answer.substr(0, 1);
 }
@@ -45,10 +47,10 @@ void runKeyboardSetup(core::Game& game) {
   // These two rows keep showing the keys that were in force when the screen opened.
   printKeysInForce(m, keys);
   printRequest(m);
-  askForKey(m, " Up   and Left :", keys.keyUpLeft);
-  askForKey(m, " Up   and Right:", keys.keyUpRight);
-  askForKey(m, " Down and Left :", keys.keyDownLeft);
-  askForKey(m, " Down and Right:", keys.keyDownRight);
+  askForKey(game, " Up   and Left :", keys.keyUpLeft);
+  askForKey(game, " Up   and Right:", keys.keyUpRight);
+  askForKey(game, " Down and Left :", keys.keyDownLeft);
+  askForKey(game, " Down and Right:", keys.keyDownRight);
   m.clearScreen();
 }
 
