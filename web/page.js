@@ -20,10 +20,14 @@ const SCRIPT_PATH = '/replay.script';
 const SESSION_SCRIPT = 'piramelo-script';
 const SESSION_SCRIPT_NAME = 'piramelo-script-name';
 const LONGEST_KEY_QUEUE = 64;
-// Sounds start this much later on the audio clock than on the page's clock, so that one due at
-// once still starts whole.
-const AUDIO_LEAD_SECONDS = 0.03;
-const VOLUME = 0.12;
+// The game renders the speaker itself, as the desktop does, at this rate; the page only plays
+// the samples, each block right after the one before on the audio clock.
+const SAMPLE_RATE = 48000;
+// How much audio is kept scheduled beyond the audio clock, and where a new run of blocks starts
+// when the audio has run dry (at the start, or after the game was held up).
+const AUDIO_AHEAD_SECONDS = 0.05;
+const AUDIO_RESTART_SECONDS = 0.01;
+const VOLUME = 0.5;
 
 const canvas = document.getElementById('screen');
 const box = document.getElementById('screen-box');
@@ -39,7 +43,7 @@ const keys = [];
 const sound = {
   context: null,
   gain: null,
-  offset: null,
+  nextTime: 0,  // where the next block starts on the audio clock
   playing: new Set(),
   muted: false
 };
@@ -47,7 +51,7 @@ const sound = {
 // What a test (or a curious player) can read.
 const piramelo = {
   frames: 0,
-  tones: 0,
+  soundBlocks: 0,
   exitCode: null,
   running: false,
   trace: () => traceLines.join(''),
@@ -152,7 +156,11 @@ function startSound() {
   const AudioContext = window.AudioContext || window.webkitAudioContext;
   if (!AudioContext) return;
   if (!sound.context) {
-    sound.context = new AudioContext();
+    try {
+      sound.context = new AudioContext({sampleRate: SAMPLE_RATE});
+    } catch (error) {
+      sound.context = new AudioContext();  // the blocks are resampled then
+    }
     sound.gain = sound.context.createGain();
     sound.gain.gain.value = sound.muted ? 0 : VOLUME;
     sound.gain.connect(sound.context.destination);
@@ -160,40 +168,45 @@ function startSound() {
   if (sound.context.state === 'suspended') sound.context.resume();
 }
 
-// One offset ties the page's clock to the audio clock, so that tones queued one after the
-// other follow each other without gaps; it is set again only when a tone would start late.
-function anchorSound() {
-  sound.offset = sound.context.currentTime - performance.now() / 1000 + AUDIO_LEAD_SECONDS;
+// How many samples the game may render now: enough to keep AUDIO_AHEAD_SECONDS scheduled. -1
+// while the page has no running audio, so that the game drops its sounds.
+function audioRoom() {
+  const audio = sound.context;
+  if (!audio || audio.state !== 'running') return -1;
+  const now = audio.currentTime;
+  if (sound.nextTime < now) sound.nextTime = now + AUDIO_RESTART_SECONDS;
+  return Math.max(0, Math.round((now + AUDIO_AHEAD_SECONDS - sound.nextTime) * SAMPLE_RATE));
 }
 
-function tone(startMillis, hz, durationMillis) {
+// A block of samples (a view of the game's memory, copied at once) to play next.
+function samples(data) {
   const audio = sound.context;
-  if (!audio || audio.state !== 'running') return;
-  if (sound.offset === null) anchorSound();
-  let start = startMillis / 1000 + sound.offset;
-  if (start < audio.currentTime) {
-    anchorSound();
-    start = startMillis / 1000 + sound.offset;
-  }
-  const oscillator = audio.createOscillator();
-  oscillator.type = 'square';
-  oscillator.frequency.value = hz;
-  oscillator.connect(sound.gain);
-  oscillator.onended = () => {
-    oscillator.disconnect();
-    sound.playing.delete(oscillator);
+  if (!audio) return;
+  const buffer = audio.createBuffer(1, data.length, SAMPLE_RATE);
+  buffer.copyToChannel(data, 0);
+  const source = audio.createBufferSource();
+  source.buffer = buffer;
+  source.connect(sound.gain);
+  source.onended = () => {
+    source.disconnect();
+    sound.playing.delete(source);
   };
-  sound.playing.add(oscillator);
-  ++piramelo.tones;
-  oscillator.start(start);
-  oscillator.stop(start + durationMillis / 1000);
+  sound.playing.add(source);
+  ++piramelo.soundBlocks;
+  source.start(sound.nextTime);
+  sound.nextTime += data.length / SAMPLE_RATE;
+}
+
+// A silent block: nothing is played, the next block starts after it.
+function skipSamples(count) {
+  sound.nextTime += count / SAMPLE_RATE;
 }
 
 function silence() {
-  for (const oscillator of sound.playing) {
-    oscillator.onended = null;
-    oscillator.stop();
-    oscillator.disconnect();
+  for (const source of sound.playing) {
+    source.onended = null;
+    source.stop();
+    source.disconnect();
   }
   sound.playing.clear();
 }
@@ -293,7 +306,7 @@ async function start() {
   window.Module = {
     canvas: canvas,
     arguments: runArguments(script),
-    page: {showFrame, takeKey, readPad, tone, silence, toggleMute, traceText, ended},
+    page: {showFrame, takeKey, readPad, audioRoom, samples, skipSamples, toggleMute, traceText, ended},
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);

@@ -198,8 +198,8 @@ async function titleAndKeys(base) {
     await waitForRecord(page, (r) => r.ev === 'bonus', 'the pause before the first round');
     await page.keyboard.press('Space');
     await waitForRecord(page, (r) => r.ev === 'turn' && !r.demo, 'the game\'s first turn');
-    // The first key press started the page's audio; the game's sounds have gone to it since.
-    assert.ok((await page.evaluate(() => window.piramelo.tones)) > 0, 'tones scheduled');
+    // The first key press started the page's audio; the game's speaker has played into it since.
+    assert.ok((await page.evaluate(() => window.piramelo.soundBlocks)) > 0, 'sound played');
     // The keypad gives its digit whatever Num Lock says, as on the desktop.
     await page.keyboard.press('Numpad8');
     await waitForRecord(page, (r) => r.ev === 'turn' && r.key === '8', 'a turn taking keypad 8');

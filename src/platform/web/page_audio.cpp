@@ -7,21 +7,26 @@ namespace platform::web {
 namespace {
 
 // clang-format off
-EM_JS(void, pageTone, (double startMillis, int hz, double durationMillis), {
-  Module["page"]["tone"](startMillis, hz, durationMillis);
+EM_JS(int, pageRoom, (), { return Module["page"]["audioRoom"](); });
+EM_JS(void, pageSamples, (const float* data, int count), {
+  Module["page"]["samples"](HEAPF32.subarray(data >> 2, (data >> 2) + count));
 });
-EM_JS(void, pageSilence, (), { Module["page"]["silence"](); });
+EM_JS(void, pageSkip, (int count), { Module["page"]["skipSamples"](count); });
 EM_JS(void, pageToggleMute, (), { Module["page"]["toggleMute"](); });
 // clang-format on
 
 }  // namespace
 
-void scheduleTone(double startMillis, int hz, double durationMillis) {
-  pageTone(startMillis, hz, durationMillis);
+int pageAudioRoom() {
+  return pageRoom();
 }
 
-void silenceTones() {
-  pageSilence();
+void playSamples(const float* samples, int count) {
+  pageSamples(samples, count);
+}
+
+void skipSamples(int count) {
+  pageSkip(count);
 }
 
 void toggleMute() {

@@ -37,6 +37,8 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*
 list(REMOVE_ITEM WEB_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/web/web_main.cpp)
 add_library(piramelo_web STATIC ${WEB_SOURCES}
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/pacer.cpp
+            ${PROJECT_SOURCE_DIR}/src/platform/sdl/sound_renderer.cpp
+            ${PROJECT_SOURCE_DIR}/src/platform/sdl/band_limited_steps.cpp
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/key_translation.cpp
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/input_feed.cpp)
 target_link_libraries(piramelo_web PUBLIC piramelo_game PRIVATE piramelo_warnings)

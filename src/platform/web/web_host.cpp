@@ -31,9 +31,21 @@ constexpr Micros kUnpacedBusy = 16'667;
 // A long wait on a still screen is slept through in pieces of at most this, so that the
 // controllers are looked at now and then.
 constexpr Micros kLongestSleep = 50'000;
-constexpr double kMicrosPerMilli = 1000.0;
+
+// The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
+// renderer's own lead later.
+sdl::AudioTiming pageAudioTiming() {
+  sdl::AudioTiming timing;
+  timing.sampleRate = kPageSampleRate;
+  timing.latency = 50'000;
+  timing.earliest = 10'000;
+  timing.latest = 150'000;
+  return timing;
+}
 
 }  // namespace
+
+WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(pageAudioTiming()) {}
 
 void WebHost::advanced(Machine& machine) {
   if (machine.now() < nextServe_) return;
@@ -67,6 +79,7 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
     sleepFor(std::min(lead, kLongestSleep));
   }
   lastGiveWay_ = wallNow();
+  playSound(machine.now());
   sdl::InputFeed feed(machine, nullptr);
   takeKeys(feed);
   takePads(feed);
@@ -123,17 +136,29 @@ void WebHost::finishing(Machine& machine) {
 }
 
 void WebHost::onSound(const Sound& sound) {
+  if (settings_.paced) renderer_.add(sound);
+}
+
+void WebHost::playSound(Micros now) {
   if (!settings_.paced) return;
-  if (sound.hz < 0) {
-    silenceTones();
+  const int room = pageAudioRoom();
+  if (room < 0) {
+    // No audio yet: what was played so far is never heard.
+    renderer_ = sdl::SquareWaveRenderer(pageAudioTiming());
     return;
   }
-  if (sound.hz == 0 || sound.duration <= 0) return;
-  // The moment of the page's clock at which the game's clock reaches the sound's start.
-  const Micros wall = wallNow();
-  const Micros lived = pacer_.based() ? pacer_.virtualAt(wall) : sound.start;
-  const double startMillis = static_cast<double>(wall + (sound.start - lived)) / kMicrosPerMilli;
-  scheduleTone(startMillis, sound.hz, static_cast<double>(sound.duration) / kMicrosPerMilli);
+  renderer_.follow(now);
+  if (room == 0) return;
+  if (renderer_.quiet()) {
+    // A game that makes no sound sends the page nothing to play.
+    samples_.assign(static_cast<std::size_t>(room), 0.0f);
+    renderer_.render(samples_.data(), room);
+    skipSamples(room);
+    return;
+  }
+  samples_.resize(static_cast<std::size_t>(room));
+  renderer_.render(samples_.data(), room);
+  playSamples(samples_.data(), room);
 }
 
 }  // namespace platform::web

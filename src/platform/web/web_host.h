@@ -1,6 +1,7 @@
 #pragma once
 // The browser back end: follows the virtual clock with the page's clock, shows the screen on the
-// canvas at the display's rate, plays the speaker through WebAudio and feeds the page's keyboard
+// canvas at the display's rate, plays the speaker through WebAudio (rendered as the window renders
+// it, a block each time the game gives way) and feeds the page's keyboard
 // and game controllers into the emulated ones. F9 mutes, as in the window.
 //
 // The browser runs nothing while the game computes, so the game gives it the hand once a frame:
@@ -12,6 +13,7 @@
 // Unpaced, the game runs as fast as it can (a scripted replay), silent, and still shows a frame
 // now and then.
 #include <array>
+#include <vector>
 
 #include "platform/cost_model.h"
 #include "platform/host.h"
@@ -19,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/pacer.h"
+#include "platform/sdl/sound_renderer.h"
 #include "platform/speaker.h"
 
 namespace platform::sdl {
@@ -33,7 +36,7 @@ struct WebHostSettings {
 
 class WebHost : public platform::Host, public platform::SoundListener {
  public:
-  explicit WebHost(WebHostSettings settings = {}) : settings_(settings) {}
+  explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
   void finishing(Machine& machine) override;
@@ -55,6 +58,8 @@ class WebHost : public platform::Host, public platform::SoundListener {
   bool present(const Screen& screen);  // whether anything new was drawn
   void takeKeys(sdl::InputFeed& feed);
   void takePads(sdl::InputFeed& feed);
+  // Renders the speaker's samples that the page has room for.
+  void playSound(Micros now);
 
   WebHostSettings settings_;
   sdl::Pacer pacer_;
@@ -65,6 +70,8 @@ class WebHost : public platform::Host, public platform::SoundListener {
   bool shownAny_ = false;
   Screen::Pixels shownPixels_{};
   std::array<Rgb, 4> shownColors_{};
+  sdl::SquareWaveRenderer renderer_;
+  std::vector<float> samples_;
 };
 
 }  // namespace platform::web
