@@ -12,10 +12,6 @@
 (function() {
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
-// The old monitor showed the picture 4:3, so each pixel was 5 wide to 6 tall.
-const PIXEL_ASPECT = 6 / 5;
-// Below 3 x 4 no whole multiples come near that shape (2 x 2 would make the pixels square).
-const SMALLEST_WHOLE_SCALE = 3;
 const SCRIPT_PATH = '/replay.script';
 const SESSION_SCRIPT = 'piramelo-script';
 const SESSION_SCRIPT_NAME = 'piramelo-script-name';
@@ -67,27 +63,25 @@ function showError(text) {
 
 // --- Screen ------------------------------------------------------------------------------
 
-// Whole multiples of the pixel when the page has room for them (3 x 4, 4 x 5, 5 x 6: the
-// nearest to 5:6 that fit), so every pixel is an even block; a small page gets the 4:3 shape
-// at whatever size fits.
-function fitScreen() {
+// The room for the screen in device pixels. The game places the canvas in it by the window's
+// own rule (whole multiples of the old monitor's pixels when three or more fit) and looks again
+// each time it gives way, so a resized page is followed within a frame.
+function screenRoom() {
   const ratio = window.devicePixelRatio || 1;
-  const roomWidth = box.clientWidth * ratio;
-  const roomHeight = box.clientHeight * ratio;
-  let width = 0;
-  let height = 0;
-  for (let across = SMALLEST_WHOLE_SCALE;; ++across) {
-    const down = Math.round(across * PIXEL_ASPECT);
-    if (SCREEN_WIDTH * across > roomWidth || SCREEN_HEIGHT * down > roomHeight) break;
-    width = SCREEN_WIDTH * across;
-    height = SCREEN_HEIGHT * down;
-  }
-  if (width === 0) {
-    width = Math.min(roomWidth, (roomHeight * 4) / 3);
-    height = (width * 3) / 4;
-  }
+  return [Math.floor(box.clientWidth * ratio), Math.floor(box.clientHeight * ratio)];
+}
+
+function placeScreen(width, height) {
+  const ratio = window.devicePixelRatio || 1;
   canvas.style.width = width / ratio + 'px';
   canvas.style.height = height / ratio + 'px';
+}
+
+// Until the game places it, the canvas has the old monitor's 4:3 shape in its room.
+function placeScreenAtFirst() {
+  const [width, height] = screenRoom();
+  const across = Math.min(width, Math.floor((height * 4) / 3));
+  placeScreen(across, Math.floor((across * 3) / 4));
 }
 
 function showFrame(pixels, colors) {
@@ -265,8 +259,7 @@ function wireControls() {
   window.addEventListener('gamepadconnected', () => {
     padsSeen = true;
   });
-  window.addEventListener('resize', fitScreen);
-  fitScreen();
+  placeScreenAtFirst();
 }
 
 // --- Start -------------------------------------------------------------------------------
@@ -306,7 +299,10 @@ async function start() {
   window.Module = {
     canvas: canvas,
     arguments: runArguments(script),
-    page: {showFrame, takeKey, readPad, audioRoom, samples, skipSamples, toggleMute, traceText, ended},
+    page: {
+      showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
+      toggleMute, traceText, ended
+    },
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);

@@ -182,6 +182,32 @@ function nativeRun() {
   return result;
 }
 
+// The game places the canvas by the window's rule: whole multiples of the old monitor's pixels
+// (3 x 4 or more) when they fit, else the 4:3 shape; and follows the page when it is resized.
+async function checkPicturePlacement(page) {
+  const placement = () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const ratio = window.devicePixelRatio || 1;
+    return [parseFloat(canvas.style.width) * ratio, parseFloat(canvas.style.height) * ratio];
+  });
+  const fits = ([width, height]) => {
+    const across = width / 320;
+    const down = height / 200;
+    const whole = Number.isInteger(across) && across >= 3 && down === Math.floor((across * 6 + 2) / 5);
+    return whole || Math.abs(width * 3 - height * 4) <= 4;
+  };
+  const first = await placement();
+  assert.ok(first[0] > 0 && fits(first), `the picture's first place ${first}`);
+  await page.setViewportSize({width: 700, height: 600});
+  const deadline = Date.now() + GAME_TIMEOUT_MS;
+  let resized = await placement();
+  while (resized[0] === first[0] && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+    resized = await placement();
+  }
+  assert.ok(resized[0] !== first[0] && fits(resized), `the picture after a resize ${resized}`);
+}
+
 // --- The checks -------------------------------------------------------------------------------
 
 async function titleAndKeys(base) {
@@ -190,6 +216,7 @@ async function titleAndKeys(base) {
     const {page} = browser;
     await page.goto(base + '/index.html');
     await waitForTitle(page);
+    await checkPicturePlacement(page);
     await page.keyboard.press('Space');
     await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
     await page.keyboard.press('Escape');

@@ -82,6 +82,12 @@ ScreenLayout layoutScreen(int outputWidth, int outputHeight, PixelShape shape, b
   return layout;
 }
 
+ScreenLayout layoutPage(int outputWidth, int outputHeight) {
+  const ScreenLayout whole = layoutScreen(outputWidth, outputHeight, PixelShape::OldMonitor, true);
+  if (whole.prescaleX >= kSmallestWholeMultipleOnAPage) return whole;
+  return layoutScreen(outputWidth, outputHeight, PixelShape::OldMonitor, false);
+}
+
 Area initialWindowSize(int usableWidth, int usableHeight, PixelShape shape) {
   const Ratio ratio = pictureRatio(shape);
   const int largestHeight = kLargestWindowWidth * ratio.down / ratio.across;

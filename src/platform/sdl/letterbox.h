@@ -37,6 +37,12 @@ Area letterbox(int outputWidth, int outputHeight, PixelShape shape = PixelShape:
 // the output is border.
 ScreenLayout layoutScreen(int outputWidth, int outputHeight, PixelShape shape, bool integerScale);
 
+// The picture on a page: the window's whole multiples once at least three of them fit (3 x 4,
+// the nearest to the old monitor's 5:6 pixels, or more), else the window's smooth letterbox,
+// since small blocks of uneven size would show.
+ScreenLayout layoutPage(int outputWidth, int outputHeight);
+inline constexpr int kSmallestWholeMultipleOnAPage = 3;
+
 // The window's first size: the largest of the picture's shape that fits the usable desktop,
 // title bar included, and no larger than 1280 x 960 (1280 x 800 with square pixels).
 Area initialWindowSize(int usableWidth, int usableHeight,

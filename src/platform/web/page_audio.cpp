@@ -7,7 +7,7 @@ namespace platform::web {
 namespace {
 
 // clang-format off
-EM_JS(int, pageRoom, (), { return Module["page"]["audioRoom"](); });
+EM_JS(int, pageSoundRoom, (), { return Module["page"]["audioRoom"](); });
 EM_JS(void, pageSamples, (const float* data, int count), {
   Module["page"]["samples"](HEAPF32.subarray(data >> 2, (data >> 2) + count));
 });
@@ -18,7 +18,7 @@ EM_JS(void, pageToggleMute, (), { Module["page"]["toggleMute"](); });
 }  // namespace
 
 int pageAudioRoom() {
-  return pageRoom();
+  return pageSoundRoom();
 }
 
 void playSamples(const float* samples, int count) {

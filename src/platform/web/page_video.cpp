@@ -10,6 +10,14 @@ namespace platform::web {
 namespace {
 
 // clang-format off
+EM_JS(void, pageScreenBox, (int* out), {
+  const room = Module["page"]["screenRoom"]();
+  HEAP32[out >> 2] = room[0];
+  HEAP32[(out >> 2) + 1] = room[1];
+});
+EM_JS(void, pagePlaceScreen, (int width, int height), {
+  Module["page"]["placeScreen"](width, height);
+});
 EM_JS(void, pageShowFrame, (const std::uint8_t* pixels, const std::uint8_t* colors), {
   Module["page"]["showFrame"](HEAPU8.subarray(pixels, pixels + 320 * 200),
                               HEAPU8.subarray(colors, colors + 12));
@@ -27,6 +35,16 @@ void showFrame(const Screen& screen) {
     colors[3 * i + 2] = table[i].b;
   }
   pageShowFrame(screen.pixels().data(), colors.data());
+}
+
+PageRoom pageScreenRoom() {
+  std::array<int, 2> room{};
+  pageScreenBox(room.data());
+  return {room[0], room[1]};
+}
+
+void placeScreen(int width, int height) {
+  pagePlaceScreen(width, height);
 }
 
 }  // namespace platform::web

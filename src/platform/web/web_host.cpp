@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/sdl/input_feed.h"
+#include "platform/sdl/letterbox.h"
 #include "platform/sdl/stick_reading.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/page_audio.h"
@@ -80,6 +81,7 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   }
   lastGiveWay_ = wallNow();
   playSound(machine.now());
+  fitPicture();
   sdl::InputFeed feed(machine, nullptr);
   takeKeys(feed);
   takePads(feed);
@@ -137,6 +139,14 @@ void WebHost::finishing(Machine& machine) {
 
 void WebHost::onSound(const Sound& sound) {
   if (settings_.paced) renderer_.add(sound);
+}
+
+void WebHost::fitPicture() {
+  const PageRoom room = pageScreenRoom();
+  if (fittedTo_ == room) return;
+  fittedTo_ = room;
+  const sdl::ScreenLayout layout = sdl::layoutPage(room.width, room.height);
+  placeScreen(layout.area.width, layout.area.height);
 }
 
 void WebHost::playSound(Micros now) {

@@ -13,6 +13,7 @@
 // Unpaced, the game runs as fast as it can (a scripted replay), silent, and still shows a frame
 // now and then.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/cost_model.h"
@@ -23,6 +24,7 @@
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/sound_renderer.h"
 #include "platform/speaker.h"
+#include "platform/web/page_video.h"
 
 namespace platform::sdl {
 class InputFeed;
@@ -60,6 +62,8 @@ class WebHost : public platform::Host, public platform::SoundListener {
   void takePads(sdl::InputFeed& feed);
   // Renders the speaker's samples that the page has room for.
   void playSound(Micros now);
+  // Places the canvas by the window's rule when the page's room for it has changed.
+  void fitPicture();
 
   WebHostSettings settings_;
   sdl::Pacer pacer_;
@@ -71,6 +75,7 @@ class WebHost : public platform::Host, public platform::SoundListener {
   Screen::Pixels shownPixels_{};
   std::array<Rgb, 4> shownColors_{};
   sdl::SquareWaveRenderer renderer_;
+  std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;
 };
 

@@ -83,6 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"IntegerTiny", 300, 150, kOld, true, {{-10, -25, 320, 200}, 1, 1, false}}),
     [](const testing::TestParamInfo<LayoutCase>& c) { return std::string(c.param.name); });
 
+TEST(PageLayout, WholeMultiplesOnceThreeFitElseTheSmoothLetterbox) {
+  // 3 x 4 blocks fit exactly, and 4 x 5 on a larger page, the rest border.
+  EXPECT_EQ(layoutPage(960, 800).area, (Area{0, 0, 960, 800}));
+  EXPECT_EQ(layoutPage(1920, 1080).area, (Area{320, 40, 1280, 1000}));
+  // Only 2 x 2 would fit: the 4:3 shape at whatever size fits.
+  const ScreenLayout small = layoutPage(800, 700);
+  EXPECT_EQ(small.area, (Area{0, 50, 800, 600}));
+  EXPECT_TRUE(small.smooth);
+}
+
 TEST(InitialWindowSize, FillsAFullHdDesktopUpToTheLargestSize) {
   EXPECT_EQ(initialWindowSize(1920, 1040), (Area{0, 0, 1280, 960}));
 }
