@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "game/screens/high_score_file.h"
-
 namespace platform::web {
 
 namespace {
@@ -68,9 +66,8 @@ void ScoreStorage::store() {
   }
 }
 
-void ScoreStorage::fail(const std::string& what, const std::string& reason) const {
-  throw scoring::HighScoreFileError(scoring::HighScoreFile(directory_).path(),
-                                    what + ": " + reason);
+void ScoreStorage::fail(const std::string& what, const std::string& reason) {
+  throw StorageError(what + ": " + reason);
 }
 
 }  // namespace platform::web

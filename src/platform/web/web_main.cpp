@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/program.h"
+#include "game/screens/high_score_file.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/web/page_trace.h"
@@ -58,8 +59,25 @@ int play(const platform::web::WebOptions& options) {
 
   platform::web::ScoreStorage storage(kScoreDirectory);
   core::GameConfig config{kScoreDirectory};
-  config.fetchScores = [&storage] { storage.fetch(); };
-  config.storeScores = [&storage] { storage.store(); };
+  // A storage that fails is a score file that fails, with the file's name in the report.
+  const auto asScoreFileError = [](const platform::web::StorageError& error) {
+    return scoring::HighScoreFileError(scoring::HighScoreFile(kScoreDirectory).path(),
+                                       error.what());
+  };
+  config.fetchScores = [&storage, asScoreFileError] {
+    try {
+      storage.fetch();
+    } catch (const platform::web::StorageError& error) {
+      throw asScoreFileError(error);
+    }
+  };
+  config.storeScores = [&storage, asScoreFileError] {
+    try {
+      storage.store();
+    } catch (const platform::web::StorageError& error) {
+      throw asScoreFileError(error);
+    }
+  };
   core::Game game(machine, config);
   const int code = core::runToExit(game);
   pageEnded(code);
