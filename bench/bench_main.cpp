@@ -5,6 +5,7 @@
 #include "game/flow/program.h"
 #include "game/state/tables.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ platform::Micros runHeadless(const std::string& script, platform::Micros maxTime
   platform::MachineConfig config;
   config.maxTime = maxTime;
   platform::Machine machine(config);
-  machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
-  core::Game game(machine, core::GameConfig{std::filesystem::temp_directory_path()});
+  platform::Harness harness(machine);
+  harness.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
+  core::Game game(machine, harness, core::GameConfig{std::filesystem::temp_directory_path()});
   try {
     core::runGame(game);
   } catch (const platform::ProgramExit&) {
@@ -49,7 +51,8 @@ BENCHMARK(VirtualHourOfDemoPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 class DrawingFixture : public benchmark::Fixture {
  public:
   platform::Machine machine;
-  core::Game game{machine};
+  platform::Harness harness{machine};
+  core::Game game{machine, harness};
 };
 
 BENCHMARK_F(DrawingFixture, DrawTile)(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "game/flow/program.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "platform/machine.h"
 #include "platform/options.h"
 #include "platform/recorder.h"
@@ -64,14 +65,15 @@ int play(const platform::Options& options) {
       return platform::kExitError;
     }
   }
-  platform::Machine machine(machineConfig(options), window.get());
+  platform::Machine machine(machineConfig(options));
+  platform::Harness harness(machine, window.get());
   if (window) machine.speaker().addListener(window.get());
 
   platform::Trace trace;
   std::unique_ptr<platform::SoundLog> soundLog;
   try {
     if (!options.script.empty()) {
-      machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
@@ -81,9 +83,9 @@ int play(const platform::Options& options) {
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
-  machine.setTrace(&trace);
+  harness.setTrace(&trace);
 
-  core::Game game(machine, core::GameConfig{options.dir});
+  core::Game game(machine, harness, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
   if (soundLog) soundLog->flush();
   return code;

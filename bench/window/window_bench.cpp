@@ -22,6 +22,7 @@
 
 #include "game/flow/program.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_audio.h"
@@ -72,7 +73,7 @@ class Watch : public platform::Host {
 
 // A window with a machine on it.
 struct Session {
-  Session() : watch(window), machine(platform::MachineConfig{}, &watch) {
+  Session() : watch(window), harness(machine, &watch) {
     std::string error;
     if (!window.open(&error)) {
       std::fprintf(stderr, "window-bench: cannot open the window: %s\n", error.c_str());
@@ -87,19 +88,20 @@ struct Session {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("piramelo-window-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
-    core::Game game(machine, core::GameConfig{dir});
+    harness.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
+    core::Game game(machine, harness, core::GameConfig{dir});
     try {
       core::runGame(game);
     } catch (const platform::ProgramExit&) {
     }
-    machine.finish(0);
+    harness.finish(0);
     std::filesystem::remove_all(dir);
   }
 
   SdlHost window;
   Watch watch;
   Machine machine;
+  platform::Harness harness;
 };
 
 struct Mark {
@@ -129,13 +131,13 @@ bool measureIdle() {
   Session session;
   Mark title, menu, esc, pause, end;
   session.watch.look = [&](Machine& m) {
-    if (!title.set && m.script().visits(Point::Title) > 0) title = markNow(m);
-    if (!menu.set && m.script().visits(Point::Menu) > 0) menu = markNow(m);
+    if (!title.set && session.harness.script().visits(Point::Title) > 0) title = markNow(m);
+    if (!menu.set && session.harness.script().visits(Point::Menu) > 0) menu = markNow(m);
     if (menu.set && !esc.set && m.now() >= menu.virtualTime + kMenuWait) {
       m.keyboard().push(std::string(1, platform::keys::kEsc));
       esc = markNow(m);
     }
-    if (!pause.set && m.script().visits(Point::Pause) > 0) pause = markNow(m);
+    if (!pause.set && session.harness.script().visits(Point::Pause) > 0) pause = markNow(m);
     if (title.set && m.now() >= title.virtualTime + kMinute) {
       end = markNow(m);
       throw platform::ProgramExit{0};

@@ -2,7 +2,8 @@
 // What a back end (window, headless, browser) does for the emulated machine. The machine calls
 // it after every advance of the virtual clock; the back end may then follow with the wall clock,
 // show the screen and feed real input into the keyboard and the joysticks. A back end knows
-// nothing of the game.
+// nothing of the game. The harness stands between the machine and the back end as a host of
+// its own, so that its scripts can put input in when the game reads it.
 namespace platform {
 
 class Machine;
@@ -12,6 +13,9 @@ class Host {
   virtual ~Host() = default;
   // The virtual clock has just advanced. Input that arrives here is stamped with machine.now().
   virtual void advanced(Machine& machine) = 0;
+  // The game is about to read the keyboard or a joystick, or has just waited: input due by now
+  // goes in.
+  virtual void polling(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
 };

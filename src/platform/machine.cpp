@@ -1,11 +1,8 @@
 #include "platform/machine.h"
 
-#include <iostream>
 #include <utility>
 
 #include "platform/errors.h"
-#include "platform/png_shot.h"
-#include "platform/trace_fields.h"
 
 namespace platform {
 
@@ -20,7 +17,7 @@ void Machine::advanceTo(Micros time) {
   if (time <= now_) return;
   now_ = time;
   if (host_ != nullptr) host_->advanced(*this);
-  if (config_.maxTime && now_ > *config_.maxTime && !finishing_) throw ProgramExit{kExitNormal};
+  if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
 }
 
 void Machine::charge(Micros cost) {
@@ -33,11 +30,11 @@ void Machine::charge(const DrawWork& work, Micros start, Micros perPixel) {
 
 void Machine::wait(Micros duration) {
   advanceTo(now_ + duration);
-  runDueEvents();
+  pollingInput();
 }
 
-void Machine::runDueEvents() {
-  run(script_.due(now_));
+void Machine::pollingInput() {
+  if (host_ != nullptr) host_->polling(*this);
 }
 
 // --- Screen services ---------------------------------------------------------------------
@@ -173,7 +170,7 @@ void Machine::playMusic(std::string_view commands) {
 // --- Keyboard ----------------------------------------------------------------------------
 
 std::string Machine::pollKey() {
-  runDueEvents();
+  pollingInput();
   std::string key = keyboard_.poll();
   charge(cost::kPollKey);
   return key;
@@ -218,14 +215,14 @@ void Machine::enableTriggers() {
 }
 
 bool Machine::readTrigger(int n) {
-  runDueEvents();
+  pollingInput();
   const bool value = joysticks_.readTrigger(n);
   charge(cost::kReadTrigger);
   return value;
 }
 
 int Machine::readStick(int n) {
-  runDueEvents();
+  pollingInput();
   const int value = joysticks_.readStick(n);
   charge(n == 0 ? cost::kSampleSticks : cost::kReadStickValue);
   return value;
@@ -235,63 +232,13 @@ int Machine::readStick(int n) {
 
 float Machine::random() {
   const float value = random_.next();
-  if (tracing()) draws_.push_back(value);
+  if (keepDraws_) draws_.push_back(value);
   charge(cost::kRandom);
   return value;
 }
 
 std::vector<float> Machine::takeRandomDraws() {
   return std::exchange(draws_, {});
-}
-
-// --- Harness -----------------------------------------------------------------------------
-
-void Machine::reach(Point point) {
-  run(script_.reached(point));
-}
-
-void Machine::run(const std::vector<const ScriptAction*>& actions) {
-  for (const ScriptAction* action : actions) {
-    switch (action->kind) {
-      case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys)
-          keyboard_.push(key);
-        break;
-      case ScriptAction::Kind::Button:
-        joysticks_.setButton(action->joystick, action->down);
-        break;
-      case ScriptAction::Kind::Stick:
-        joysticks_.setStick(action->joystick, action->x, action->y);
-        break;
-      case ScriptAction::Kind::Shot:
-        if (!writeShot(action->file, screen_)) {
-          std::cerr << "piramelo: cannot write the shot " << action->file << "\n";
-        }
-        break;
-      case ScriptAction::Kind::Quit:
-        if (!finishing_) throw ProgramExit{kExitNormal};
-        break;
-    }
-  }
-}
-
-void Machine::trace(std::string_view ev, const TraceFields& fields) {
-  if (tracing()) trace_->write(ev, now_, fields);
-}
-
-void Machine::record(std::string_view ev, const TraceRecord& fields) {
-  if (tracing()) trace_->write(ev, now_, traceFields(fields));
-}
-
-void Machine::finish(int code) {
-  if (finishing_) return;
-  finishing_ = true;
-  reach(Point::Exit);
-  TraceFields fields;
-  fields["code"] = code;
-  trace("exit", fields);
-  if (trace_ != nullptr) trace_->flush();
-  if (host_ != nullptr) host_->finishing(*this);
 }
 
 }  // namespace platform

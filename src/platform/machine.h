@@ -3,7 +3,7 @@
 // and one virtual clock. Every service charges its cost (cost_model.h) to the clock; every wait
 // goes through the clock, so a back end can follow it with the wall clock or run ahead of it.
 //
-// The machine also carries the harness: the input script, the trace and the named points.
+// It knows nothing of scripts, traces or files: the harness (harness.h) stands around it.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,14 +14,10 @@
 #include "platform/host.h"
 #include "platform/joysticks.h"
 #include "platform/keyboard.h"
-#include "platform/points.h"
 #include "platform/print_using.h"
 #include "platform/random.h"
 #include "platform/screen.h"
-#include "platform/script.h"
 #include "platform/speaker.h"
-#include "platform/trace.h"
-#include "port/harness_port.h"
 
 namespace platform {
 
@@ -31,7 +27,7 @@ struct MachineConfig {
   std::size_t keyboardCapacity = 0;
 };
 
-class Machine : public HarnessPort {
+class Machine {
  public:
   explicit Machine(MachineConfig config = {}, Host* host = nullptr);
 
@@ -80,21 +76,15 @@ class Machine : public HarnessPort {
 
   // --- Random generator and clock ---
   float random();
-  // Every random value drawn since the last call, in order (for the trace).
+  // Every random value drawn since the last call, in order (for the trace), while asked to keep
+  // them.
   std::vector<float> takeRandomDraws();
+  void keepRandomDraws(bool keep) { keepDraws_ = keep; }
   void wait(Micros duration);  // the one way to let time pass
   Micros now() const { return now_; }
 
-  // --- Harness ---
-  void reach(Point point) override;  // the game has come to a named point: its script events
-  void setScript(ScriptPlayer script) { script_ = std::move(script); }
-  const ScriptPlayer& script() const { return script_; }
-  void setTrace(Trace* trace) { trace_ = trace; }
-  bool tracing() const override { return trace_ != nullptr && trace_->enabled(); }
-  void trace(std::string_view ev, const TraceFields& fields = {});
-  void record(std::string_view ev, const TraceRecord& fields = {}) override;
-  // The program ends: runs the `exit` point, writes the `exit` record, tells the back end.
-  void finish(int code);
+  // The run is ending: the time limit no longer applies.
+  void endRun() { ending_ = true; }
 
   // --- Back end side ---
   Screen& screen() { return screen_; }
@@ -103,12 +93,12 @@ class Machine : public HarnessPort {
   Keyboard& keyboard() { return keyboard_; }
   Joysticks& joysticks() { return joysticks_; }
   Host* host() const { return host_; }
+  void setHost(Host* host) { host_ = host; }
 
  private:
   void charge(Micros cost);  // the cost of an operation: clock, back end, due script events
   void charge(const DrawWork& work, Micros start, Micros perPixel);
-  void runDueEvents();
-  void run(const std::vector<const ScriptAction*>& actions);
+  void pollingInput();
   void advanceTo(Micros time);
 
   MachineConfig config_;
@@ -119,11 +109,10 @@ class Machine : public HarnessPort {
   Joysticks joysticks_;
   Random random_;
   std::vector<float> draws_;
-  ScriptPlayer script_;
-  Trace* trace_ = nullptr;
+  bool keepDraws_ = false;
   Micros now_ = 0;
   bool numLock_ = false;
-  bool finishing_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace platform

@@ -17,6 +17,8 @@ class HarnessPort {
   // Whether records are written at all; a record costs nothing to skip.
   virtual bool tracing() const = 0;
   virtual void record(std::string_view ev, const TraceRecord& fields = {}) = 0;
+  // The program is about to end with this exit code: the `exit` point and record.
+  virtual void finish(int code) = 0;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "game/screens/sprites.h"
 #include "game/state/game.h"
 #include "platform/colors.h"
+#include "platform/harness.h"
 #include "platform/machine.h"
 #include "tools/icon_image.h"
 #include "tools/rgba_png.h"
@@ -26,7 +27,8 @@ constexpr int kLargestSize = 1024;
 platform::SpriteImage drawZumo(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
   platform::Machine machine;
-  core::Game game(machine, core::GameConfig{scratch});
+  platform::Harness harness(machine);
+  core::Game game(machine, harness, core::GameConfig{scratch});
   platform::SpriteImage image;
   if (core::runStartUp(game)) {
     frontend::buildSprites(game);

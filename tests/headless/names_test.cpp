@@ -11,6 +11,7 @@
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
@@ -67,8 +68,9 @@ std::string savedName(const std::string& trace) {
 // Starts the game again on the same directory and reads the menu's rows 17 to 21.
 std::vector<std::string> menuRowsAtTheNextStart(const fs::path& dir) {
   platform::Machine machine;
-  machine.setScript(platform::ScriptPlayer(platform::parseScript("on menu quit\n", "next")));
-  core::Game game(machine, core::GameConfig{dir});
+  platform::Harness harness(machine);
+  harness.setScript(platform::ScriptPlayer(platform::parseScript("on menu quit\n", "next")));
+  core::Game game(machine, harness, core::GameConfig{dir});
   EXPECT_THROW(core::runGame(game), platform::ProgramExit);
   std::vector<std::string> rows;
   for (int row = 17; row <= 21; ++row)

@@ -7,10 +7,6 @@
 namespace platform {
 namespace {
 
-ScriptPlayer scriptOf(const std::string& text) {
-  return ScriptPlayer(parseScript(text, "test.script"));
-}
-
 TEST(MachineClock, PollsOfTheTitleAndTheMenuTakeAboutTenSeconds) {
   Machine m;
   for (int i = 0; i < 20000; ++i) {
@@ -41,32 +37,6 @@ TEST(MachineClock, TheRunEndsOnceThePermittedTimeHasPassed) {
   Machine m(config);
   m.wait(1000);
   EXPECT_THROW(m.wait(1), ProgramExit);
-}
-
-TEST(MachineScript, TimedKeysArriveAtTheFirstPollThatReachesTheirTime) {
-  Machine m;
-  m.setScript(scriptOf("at 1 key a\nat 1.4 key b\n"));
-  EXPECT_EQ(m.pollKey(), "");  // clock 0 at this poll
-  m.wait(520);                 // clock 1000: "a" is due, and it fires at the end of this wait
-  EXPECT_EQ(m.keyboard().size(), 1u);
-  EXPECT_EQ(m.pollKey(), "a");
-  EXPECT_EQ(m.pollKey(), "b");  // the previous poll took the clock past 1.4 ms
-}
-
-TEST(MachineScript, PointsFireTheirNthVisit) {
-  Machine m;
-  m.setScript(scriptOf("on turn 2 key x\non turn key y\n"));
-  m.reach(Point::Turn);
-  EXPECT_EQ(m.pollKey(), "y");
-  m.reach(Point::Turn);
-  EXPECT_EQ(m.pollKey(), "x");
-  EXPECT_TRUE(m.script().finished());
-}
-
-TEST(MachineScript, QuitEndsTheProgram) {
-  Machine m;
-  m.setScript(scriptOf("on title quit\n"));
-  EXPECT_THROW(m.reach(Point::Title), ProgramExit);
 }
 
 TEST(MachineAdapter, TheTestReadsBackWhatWasWritten) {

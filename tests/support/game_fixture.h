@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/state/game.h"
+#include "platform/harness.h"
 #include "platform/machine.h"
 
 namespace testing_support {
@@ -14,18 +15,21 @@ platform::ScriptPlayer scriptOf(const std::string& text);
 
 class GameTest : public ::testing::Test {
  protected:
+  // `host` stands for the back end behind the harness.
   explicit GameTest(platform::MachineConfig config = {}, platform::Host* host = nullptr)
-      : machine(std::move(config), host) {}
+      : machine(std::move(config)), harness(machine, host) {}
 
-  // The machine plays this script from now on.
-  void play(const std::string& script) { machine.setScript(scriptOf(script)); }
+  // The harness plays this script from now on.
+  void play(const std::string& script) { harness.setScript(scriptOf(script)); }
 
   platform::Machine machine;
-  core::Game game{machine};
+  platform::Harness harness;
+  core::Game game{machine, harness};
   core::GameState& s = game.state;
 };
 
-// The watcher is a host that sees the machine advance; it is built before the machine.
+// The watcher is a host behind the harness that sees the machine advance; it is built before the
+// machine.
 template <class Watcher>
 struct WatcherOf {
   Watcher watcher;

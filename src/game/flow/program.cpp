@@ -58,7 +58,7 @@ int runToExit(Game& game) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   }
-  game.machine.finish(code);
+  game.harness.finish(code);
   return code;
 }
 

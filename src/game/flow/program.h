@@ -7,7 +7,7 @@ namespace core {
 // by returning (a normal end) or by a platform::ProgramExit.
 void runGame(Game& game);
 
-// Runs the game to its end, however it comes, and lets the machine finish (the `exit` point and
+// Runs the game to its end, however it comes, and lets the harness finish (the `exit` point and
 // record). Returns the program's exit code.
 int runToExit(Game& game);
 

@@ -29,7 +29,8 @@ struct TurnLog {
 };
 
 struct Game {
-  Game(platform::Machine& m, GameConfig c = {}) : machine(m), harness(m), config(std::move(c)) {}
+  Game(platform::Machine& m, platform::HarnessPort& h, GameConfig c = {})
+      : machine(m), harness(h), config(std::move(c)) {}
 
   platform::Machine& machine;
   platform::HarnessPort& harness;  // the named points and the trace

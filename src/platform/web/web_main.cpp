@@ -10,6 +10,7 @@
 #include "game/flow/program.h"
 #include "game/screens/high_score_file.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "platform/machine.h"
 #include "platform/web/page_trace.h"
 #include "platform/web/score_storage.h"
@@ -43,11 +44,12 @@ platform::MachineConfig machineConfig(const platform::web::WebOptions& options) 
 
 int play(const platform::web::WebOptions& options) {
   platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced});
-  platform::Machine machine(machineConfig(options), &host);
+  platform::Machine machine(machineConfig(options));
+  platform::Harness harness(machine, &host);
   machine.speaker().addListener(&host);
   try {
     if (!options.script.empty()) {
-      machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
     }
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
@@ -55,7 +57,7 @@ int play(const platform::web::WebOptions& options) {
   platform::web::PageTraceBuffer traceBuffer;
   std::ostream traceStream(&traceBuffer);
   platform::Trace trace(&traceStream);
-  machine.setTrace(&trace);
+  harness.setTrace(&trace);
 
   platform::web::ScoreStorage storage(kScoreDirectory);
   core::GameConfig config{kScoreDirectory};
@@ -78,7 +80,7 @@ int play(const platform::web::WebOptions& options) {
       throw asScoreFileError(error);
     }
   };
-  core::Game game(machine, config);
+  core::Game game(machine, harness, config);
   const int code = core::runToExit(game);
   pageEnded(code);
   return code;

@@ -94,7 +94,8 @@ TEST_F(BoardTest, ALandingFinishesTheTileOnceAndKeepsTheImages) {
   // Lifting the image leaves exactly the board in its new colours.
   machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
   platform::Machine fresh;
-  Game expected{fresh};
+  platform::Harness freshHarness{fresh};
+  Game expected{fresh, freshHarness};
   expected.state.topColor = s.topColor;
   drawBoard(expected);
   EXPECT_EQ(machine.screen().pixels(), fresh.screen().pixels());

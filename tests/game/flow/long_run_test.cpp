@@ -7,6 +7,7 @@
 
 #include "game/flow/program.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "support/run_piramelo.h"
 
 namespace core {
@@ -32,8 +33,8 @@ long residentKilobytes() {
 class MenuWatcher : public platform::Host {
  public:
   explicit MenuWatcher(int games) : games_(games) {}
-  void advanced(platform::Machine& m) override {
-    const int visits = m.script().visits(platform::Point::Menu);
+  void advanced(platform::Machine& /*m*/) override {
+    const int visits = harness->script().visits(platform::Point::Menu);
     if (visits == seen_) return;
     seen_ = visits;
     char here = 0;
@@ -44,6 +45,7 @@ class MenuWatcher : public platform::Host {
       throw platform::ProgramExit{0};
     }
   }
+  const platform::Harness* harness = nullptr;
   std::set<std::uintptr_t> stackDepths;
   long memoryAfterTenGames = 0;
   long memoryAtTheEnd = 0;
@@ -56,11 +58,13 @@ class MenuWatcher : public platform::Host {
 TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
   constexpr int kGames = 1000;
   MenuWatcher watcher(kGames);
-  platform::Machine machine(platform::MachineConfig{}, &watcher);
+  platform::Machine machine;
+  platform::Harness harness(machine, &watcher);
+  watcher.harness = &harness;
   testing_support::TempDir dir;
-  Game game(machine, GameConfig{dir.path()});
+  Game game(machine, harness, GameConfig{dir.path()});
   EXPECT_THROW(runGame(game), platform::ProgramExit);
-  ASSERT_EQ(machine.script().visits(platform::Point::Menu), kGames + 1);
+  ASSERT_EQ(harness.script().visits(platform::Point::Menu), kGames + 1);
   // Every arrival at the menu is at the same depth of the stack.
   EXPECT_EQ(watcher.stackDepths.size(), 1u);
   // With the address sanitizer, freed memory is held back on purpose; its leak check covers

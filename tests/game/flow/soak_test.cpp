@@ -21,6 +21,7 @@
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "support/random_script.h"
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"
@@ -74,19 +75,20 @@ class SoakWatcher : public platform::Host {
   explicit SoakWatcher(platform::Micros settled) : settled_(settled) {}
 
   void advanced(platform::Machine& m) override {
-    const int menus = m.script().visits(Point::Menu);
+    const int menus = harness->script().visits(Point::Menu);
     if (menus != menusSeen_) {
       menusSeen_ = menus;
       menuDepths.insert(frameAddress());
       noteHeap(m.now());
     }
-    const int turns = m.script().visits(Point::Turn);
+    const int turns = harness->script().visits(Point::Turn);
     if (turns != turnsSeen_) {
       turnsSeen_ = turns;
       turnDepths.insert(frameAddress());
     }
   }
 
+  const platform::Harness* harness = nullptr;
   std::set<std::uintptr_t> menuDepths;
   std::set<std::uintptr_t> turnDepths;
   std::size_t heapWhenSettled = 0;
@@ -137,16 +139,18 @@ SoakRun runSoak(const fs::path& dir, platform::Micros length, SoakWatcher& watch
   testing_support::writeFile(script, testing_support::randomScript(soakSeed(), length));
   platform::MachineConfig config;
   config.maxTime = length;
-  platform::Machine machine(config, &watcher);
-  machine.setScript(platform::ScriptPlayer(platform::loadScript(script.string())));
+  platform::Machine machine(config);
+  platform::Harness harness(machine, &watcher);
+  watcher.harness = &harness;
+  harness.setScript(platform::ScriptPlayer(platform::loadScript(script.string())));
   platform::Trace trace((dir / "soak.jsonl").string());
-  machine.setTrace(&trace);
-  Game game(machine, GameConfig{dir});
+  harness.setTrace(&trace);
+  Game game(machine, harness, GameConfig{dir});
   SoakRun run;
   run.code = runToExit(game);
   run.ended = machine.now();
   for (int i = 0; i < platform::kPointCount; ++i)
-    run.visits[i] = machine.script().visits(static_cast<Point>(i));
+    run.visits[i] = harness.script().visits(static_cast<Point>(i));
   run.table = game.highScores;
   return run;
 }

@@ -125,7 +125,7 @@ TEST_F(ColorOptionsTest, WithTheJoystickOffOnlyEscLeaves) {
 }
 
 TEST_F(ColorOptionsTest, TheColoursChosenLastStayForTheNextVisit) {
-  machine.setScript(
+  harness.setScript(
       platform::ScriptPlayer(platform::parseScript("on colors 1 key b b p esc\n"
                                                    "on colors 2 key esc\n",
                                                    "t")));

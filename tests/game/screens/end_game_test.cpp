@@ -14,6 +14,7 @@
 
 #include "game/flow/program.h"
 #include "platform/errors.h"
+#include "platform/harness.h"
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
@@ -31,9 +32,10 @@ const HighScoreTable kOldTable = {{{"Eva", 300}, {"Rui", 200}, {"Lia", 100}, {"A
 // Does something to the files once the game asks whether the player wants to enter a name.
 class AtTheQuestion : public platform::Host {
  public:
+  const platform::Harness* harness = nullptr;
   explicit AtTheQuestion(std::function<void()> fault) : fault_(std::move(fault)) {}
-  void advanced(platform::Machine& m) override {
-    if (done_ || m.script().visits(Point::Ask) == 0) return;
+  void advanced(platform::Machine& /*m*/) override {
+    if (done_ || harness->script().visits(Point::Ask) == 0) return;
     done_ = true;
     fault_();
   }
@@ -67,9 +69,11 @@ class SaveAfterAFault : public ::testing::Test {
 
   GameEnd play(std::function<void()> fault) {
     AtTheQuestion host(std::move(fault));
-    platform::Machine machine(platform::MachineConfig{}, &host);
-    machine.setScript(platform::ScriptPlayer(platform::loadScript(kPlayerGame.string())));
-    core::Game game(machine, core::GameConfig{dir.path()});
+    platform::Machine machine;
+    platform::Harness harness(machine, &host);
+    host.harness = &harness;
+    harness.setScript(platform::ScriptPlayer(platform::loadScript(kPlayerGame.string())));
+    core::Game game(machine, harness, core::GameConfig{dir.path()});
     GameEnd end;
     ::testing::internal::CaptureStderr();
     end.code = core::runToExit(game);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/state/tables.h"
+#include "support/game_fixture.h"
 #include "support/screen_text.h"
 
 namespace frontend {
@@ -116,13 +117,14 @@ struct Rig {
     machine.enableTriggers();
   }
   void run(const std::string& script) {
-    machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "t")));
+    harness.setScript(testing_support::scriptOf(script));
     showInstructions(game);
   }
 
   Seen seen;
-  platform::Machine machine{endlessRunsStopped(), &seen};
-  core::Game game{machine};
+  platform::Machine machine{endlessRunsStopped()};
+  platform::Harness harness{machine, &seen};
+  core::Game game{machine, harness};
 };
 
 // Keys for page 1 and for page 3 (each of their tests takes one), a space at each pause.
@@ -145,8 +147,8 @@ TEST(Instructions, TheSixPagesRunInOrderAndReturn) {
   Rig rig(false);
   rig.run(answering("space", "space"));
   EXPECT_EQ(rig.seen.pages, kFirstRows);
-  EXPECT_EQ(rig.machine.script().visits(platform::Point::Page), 2);
-  EXPECT_EQ(rig.machine.script().visits(platform::Point::Pause), 4);
+  EXPECT_EQ(rig.harness.script().visits(platform::Point::Page), 2);
+  EXPECT_EQ(rig.harness.script().visits(platform::Point::Pause), 4);
   // What the demonstration leaves behind for a game to set afresh.
   const core::GameState& s = rig.game.state;
   EXPECT_EQ(s.drawTop, 2);

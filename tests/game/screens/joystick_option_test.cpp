@@ -39,7 +39,7 @@ TEST_F(JoystickOptionTest, OnGoesOffAtOnceWithoutAScreen) {
   for (int row = 1; row <= 3; ++row)
     EXPECT_EQ(rowText(machine.screen(), row), "") << row;
   EXPECT_EQ(machine.keyboard().size(), 1u);
-  EXPECT_EQ(machine.script().visits(platform::Point::Calibrate), 0);
+  EXPECT_EQ(harness.script().visits(platform::Point::Calibrate), 0);
 }
 
 TEST_F(JoystickOptionTest, OffAsksForTheCentre) {
@@ -48,7 +48,7 @@ TEST_F(JoystickOptionTest, OffAsksForTheCentre) {
   EXPECT_EQ(rowText(machine.screen(), 1), "");
   EXPECT_EQ(rowText(machine.screen(), 2), "Center Joystick and");
   EXPECT_EQ(rowText(machine.screen(), 3), "press Joystick Button");
-  EXPECT_EQ(machine.script().visits(platform::Point::Calibrate), 1);
+  EXPECT_EQ(harness.script().visits(platform::Point::Calibrate), 1);
 }
 
 TEST_F(JoystickOptionTest, TheCalibrationEndsOnAButtonOrTheWayOut) {
@@ -76,10 +76,11 @@ TEST_F(JoystickOptionTest, TheCalibrationEndsOnAButtonOrTheWayOut) {
        }) {
     // A fresh machine for each case, so that its clock starts at 0 for the timed events.
     platform::Machine fresh;
-    core::Game freshGame{fresh};
+    platform::Harness freshHarness{fresh};
+    core::Game freshGame{fresh, freshHarness};
     freshGame.state.joyCenterX = 50;
     freshGame.state.joyCenterY = 50;
-    fresh.setScript(platform::ScriptPlayer(platform::parseScript(sticks + c.events, "t")));
+    freshHarness.setScript(testing_support::scriptOf(sticks + c.events));
     runJoystickOption(freshGame);
     EXPECT_TRUE(freshGame.state.joystickEnabled) << c.what;
     EXPECT_EQ(freshGame.state.joyCenterX, c.wantX) << c.what;

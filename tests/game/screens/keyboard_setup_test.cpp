@@ -63,7 +63,7 @@ TEST_F(KeyboardSetupTest, ShowsTheKeysInForceAndAsksInTurn) {
   for (int row = 1; row <= 15; ++row)
     EXPECT_EQ(seen.rows[row], rows[row - 1]) << row;
   EXPECT_EQ(rowText(machine.screen(), 1), "");
-  EXPECT_EQ(machine.script().visits(platform::Point::Line), 4);
+  EXPECT_EQ(harness.script().visits(platform::Point::Line), 4);
 }
 
 TEST_F(KeyboardSetupTest, AnswersReplaceTheKeysInPromptOrder) {

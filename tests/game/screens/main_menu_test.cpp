@@ -67,7 +67,7 @@ TEST_F(MainMenuTest, TheTestKeyShowsNothingAndKeepsTheCount) {
   EXPECT_EQ(runWith("on menu key t T t x\n"), MenuChoice::Play);
   EXPECT_TRUE(game.state.testMode);
   EXPECT_TRUE(game.state.demoMode);  // the time-out came all the same
-  EXPECT_EQ(machine.script().visits(platform::Point::Menu), 1);
+  EXPECT_EQ(harness.script().visits(platform::Point::Menu), 1);
 }
 
 TEST_F(MainMenuTest, AHeldButtonStartsOnlyWithTheJoystickEnabled) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "platform/harness.h"
 #include "platform/script.h"
 
 namespace platform::sdl {
@@ -21,11 +23,15 @@ class InputFeedTest : public testing::Test {
   }
 
   // A fresh machine that is handed the recording as a script, run to `until`.
-  Machine replay(Micros until) {
-    Machine other(config());
-    other.setScript(ScriptPlayer(parseScript(text.str(), "rec")));
-    other.wait(until);
-    return other;
+  struct Replay {
+    Machine machine{config()};
+    Harness harness{machine};
+  };
+  std::unique_ptr<Replay> replay(Micros until) {
+    auto run = std::make_unique<Replay>();
+    run->harness.setScript(ScriptPlayer(parseScript(text.str(), "rec")));
+    run->machine.wait(until);
+    return run;
   }
 
   Machine machine;
@@ -68,7 +74,8 @@ TEST_F(InputFeedTest, ARemovedDeviceReadsReleasedAndCentredAndSoDoesItsReplay) {
   EXPECT_EQ(machine.joysticks().readStick(2), kStickCentre);
   EXPECT_EQ(machine.joysticks().readStick(3), kStickCentre);
 
-  Machine other = replay(1'000);
+  const std::unique_ptr<Replay> replayed = replay(1'000);
+  Machine& other = replayed->machine;
   other.joysticks().readStick(0);
   EXPECT_EQ(other.joysticks().readStick(2), 10);
   EXPECT_TRUE(other.joysticks().readTrigger(3));
