@@ -4,8 +4,8 @@
 #include "game/actors/board.h"
 #include "game/flow/program.h"
 #include "game/state/tables.h"
-#include "platform/errors.h"
-#include "platform/harness.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
 
 namespace {
 

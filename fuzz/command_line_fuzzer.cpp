@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/options.h"
+#include "app/options.h"
+#include "machine/errors.h"
 
 namespace {
 

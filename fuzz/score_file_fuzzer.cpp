@@ -17,7 +17,7 @@
 
 #include "game/screens/high_score_file.h"
 #include "game/state/high_scores.h"
-#include "platform/print_using.h"
+#include "machine/print_using.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/errors.h"
-#include "platform/script.h"
+#include "harness/script.h"
+#include "machine/errors.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_host.h"
 #include "game/flow/program.h"
-#include "platform/errors.h"
-#include "platform/harness.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_host.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
 
 namespace {
 

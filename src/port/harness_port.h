@@ -4,7 +4,7 @@
 // else of scripts, traces or files.
 #include <string_view>
 
-#include "platform/points.h"
+#include "port/points.h"
 #include "port/trace_record.h"
 
 namespace platform {

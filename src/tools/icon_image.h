@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/colors.h"
-#include "platform/sprite_image.h"
+#include "machine/colors.h"
+#include "machine/sprite_image.h"
 
 namespace tools {
 

@@ -10,9 +10,9 @@
 #include "game/flow/startup.h"
 #include "game/screens/sprites.h"
 #include "game/state/game.h"
-#include "platform/colors.h"
-#include "platform/harness.h"
-#include "platform/machine.h"
+#include "harness/harness.h"
+#include "machine/colors.h"
+#include "machine/machine.h"
 #include "tools/icon_image.h"
 #include "tools/rgba_png.h"
 

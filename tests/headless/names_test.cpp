@@ -10,8 +10,8 @@
 
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
-#include "platform/errors.h"
-#include "platform/harness.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/state/game.h"
-#include "platform/harness.h"
-#include "platform/machine.h"
+#include "harness/harness.h"
+#include "machine/machine.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cost_model.h"
+#include "machine/cost_model.h"
 
 namespace testing_support {
 

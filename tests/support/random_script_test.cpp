@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "platform/script.h"
+#include "harness/script.h"
 
 namespace testing_support {
 namespace {

@@ -1,6 +1,6 @@
 #include "screen_text.h"
 
-#include "platform/font.h"
+#include "machine/font.h"
 
 namespace testing_support {
 

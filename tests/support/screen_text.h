@@ -3,7 +3,7 @@
 // tests can check what a screen says.
 #include <string>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace testing_support {
 

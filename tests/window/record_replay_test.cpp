@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/script.h"
+#include "harness/script.h"
 #include "support/run_piramelo.h"
 
 namespace {

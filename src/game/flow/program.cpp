@@ -9,7 +9,7 @@
 #include "game/screens/main_menu.h"
 #include "game/screens/sprites.h"
 #include "game/screens/title.h"
-#include "platform/errors.h"
+#include "machine/errors.h"
 
 namespace core {
 

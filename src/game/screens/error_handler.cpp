@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "game/screens/high_score_file.h"
-#include "platform/errors.h"
+#include "machine/errors.h"
 
 namespace scoring {
 

@@ -7,7 +7,7 @@
 
 #include "game/state/game_state.h"
 #include "game/state/high_scores.h"
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "port/harness_port.h"
 
 namespace core {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/state/move.h"
-#include "platform/sprite_image.h"
+#include "machine/sprite_image.h"
 
 namespace core {
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "game/flow/program.h"
-#include "platform/errors.h"
-#include "platform/harness.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
 #include "support/run_piramelo.h"
 
 namespace core {

@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "game/flow/program.h"
-#include "platform/errors.h"
-#include "platform/harness.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
+#include "machine/errors.h"
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 

@@ -1,0 +1,58 @@
+# The libraries that the desktop and the browser builds share, each with the only libraries
+# it may use. src/ itself is no include path: each library has an include root of its own
+# (build/include-roots/NAME) holding a link to its folder, and sees the folders of the
+# libraries it links to, so an include that points upwards (the machine reaching for the
+# harness, a rule reaching for a screen, a back end reaching for the game) fails to compile.
+# docs/architecture.md draws the layers.
+#
+# The caller gives the JSON and PNG targets (PIRAMELO_JSON, PIRAMELO_PNG: the browser has no
+# libpng, and writes no shot) before including this file.
+
+# A static library made of the .cpp files of src/FOLDER (an INTERFACE library when there are
+# none), seen as FOLDER/..., linked publicly to DEPENDS.
+function(piramelo_library name folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS;EXCLUDE")
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
+  foreach(excluded IN LISTS arg_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${folder}/${excluded})
+  endforeach()
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE piramelo_warnings)
+endfunction()
+
+# The emulated PC: screen, font, speaker, keyboard, joysticks, random generator, clock. It knows
+# nothing of scripts, traces, files or the game.
+piramelo_library(piramelo_machine machine)
+# The door from the game to the harness: points and trace records.
+piramelo_library(piramelo_port port)
+# Script, trace, recorder, sound log and shots around the machine.
+piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port ${PIRAMELO_JSON}
+                 ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+
+# The game in four layers, each above the one before:
+#   state   the game state, the tables, the score table        -> the machine and the port
+#   actors  ZUMO, the SNAKE, the FRUIT and the tiles' rules    -> state
+#   screens title, menu, option screens, bonus and pause screen,
+#           high scores                                         -> actors
+#   flow    start-up, the main loop, rounds, what follows a turn -> screens
+piramelo_library(piramelo_state game/state DEPENDS piramelo_machine piramelo_port)
+piramelo_library(piramelo_actors game/actors DEPENDS piramelo_state)
+piramelo_library(piramelo_screens game/screens DEPENDS piramelo_actors)
+piramelo_library(piramelo_flow game/flow DEPENDS piramelo_screens)
+add_library(piramelo_game INTERFACE)
+target_link_libraries(piramelo_game INTERFACE piramelo_flow)
+
+# What the window and the page share, without SDL: pacing, key translation, the input feed,
+# picture fitting, the speaker's renderer.
+piramelo_library(piramelo_backend_support backends/support DEPENDS piramelo_machine
+                 piramelo_harness)
+
+# The command lines and the one wiring of options to machine, harness, back end and game.
+# (The entry points themselves, main.cpp and web_main.cpp, are the executables'.)
+piramelo_library(piramelo_app app DEPENDS piramelo_game piramelo_harness
+                 EXCLUDE main.cpp web_main.cpp ${PIRAMELO_APP_EXCLUDE})

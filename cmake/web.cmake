@@ -1,0 +1,52 @@
+# The browser build, made with emcmake: the game, the machine, the harness and the web back end,
+# linked into piramelo.js and piramelo.wasm beside our own index.html. No SDL, tests or
+# benchmarks here.
+
+add_library(piramelo_warnings INTERFACE)
+target_compile_options(piramelo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow)
+if(PIRAMELO_WERROR)
+  target_compile_options(piramelo_warnings INTERFACE -Werror)
+endif()
+
+# The game throws to end the program and to report errors, so C++ exceptions must be caught.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# nlohmann-json is header-only; its Debian headers are reached without the rest of /usr/include,
+# whose system headers are not the browser's.
+set(WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
+file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
+file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
+
+# The same libraries as the desktop's, from the same list; the shot is written by the page's
+# stand-in instead of libpng.
+add_library(piramelo_web_json INTERFACE)
+target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE})
+set(PIRAMELO_JSON piramelo_web_json)
+set(PIRAMELO_PNG)
+set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
+set(PIRAMELO_APP_EXCLUDE options.cpp)
+include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
+
+# The page: canvas, WebAudio, keys, pads and the browser's storage, on the shared back-end
+# support.
+piramelo_library(piramelo_web backends/web DEPENDS piramelo_backend_support)
+
+add_executable(piramelo ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(piramelo PRIVATE piramelo_app piramelo_web piramelo_warnings)
+set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
+# ASYNCIFY lets the game's own loops wait for the browser: every sleep unwinds the whole call
+# stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
+# room to save it.
+target_link_options(piramelo PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8
+  -sMINIFY_HTML=0
+  -lidbfs.js)
+
+foreach(page index.html page.js page.css)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+endforeach()

@@ -1,0 +1,112 @@
+// Piramelo: wires the command line, the emulated machine, its back end and the game together.
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "backends/sdl/sdl_host.h"
+#include "game/flow/program.h"
+#include "harness/harness.h"
+#include "harness/recorder.h"
+#include "harness/sound_log.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
+
+namespace {
+
+constexpr std::size_t kWindowKeyboardBuffer = 15;
+
+int usageError(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  return platform::kExitUsage;
+}
+
+platform::MachineConfig machineConfig(const platform::Options& options) {
+  platform::MachineConfig config;
+  config.colorAdapter = options.colorAdapter;
+  config.maxTime = options.maxTime;
+  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
+  if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
+  return config;
+}
+
+platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             platform::Recorder* recorder) {
+  platform::sdl::WindowSettings settings;
+  settings.video.scale = options.scale;
+  settings.video.fullscreen = options.fullscreen;
+  settings.video.shape = options.squarePixels ? platform::sdl::PixelShape::Square
+                                              : platform::sdl::PixelShape::OldMonitor;
+  settings.video.integerScale = options.integerScale;
+  settings.mute = options.mute;
+  settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
+  settings.muteUnfocused = options.muteUnfocused;
+  settings.recorder = recorder;
+  return settings;
+}
+
+int play(const platform::Options& options) {
+  // Opened first, so that a recording that cannot be written stops the run before a window.
+  platform::Recorder recorder;
+  try {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  std::unique_ptr<platform::sdl::SdlHost> window;
+  if (!options.headless) {
+    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
+    std::string error;
+    if (!window->open(&error)) {
+      std::cerr << "piramelo: cannot open the window: " << error << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
+  platform::Machine machine(machineConfig(options));
+  platform::Harness harness(machine, window.get());
+  if (window) machine.speaker().addListener(window.get());
+
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+  try {
+    if (!options.script.empty()) {
+      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+    }
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty()) {
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+      machine.speaker().addListener(soundLog.get());
+    }
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  harness.setTrace(&trace);
+
+  core::Game game(machine, harness, core::GameConfig{options.dir});
+  const int code = core::runToExit(game);
+  if (soundLog) soundLog->flush();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::Options options;
+  try {
+    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.help) {
+    std::cout << platform::helpText();
+    return platform::kExitNormal;
+  }
+  if (options.version) {
+    std::cout << platform::versionText() << "\n";
+    return platform::kExitNormal;
+  }
+  return play(options);
+}

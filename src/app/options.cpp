@@ -1,0 +1,160 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "harness/script.h"
+#include "machine/errors.h"
+
+namespace platform {
+
+namespace {
+
+const OptionInfo* findOption(std::string_view name) {
+  const std::vector<OptionInfo>& table = optionTable();
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [name](const OptionInfo& info) { return name == info.name; });
+  return it == table.end() ? nullptr : &*it;
+}
+
+Micros maxTimeFrom(const std::string& value) {
+  const std::optional<Micros> micros = parseMillis(value);
+  if (!micros) {
+    throw UsageError(
+        "option --max-ms needs a number of milliseconds (up to three decimals), not '" + value +
+        "'");
+  }
+  return *micros;
+}
+
+// A whole number from `lowest` to `highest`, for the option `name`.
+int wholeNumberFrom(std::string_view name, const std::string& value, int lowest, int highest) {
+  const bool digits =
+      !value.empty() && value.size() <= 3 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int number = digits ? std::stoi(value) : -1;
+  if (number < lowest || number > highest) {
+    throw UsageError("option " + std::string(name) + " needs a whole number from " +
+                     std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value +
+                     "'");
+  }
+  return number;
+}
+
+void applyWindowOption(std::string_view name, const std::string& value, Options& options) {
+  if (name == "--scale") options.scale = wholeNumberFrom(name, value, 1, kLargestScale);
+  if (name == "--fullscreen") options.fullscreen = true;
+  if (name == "--no-aspect") options.squarePixels = true;
+  if (name == "--integer-scale") options.integerScale = true;
+  if (name == "--mute") options.mute = true;
+  if (name == "--volume") options.volume = wholeNumberFrom(name, value, 0, kFullVolume);
+  if (name == "--mute-unfocused") options.muteUnfocused = true;
+}
+
+void apply(std::string_view name, const std::string& value, Options& options) {
+  if (name == "--headless") options.headless = true;
+  if (name == "--script") options.script = value;
+  if (name == "--trace") options.trace = value;
+  if (name == "--sound-log") options.soundLog = value;
+  if (name == "--max-ms") options.maxTime = maxTimeFrom(value);
+  if (name == "--no-color-adapter") options.colorAdapter = false;
+  if (name == "--dir") options.dir = value;
+  if (name == "--record") options.record = value;
+  if (name == "--help") options.help = true;
+  if (name == "--version") options.version = true;
+  applyWindowOption(name, value, options);
+}
+
+bool looksLikeOption(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-';
+}
+
+// The argument of an option, from "--opt=value" or from the next word, which it consumes.
+std::string argumentOf(const OptionInfo& info, const std::string* inlineValue,
+                       const std::vector<std::string>& args, std::size_t& i) {
+  std::string value;
+  if (inlineValue != nullptr) {
+    value = *inlineValue;
+  } else if (i + 1 < args.size() && !looksLikeOption(args[i + 1])) {
+    value = args[++i];
+  }
+  if (value.empty()) {
+    throw UsageError(std::string("option ") + info.name + " needs " + info.argument);
+  }
+  return value;
+}
+
+void checkCombination(const Options& options) {
+  if (!options.colorAdapter && !options.headless) {
+    throw UsageError("--no-color-adapter works only with --headless");
+  }
+}
+
+}  // namespace
+
+const std::vector<OptionInfo>& optionTable() {
+  static const std::vector<OptionInfo> table = {
+      {"--headless", nullptr, "no window or sound; the virtual clock runs at full speed"},
+      {"--script", "FILE", "feed the input events in FILE (mixed with real input)"},
+      {"--trace", "FILE", "write the game trace to FILE, JSON Lines"},
+      {"--sound-log", "FILE", "write every sound to FILE, CSV: start_ms,hz,duration_ms"},
+      {"--max-ms", "MS", "end when the virtual clock passes MS (headless: 1 hour)"},
+      {"--no-color-adapter", nullptr, "with --headless: a machine without colour video memory"},
+      {"--dir", "DIR", "read and write the high-score file in DIR (default: .)"},
+      {"--record", "FILE", "write the real input to FILE as a script that replays it"},
+      {"--scale", "N", "open the window N times 320 x 240 (default: as large as fits)"},
+      {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles it)"},
+      {"--no-aspect", nullptr, "square pixels instead of the old monitor's 4:3 picture"},
+      {"--integer-scale", nullptr, "scale by whole multiples only, with borders around"},
+      {"--mute", nullptr, "start with the sound off (F9 turns it on and off)"},
+      {"--volume", "N", "sound volume 0..100 (default: 100)"},
+      {"--mute-unfocused", nullptr, "no sound while the window does not have the focus"},
+      {"--help", nullptr, "show this help and exit"},
+      {"--version", nullptr, "show the version and exit"},
+  };
+  return table;
+}
+
+Options parseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!looksLikeOption(arg)) throw UsageError("unexpected argument '" + arg + "'");
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionInfo* info = findOption(name);
+    if (info == nullptr) throw UsageError("unknown option '" + name + "'");
+    const std::string inlineValue = equals == std::string::npos ? "" : arg.substr(equals + 1);
+    const std::string* given = equals == std::string::npos ? nullptr : &inlineValue;
+    std::string value;
+    if (info->argument != nullptr) {
+      value = argumentOf(*info, given, args, i);
+    } else if (given != nullptr) {
+      throw UsageError("option " + name + " takes no argument");
+    }
+    apply(name, value, options);
+  }
+  checkCombination(options);
+  return options;
+}
+
+std::string helpText() {
+  const std::vector<OptionInfo>& table = optionTable();
+  std::vector<std::string> heads;
+  std::size_t width = 0;
+  for (const OptionInfo& info : table) {
+    heads.push_back(info.argument ? std::string(info.name) + " " + info.argument : info.name);
+    width = std::max(width, heads.back().size());
+  }
+  std::string text = "usage: piramelo [OPTIONS]\n";
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    text += "  " + heads[i] + std::string(width - heads[i].size() + 2, ' ') + table[i].help + "\n";
+  }
+  return text;
+}
+
+std::string versionText() {
+  return "piramelo 1.0";
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// Piramelo in the browser: the page's words, the emulated machine, the web back end and the game
+// wired together. The trace always goes to the page, which offers it for download.
+#include <emscripten.h>
+
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/web_options.h"
+#include "backends/web/page_trace.h"
+#include "backends/web/score_storage.h"
+#include "backends/web/web_host.h"
+#include "game/flow/program.h"
+#include "game/screens/high_score_file.h"
+#include "harness/harness.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
+
+namespace {
+
+// The old keyboard buffer held 15 keys, as in the window; a replay keeps every scripted key, as
+// the headless mode does, so that it plays as it does there.
+constexpr std::size_t kPageKeyboardBuffer = 15;
+// The folder of the browser's storage that holds QZ.SCO.
+constexpr const char* kScoreDirectory = "/scores";
+
+// clang-format off
+EM_JS(void, pageEnded, (int code), { Module["page"]["ended"](code); });
+// clang-format on
+
+int usageError(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\n";
+  pageEnded(platform::kExitUsage);
+  return platform::kExitUsage;
+}
+
+platform::MachineConfig machineConfig(const platform::web::WebOptions& options) {
+  platform::MachineConfig config;
+  config.maxTime = options.maxTime;
+  if (options.script.empty()) config.keyboardCapacity = kPageKeyboardBuffer;
+  return config;
+}
+
+int play(const platform::web::WebOptions& options) {
+  platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced});
+  platform::Machine machine(machineConfig(options));
+  platform::Harness harness(machine, &host);
+  machine.speaker().addListener(&host);
+  try {
+    if (!options.script.empty()) {
+      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+    }
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  platform::web::PageTraceBuffer traceBuffer;
+  std::ostream traceStream(&traceBuffer);
+  platform::Trace trace(&traceStream);
+  harness.setTrace(&trace);
+
+  platform::web::ScoreStorage storage(kScoreDirectory);
+  core::GameConfig config{kScoreDirectory};
+  // A storage that fails is a score file that fails, with the file's name in the report.
+  const auto asScoreFileError = [](const platform::web::StorageError& error) {
+    return scoring::HighScoreFileError(scoring::HighScoreFile(kScoreDirectory).path(),
+                                       error.what());
+  };
+  config.fetchScores = [&storage, asScoreFileError] {
+    try {
+      storage.fetch();
+    } catch (const platform::web::StorageError& error) {
+      throw asScoreFileError(error);
+    }
+  };
+  config.storeScores = [&storage, asScoreFileError] {
+    try {
+      storage.store();
+    } catch (const platform::web::StorageError& error) {
+      throw asScoreFileError(error);
+    }
+  };
+  core::Game game(machine, harness, config);
+  const int code = core::runToExit(game);
+  pageEnded(code);
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::web::WebOptions options;
+  try {
+    options = platform::web::parseWebOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  return play(options);
+}

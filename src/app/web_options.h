@@ -1,0 +1,24 @@
+#pragma once
+// What the page asks of a run, as words like a command line's: the page turns its controls and
+// its address's parameters into them.
+//   --script FILE   feed the input events of FILE (a replay)
+//   --max-ms MS     end the run once the virtual clock passes MS
+//   --unpaced       run as fast as the processor allows, without sound
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "machine/cost_model.h"
+
+namespace platform::web {
+
+struct WebOptions {
+  std::string script;
+  std::optional<Micros> maxTime;
+  bool unpaced = false;
+};
+
+// Throws UsageError for a word it does not know or a missing or bad argument.
+WebOptions parseWebOptions(const std::vector<std::string>& words);
+
+}  // namespace platform::web

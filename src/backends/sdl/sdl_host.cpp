@@ -1,0 +1,195 @@
+#include "backends/sdl/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <utility>
+
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/sdl_input.h"
+#include "backends/sdl/sdl_video.h"
+#include "backends/support/input_feed.h"
+#include "backends/support/screenshot_name.h"
+#include "harness/png_shot.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The machine advances its clock many thousands of times a virtual second; the wall clock is
+// looked at only once a virtual millisecond.
+constexpr Micros kServeInterval = 1'000;
+// The virtual clock may run this far ahead before the window sleeps; each sleep then lasts
+// about as long. While the game draws, that is well under a frame, so what it draws goes out
+// close to its time.
+constexpr Micros kSleepThreshold = 8'000;
+// Once nothing has been drawn for a while the game only waits, and may run further ahead:
+// the window then wakes a few times a second. Input still wakes it at once, and the first
+// thing drawn brings the short lead back.
+constexpr Micros kQuietAfter = 250'000;
+constexpr Micros kQuietThreshold = 64'000;
+// Events are taken at least this often, even while the game runs behind and never sleeps.
+constexpr Micros kPumpInterval = 4'000;
+constexpr Micros kLookInterval = 1'000;
+// A long wait is slept through in pieces, so that the sound and the controllers are looked
+// after now and then.
+constexpr Micros kLongestSleep = 100'000;
+constexpr Micros kMicrosPerMilli = 1'000;
+
+}  // namespace
+
+Micros SdlHost::wallNow() {
+  using std::chrono::duration_cast;
+  using std::chrono::microseconds;
+  using std::chrono::steady_clock;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {}
+
+SdlHost::~SdlHost() = default;
+
+bool SdlHost::open(std::string* error) {
+  session_ = std::make_unique<SdlSession>();
+  SDL_SetHint(SDL_HINT_APP_NAME, "Piramelo");
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+  // Must come before the video starts: a window on a HiDPI display then gets its real pixels.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    *error = SDL_GetError();
+    return false;
+  }
+  // Without a joystick subsystem the game is played from the keyboard, as it could always be.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  video_ = std::make_unique<SdlVideo>();
+  if (!video_->open(settings_.video, error)) {
+    video_.reset();
+    return false;
+  }
+  refreshInterval_ = video_->refreshInterval();
+  audio_ = std::make_unique<SdlAudio>();
+  std::string audioError;
+  if (!audio_->open(&audioError)) {
+    // Silence is no reason to stop: the game runs at the same pace without it.
+    std::cerr << "piramelo: no sound: " << audioError << "\n";
+  }
+  applyVolume();
+  input_ = std::make_unique<SdlInput>();
+  input_->start();
+  return true;
+}
+
+void SdlHost::advanced(Machine& machine) {
+  if (machine.now() < nextServe_) return;
+  serve(machine);
+}
+
+void SdlHost::serve(Machine& machine) {
+  if (!video_) return;
+  const Micros now = machine.now();
+  nextServe_ = now + kServeInterval;
+  Micros wall = wallNow();
+  Micros lead = pacer_.lead(wall, now);
+  const Micros threshold =
+      wall - counters_.lastFrameWall > kQuietAfter ? kQuietThreshold : kSleepThreshold;
+  // Input goes to the game at once: it runs on to its next poll before the window sleeps.
+  if (attend(machine, wall) || lead <= threshold) return;
+  // The game stands still while the window sleeps, so one look at the screen now tells
+  // whether a frame is still to be shown.
+  bool frameDue = !video_->showing(machine.screen());
+  while (lead > threshold) {
+    if (frameDue && wall >= nextPresent_) {
+      present(machine, false, wall);
+      frameDue = false;
+    }
+    sleepAtMost(frameDue ? std::min(lead, nextPresent_ - wall) : lead);
+    ++counters_.wakeUps;
+    wall = wallNow();
+    if (pumpEvents(machine, wall)) return;
+    lead = pacer_.lead(wall, now);
+  }
+}
+
+bool SdlHost::attend(Machine& machine, Micros wall) {
+  const bool gave = wall >= nextPump_ && pumpEvents(machine, wall);
+  // A frame at most once a refresh, as soon as the game has drawn something new; the screen is
+  // compared at most once a millisecond, which is plenty while the game draws and little work
+  // while it waits.
+  if (wall >= nextPresent_ && wall >= nextLook_) {
+    nextLook_ = wall + kLookInterval;
+    present(machine, false, wall);
+  }
+  return gave;
+}
+
+bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
+  nextPump_ = wall + kPumpInterval;
+  InputFeed feed(machine, settings_.recorder);
+  const WindowRequests requests = input_->pump(feed);
+  if (requests.toggleFullscreen) video_->toggleFullscreen();
+  if (requests.displayChanged) refreshInterval_ = video_->refreshInterval();
+  if (requests.redraw || requests.toggleFullscreen) present(machine, true, wall);
+  if (requests.focused) focused_ = *requests.focused;
+  if (requests.toggleMute) muted_ = !muted_;
+  if (requests.focused || requests.toggleMute) applyVolume();
+  if (requests.screenshot) takeScreenshot(machine, wall);
+  if (requests.quit) quitAsked_ = true;
+  audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
+  if (quitAsked_ && !quitGiven_) {
+    quitGiven_ = true;
+    throw ProgramExit{kExitNormal};
+  }
+  return feed.gaveInput();
+}
+
+void SdlHost::present(Machine& machine, bool force, Micros wall) {
+  const Micros start = wallNow();
+  if (!video_->present(machine.screen(), force)) return;
+  ++counters_.frames;
+  counters_.lastFrameWall = start;
+  counters_.lastFrameCost = wallNow() - start;
+  nextPresent_ = wall + refreshInterval_;
+}
+
+// Any event ends the sleep early.
+void SdlHost::sleepAtMost(Micros duration) {
+  const Micros sleep = std::min(duration, kLongestSleep);
+  const Micros millis = std::max(sleep / kMicrosPerMilli, Micros{1});
+  SdlInput::waitForEvent(static_cast<int>(millis));
+}
+
+void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
+  // The frame on the display and the file are made from the same screen.
+  present(machine, true, wall);
+  const std::string name = nextScreenshotName(std::filesystem::path("."));
+  if (!writeShot(name, machine.screen())) {
+    std::cerr << "piramelo: cannot write the screenshot " << name << "\n";
+    return;
+  }
+  std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
+            << std::endl;
+}
+
+void SdlHost::applyVolume() {
+  const bool silent = muted_ || (settings_.muteUnfocused && !focused_);
+  audio_->setVolume(silent ? 0.0f : settings_.volume);
+}
+
+void SdlHost::finishing(Machine& machine) {
+  if (!video_) return;
+  present(machine, false, wallNow());
+  audio_->close();
+}
+
+void SdlHost::onSound(const Sound& sound) {
+  if (!audio_) return;
+  const Micros lived = pacer_.based() ? pacer_.virtualAt(wallNow()) : sound.start;
+  audio_->add(sound, std::min(lived, sound.start));
+}
+
+}  // namespace platform::sdl

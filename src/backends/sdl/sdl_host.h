@@ -1,0 +1,82 @@
+#pragma once
+// The window back end: follows the virtual clock with the wall clock by sleeping, shows the
+// screen at the display's rate, plays the speaker through the sound card and feeds the real
+// keyboard and game controllers into the emulated ones. F9 mutes, F11 and Alt+Enter toggle the
+// full screen, F12 takes a screenshot; none of them reaches the game.
+//
+// While the game runs ahead of the wall clock the window sleeps until the wall clock catches
+// up, a frame is due, or an event arrives. Input wakes it at once and is handed to the game
+// before it goes on, so the game sees a key at its very next poll.
+//
+// Keeps SDL out of its users: everything that touches SDL lives behind the pointers below.
+#include <memory>
+#include <string>
+
+#include "backends/sdl/window_settings.h"
+#include "backends/support/pacer.h"
+#include "machine/cost_model.h"
+#include "machine/host.h"
+#include "machine/speaker.h"
+
+namespace platform::sdl {
+
+class SdlSession;
+class SdlVideo;
+class SdlAudio;
+class SdlInput;
+
+// What the window has done, for the benchmarks.
+struct WindowCounters {
+  long long frames = 0;      // frames shown
+  Micros lastFrameWall = 0;  // when the last one was handed to the display (steady clock, us)
+  Micros lastFrameCost = 0;  // how long the renderer took over it
+  long long wakeUps = 0;     // sleeps ended
+};
+
+class SdlHost : public platform::Host, public platform::SoundListener {
+ public:
+  explicit SdlHost(WindowSettings settings = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Window, renderer and controllers; sound if there is a device (no device is no error).
+  bool open(std::string* error);
+  void advanced(Machine& machine) override;
+  void finishing(Machine& machine) override;
+  void onSound(const Sound& sound) override;
+
+  const WindowCounters& counters() const { return counters_; }
+  // The steady clock the window paces itself by, in microseconds.
+  static Micros wallNow();
+
+ private:
+  void serve(Machine& machine);
+  // Takes events when due and shows a frame when one is due. Returns whether any input reached
+  // the game.
+  bool attend(Machine& machine, Micros wall);
+  bool pumpEvents(Machine& machine, Micros wall);
+  void present(Machine& machine, bool force, Micros wall);
+  void sleepAtMost(Micros duration);
+  void takeScreenshot(Machine& machine, Micros wall);
+  void applyVolume();
+
+  WindowSettings settings_;
+  std::unique_ptr<SdlSession> session_;  // first, so that SDL_Quit comes last
+  std::unique_ptr<SdlVideo> video_;
+  std::unique_ptr<SdlAudio> audio_;
+  std::unique_ptr<SdlInput> input_;
+  Pacer pacer_;
+  WindowCounters counters_;
+  Micros refreshInterval_ = 0;
+  Micros nextServe_ = 0;    // virtual time of the next look at the wall clock
+  Micros nextPump_ = 0;     // wall times
+  Micros nextPresent_ = 0;  // the earliest time for the next frame
+  Micros nextLook_ = 0;     // the next comparison of the screen with the frame shown
+  bool muted_ = false;
+  bool focused_ = true;
+  bool quitAsked_ = false;
+  bool quitGiven_ = false;
+};
+
+}  // namespace platform::sdl

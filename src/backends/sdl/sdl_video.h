@@ -1,0 +1,52 @@
+#pragma once
+// The window: shows the emulated screen in the shape the old monitor gave it, scaled sharply
+// (see letterbox.h), with the background colour around it.
+#include <array>
+#include <string>
+
+#include "backends/sdl/sdl_handles.h"
+#include "backends/sdl/window_settings.h"
+#include "backends/support/letterbox.h"
+#include "machine/cost_model.h"
+#include "machine/screen.h"
+
+namespace platform::sdl {
+
+inline constexpr int kDefaultRefreshHz = 60;
+
+class SdlVideo {
+ public:
+  bool open(const VideoSettings& settings, std::string* error);
+  // Converts the screen's pixel values through its colours of the moment and shows them. A
+  // frame that has not changed since the last one is not shown again unless `force`d (the
+  // window was uncovered or resized). Returns whether it showed one.
+  bool present(const Screen& screen, bool force);
+  // The window shows this screen as it stands now.
+  bool showing(const Screen& screen) const;
+  void toggleFullscreen();
+  // One refresh of the display the window is on.
+  Micros refreshInterval() const;
+
+ private:
+  bool createRenderer(std::string* error);
+  void uploadFrame(const Screen& screen);
+  void drawPicture(const ScreenLayout& layout);
+  // The picture scaled up by whole multiples, made again when the multiples change; null when
+  // the renderer cannot draw into a texture.
+  SDL_Texture* blocksFor(const ScreenLayout& layout);
+
+  VideoSettings settings_;
+  WindowPtr window_;
+  RendererPtr renderer_;
+  TexturePtr texture_;  // the 320 x 200 frame
+  TexturePtr blocks_;
+  int blocksX_ = 0;
+  int blocksY_ = 0;
+  int largestTexture_ = 0;  // 0 when the renderer sets no limit
+  // What the window shows now.
+  Screen::Pixels shownPixels_{};
+  std::array<Rgb, 4> shownColors_{};
+  bool shown_ = false;
+};
+
+}  // namespace platform::sdl

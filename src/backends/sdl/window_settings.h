@@ -1,0 +1,25 @@
+#pragma once
+// How the window is to look and sound, as the command line asks. Knows nothing of SDL.
+#include <optional>
+
+#include "backends/support/letterbox.h"
+#include "harness/recorder.h"
+
+namespace platform::sdl {
+
+struct VideoSettings {
+  std::optional<int> scale;  // the window's first size in multiples of the picture
+  bool fullscreen = false;
+  PixelShape shape = PixelShape::OldMonitor;
+  bool integerScale = false;
+};
+
+struct WindowSettings {
+  VideoSettings video;
+  bool mute = false;
+  float volume = 1.0f;  // 0..1
+  bool muteUnfocused = false;
+  Recorder* recorder = nullptr;  // where the real input is written down, if anywhere
+};
+
+}  // namespace platform::sdl

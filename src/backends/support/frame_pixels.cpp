@@ -1,0 +1,17 @@
+#include "backends/support/frame_pixels.h"
+
+namespace platform::sdl {
+
+void convertFrame(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
+                  std::uint32_t* out, int rowPitch) {
+  const std::array<std::uint32_t, 4> shown = {argb(colors[0]), argb(colors[1]), argb(colors[2]),
+                                              argb(colors[3])};
+  const std::uint8_t* source = pixels.data();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
+    for (int x = 0; x < kScreenWidth; ++x)
+      row[x] = shown[*source++ & 3];
+  }
+}
+
+}  // namespace platform::sdl

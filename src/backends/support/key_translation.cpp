@@ -1,0 +1,94 @@
+#include "backends/support/key_translation.h"
+
+#include "machine/keyboard.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kLastGameFunctionKey = 10;
+constexpr int kMuteFunctionKey = 9;
+constexpr int kFullscreenFunctionKey = 11;
+constexpr int kScreenshotFunctionKey = 12;
+
+bool isEnter(KeyKind kind) {
+  return kind == KeyKind::Enter || kind == KeyKind::KeypadEnter;
+}
+
+KeyOutcome portCommand(const KeyPress& press, PortCommand command) {
+  return {"", press.repeat ? PortCommand::None : command};
+}
+
+KeyOutcome functionKey(const KeyPress& press) {
+  switch (press.number) {
+    case kMuteFunctionKey:
+      return portCommand(press, PortCommand::ToggleMute);
+    case kFullscreenFunctionKey:
+      return portCommand(press, PortCommand::ToggleFullscreen);
+    case kScreenshotFunctionKey:
+      return portCommand(press, PortCommand::Screenshot);
+    default:
+      break;
+  }
+  if (press.number > kLastGameFunctionKey || press.number < 1) return {};
+  return {keys::extended(static_cast<unsigned char>(keys::kScanF1 + press.number - 1))};
+}
+
+std::string gameKey(const KeyPress& press) {
+  switch (press.kind) {
+    case KeyKind::Escape:
+      return std::string(1, keys::kEsc);
+    case KeyKind::Enter:
+    case KeyKind::KeypadEnter:
+      return std::string(1, keys::kEnter);
+    case KeyKind::Backspace:
+      return std::string(1, keys::kBackspace);
+    case KeyKind::Tab:
+      return std::string(1, keys::kTab);
+    case KeyKind::Up:
+      return keys::extended(keys::kScanUp);
+    case KeyKind::Down:
+      return keys::extended(keys::kScanDown);
+    case KeyKind::Left:
+      return keys::extended(keys::kScanLeft);
+    case KeyKind::Right:
+      return keys::extended(keys::kScanRight);
+    case KeyKind::KeypadDigit:
+      return std::string(1, static_cast<char>('0' + press.number % 10));
+    case KeyKind::Function:
+    case KeyKind::Other:
+      break;
+  }
+  return {};
+}
+
+bool printable(char c) {
+  return c >= 32 && c <= 126;
+}
+
+}  // namespace
+
+KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
+  swallow_ = 0;
+  if (press.alt && isEnter(press.kind)) return portCommand(press, PortCommand::ToggleFullscreen);
+  if (press.kind == KeyKind::Function) return functionKey(press);
+  KeyOutcome outcome{gameKey(press)};
+  if (press.kind == KeyKind::KeypadDigit) swallow_ = outcome.key[0];
+  return outcome;
+}
+
+std::vector<std::string> KeyTranslator::text(std::string_view utf8) {
+  std::vector<std::string> keys;
+  for (char c : utf8) {
+    if (swallow_ != 0 && c == swallow_) {
+      swallow_ = 0;
+      continue;
+    }
+    // Bytes of characters beyond ASCII are all 0x80 or above, so none slips through half.
+    if (printable(c)) keys.emplace_back(1, c);
+  }
+  swallow_ = 0;
+  return keys;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,174 @@
+#include "backends/web/web_host.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "backends/support/input_feed.h"
+#include "backends/support/letterbox.h"
+#include "backends/support/stick_reading.h"
+#include "backends/web/browser_keys.h"
+#include "backends/web/page_audio.h"
+#include "backends/web/page_clock.h"
+#include "backends/web/page_input.h"
+#include "backends/web/page_video.h"
+#include "machine/machine.h"
+
+namespace platform::web {
+
+namespace {
+
+// The machine advances its clock many thousands of times a virtual second; the page's clock is
+// looked at only once a virtual millisecond.
+constexpr Micros kServeInterval = 1'000;
+// How far the game runs ahead before it gives way: one frame of a 60 Hz display. Each wait for
+// a frame then ends about when the frame shown was computed for.
+constexpr Micros kFrameAhead = 16'667;
+// A game that falls behind still gives way this often, so the page stays alive.
+constexpr Micros kLongestBusy = 50'000;
+// Unpaced, the game gives way once a frame's worth of work.
+constexpr Micros kUnpacedBusy = 16'667;
+// A long wait on a still screen is slept through in pieces of at most this, so that the
+// controllers are looked at now and then.
+constexpr Micros kLongestSleep = 50'000;
+
+// The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
+// renderer's own lead later.
+sdl::AudioTiming pageAudioTiming() {
+  sdl::AudioTiming timing;
+  timing.sampleRate = kPageSampleRate;
+  timing.latency = 50'000;
+  timing.earliest = 10'000;
+  timing.latest = 150'000;
+  return timing;
+}
+
+}  // namespace
+
+WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(pageAudioTiming()) {}
+
+void WebHost::advanced(Machine& machine) {
+  if (machine.now() < nextServe_) return;
+  serve(machine);
+}
+
+void WebHost::serve(Machine& machine) {
+  nextServe_ = machine.now() + kServeInterval;
+  Micros wall = wallNow();
+  if (!settings_.paced) {
+    serveUnpaced(machine, wall);
+    return;
+  }
+  Micros lead = pacer_.lead(wall, machine.now());
+  if (lead < kFrameAhead && wall - lastGiveWay_ < kLongestBusy) return;
+  do {
+    giveWay(machine, lead);
+    wall = wallNow();
+    lead = pacer_.lead(wall, machine.now());
+  } while (lead >= kFrameAhead);
+}
+
+void WebHost::serveUnpaced(Machine& machine, Micros wall) {
+  if (wall - lastGiveWay_ >= kUnpacedBusy) giveWay(machine, 0);
+}
+
+void WebHost::giveWay(Machine& machine, Micros lead) {
+  if (present(machine.screen())) {
+    waitForNextFrame();
+  } else {
+    sleepFor(std::min(lead, kLongestSleep));
+  }
+  lastGiveWay_ = wallNow();
+  playSound(machine.now());
+  fitPicture();
+  sdl::InputFeed feed(machine, nullptr);
+  takeKeys(feed);
+  takePads(feed);
+}
+
+// A frame that shows what the canvas already holds is not drawn again, so that a game waiting on
+// a still screen costs the page next to nothing.
+bool WebHost::present(const Screen& screen) {
+  const std::array<Rgb, 4> colors = screen.colorTable();
+  if (shownAny_ && colors == shownColors_ && screen.pixels() == shownPixels_) return false;
+  showFrame(screen);
+  shownAny_ = true;
+  shownColors_ = colors;
+  shownPixels_ = screen.pixels();
+  return true;
+}
+
+void WebHost::takeKeys(sdl::InputFeed& feed) {
+  while (const std::optional<PageKey> key = takePageKey()) {
+    const sdl::KeyOutcome outcome =
+        translator_.keyDown(keyPressFromCode(key->code, key->alt, key->repeat));
+    if (outcome.command == sdl::PortCommand::ToggleMute) toggleMute();
+    if (!outcome.key.empty()) {
+      feed.key(outcome.key);
+    } else if (outcome.command == sdl::PortCommand::None) {
+      for (std::string typed : translator_.text(key->text))
+        feed.key(std::move(typed));
+    }
+  }
+}
+
+void WebHost::takePads(sdl::InputFeed& feed) {
+  for (int n = 0; n < static_cast<int>(pads_.size()); ++n) {
+    PadSeen& seen = pads_[n];
+    const PadState pad = readPad(n);
+    if (!pad.connected) {
+      if (seen.connected) feed.release(n);
+      seen = PadSeen{};
+      continue;
+    }
+    seen.connected = true;
+    const int x = sdl::stickReading(pad.x);
+    const int y = sdl::stickReading(pad.y);
+    if (x != seen.x || y != seen.y) feed.stick(n, x, y);
+    if (pad.button != seen.button) feed.button(n, pad.button);
+    seen.x = x;
+    seen.y = y;
+    seen.button = pad.button;
+  }
+}
+
+void WebHost::finishing(Machine& machine) {
+  present(machine.screen());
+}
+
+void WebHost::onSound(const Sound& sound) {
+  if (settings_.paced) renderer_.add(sound);
+}
+
+void WebHost::fitPicture() {
+  const PageRoom room = pageScreenRoom();
+  if (fittedTo_ == room) return;
+  fittedTo_ = room;
+  const sdl::ScreenLayout layout = sdl::layoutPage(room.width, room.height);
+  placeScreen(layout.area.width, layout.area.height);
+}
+
+void WebHost::playSound(Micros now) {
+  if (!settings_.paced) return;
+  const int room = pageAudioRoom();
+  if (room < 0) {
+    // No audio yet: what was played so far is never heard.
+    renderer_ = sdl::SquareWaveRenderer(pageAudioTiming());
+    return;
+  }
+  renderer_.follow(now);
+  if (room == 0) return;
+  if (renderer_.quiet()) {
+    // A game that makes no sound sends the page nothing to play.
+    samples_.assign(static_cast<std::size_t>(room), 0.0f);
+    renderer_.render(samples_.data(), room);
+    skipSamples(room);
+    return;
+  }
+  samples_.resize(static_cast<std::size_t>(room));
+  renderer_.render(samples_.data(), room);
+  playSamples(samples_.data(), room);
+}
+
+}  // namespace platform::web

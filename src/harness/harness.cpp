@@ -1,0 +1,75 @@
+#include "harness/harness.h"
+
+#include <iostream>
+
+#include "harness/png_shot.h"
+#include "harness/trace_fields.h"
+#include "machine/errors.h"
+
+namespace platform {
+
+Harness::Harness(Machine& machine, Host* backEnd) : machine_(machine), backEnd_(backEnd) {
+  machine_.setHost(this);
+}
+
+Harness::~Harness() {
+  machine_.setHost(backEnd_);
+}
+
+void Harness::setTrace(Trace* trace) {
+  trace_ = trace;
+  machine_.keepRandomDraws(tracing());
+}
+
+void Harness::advanced(Machine& machine) {
+  if (backEnd_ != nullptr) backEnd_->advanced(machine);
+}
+
+void Harness::polling(Machine& machine) {
+  run(script_.due(machine.now()));
+}
+
+void Harness::reach(Point point) {
+  run(script_.reached(point));
+}
+
+void Harness::run(const std::vector<const ScriptAction*>& actions) {
+  for (const ScriptAction* action : actions) {
+    switch (action->kind) {
+      case ScriptAction::Kind::Keys:
+        for (const std::string& key : action->keys)
+          machine_.keyboard().push(key);
+        break;
+      case ScriptAction::Kind::Button:
+        machine_.joysticks().setButton(action->joystick, action->down);
+        break;
+      case ScriptAction::Kind::Stick:
+        machine_.joysticks().setStick(action->joystick, action->x, action->y);
+        break;
+      case ScriptAction::Kind::Shot:
+        if (!writeShot(action->file, machine_.screen())) {
+          std::cerr << "piramelo: cannot write the shot " << action->file << "\n";
+        }
+        break;
+      case ScriptAction::Kind::Quit:
+        if (!finishing_) throw ProgramExit{kExitNormal};
+        break;
+    }
+  }
+}
+
+void Harness::record(std::string_view ev, const TraceRecord& fields) {
+  if (tracing()) trace_->write(ev, machine_.now(), traceFields(fields));
+}
+
+void Harness::finish(int code) {
+  if (finishing_) return;
+  finishing_ = true;
+  machine_.endRun();
+  reach(Point::Exit);
+  record("exit", TraceRecord().add("code", code));
+  if (trace_ != nullptr) trace_->flush();
+  if (backEnd_ != nullptr) backEnd_->finishing(machine_);
+}
+
+}  // namespace platform

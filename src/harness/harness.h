@@ -1,0 +1,52 @@
+#pragma once
+// The harness around the emulated machine: the input script, the named points and the trace.
+// The game reaches it only through HarnessPort; the machine sees it as its host, standing in
+// front of the back end (window, page or none), so that the script's input goes in when the
+// game reads input, and the back end still hears of every advance of the clock.
+#include <string_view>
+
+#include "harness/script.h"
+#include "harness/trace.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "port/harness_port.h"
+
+namespace platform {
+
+class Harness : public HarnessPort, public Host {
+ public:
+  // Becomes the machine's host; `backEnd` may be null (headless, or a test).
+  explicit Harness(Machine& machine, Host* backEnd = nullptr);
+  // The machine goes back to the back end alone.
+  ~Harness() override;
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  void setScript(ScriptPlayer script) { script_ = std::move(script); }
+  const ScriptPlayer& script() const { return script_; }
+  // The random draws of each turn are kept for the trace only while it is written.
+  void setTrace(Trace* trace);
+  Host* backEnd() const { return backEnd_; }
+
+  // What the game tells the harness.
+  void reach(Point point) override;
+  bool tracing() const override { return trace_ != nullptr && trace_->enabled(); }
+  void record(std::string_view ev, const TraceRecord& fields = {}) override;
+  // Runs the `exit` point, writes the `exit` record and tells the back end.
+  void finish(int code) override;
+
+  // What the machine tells its host.
+  void advanced(Machine& machine) override;
+  void polling(Machine& machine) override;
+
+ private:
+  void run(const std::vector<const ScriptAction*>& actions);
+
+  Machine& machine_;
+  Host* backEnd_;
+  ScriptPlayer script_;
+  Trace* trace_ = nullptr;
+  bool finishing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "harness/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Micros kMicrosPerMilli = 1000;
+constexpr int kFunctionKeys = 10;
+
+std::string controlKeyName(char c) {
+  switch (c) {
+    case ' ':
+      return "space";
+    case keys::kEsc:
+      return "esc";
+    case keys::kEnter:
+      return "enter";
+    case keys::kBackspace:
+      return "backspace";
+    case keys::kTab:
+      return "tab";
+    default:
+      return {};
+  }
+}
+
+std::string extendedKeyName(unsigned char scan) {
+  switch (scan) {
+    case keys::kScanUp:
+      return "up";
+    case keys::kScanDown:
+      return "down";
+    case keys::kScanLeft:
+      return "left";
+    case keys::kScanRight:
+      return "right";
+    default:
+      break;
+  }
+  if (scan >= keys::kScanF1 && scan < keys::kScanF1 + kFunctionKeys) {
+    return "f" + std::to_string(scan - keys::kScanF1 + 1);
+  }
+  return {};
+}
+
+const char* joystickName(int joystick) {
+  return joystick == 0 ? "A" : "B";
+}
+
+}  // namespace
+
+std::string scriptKeyName(std::string_view key) {
+  if (key.size() == 1) {
+    const char c = key[0];
+    if (c > ' ' && c < 127) return std::string(key);
+    return controlKeyName(c);
+  }
+  if (key.size() == 2 && key[0] == '\0') return extendedKeyName(static_cast<unsigned char>(key[1]));
+  return {};
+}
+
+std::string scriptMillis(Micros micros) {
+  std::string text = std::to_string(micros / kMicrosPerMilli);
+  const Micros fraction = micros % kMicrosPerMilli;
+  if (fraction == 0) return text;
+  std::string decimals = std::to_string(kMicrosPerMilli + fraction).substr(1);
+  while (decimals.back() == '0')
+    decimals.pop_back();
+  return text + "." + decimals;
+}
+
+Recorder::Recorder(const std::string& path) {
+  errno = 0;
+  file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+  if (!file_->is_open()) {
+    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open it";
+    throw UsageError("cannot write the recording " + path + ": " + reason);
+  }
+  out_ = file_.get();
+  writeHeader();
+}
+
+Recorder::Recorder(std::ostream* out) : out_(out) {
+  writeHeader();
+}
+
+void Recorder::writeHeader() {
+  *out_ << "# Piramelo input recording: play it again with piramelo --script FILE\n";
+  out_->flush();
+}
+
+void Recorder::key(Micros at, std::string_view key) {
+  if (!enabled()) return;
+  const std::string name = scriptKeyName(key);
+  // The window hands the game only keys that have names; anything else would be lost here.
+  if (name.empty()) {
+    *out_ << "# at " << scriptMillis(at) << " a key with no name\n";
+    return;
+  }
+  writeLine(at, "key " + name);
+}
+
+void Recorder::button(Micros at, int joystick, bool down) {
+  if (!enabled()) return;
+  writeLine(at, std::string("button ") + joystickName(joystick) + (down ? " down" : " up"));
+}
+
+void Recorder::stick(Micros at, int joystick, int x, int y) {
+  if (!enabled()) return;
+  writeLine(at, std::string("stick ") + joystickName(joystick) + " " + std::to_string(x) + " " +
+                    std::to_string(y));
+}
+
+// Each line goes out at once, so a session that ends badly still leaves its input behind.
+void Recorder::writeLine(Micros at, const std::string& action) {
+  *out_ << "at " << scriptMillis(at) << ' ' << action << '\n';
+  out_->flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Writes down the real input of a session as a script that plays it again: one `at MS ...`
+// line for every key, button and stick change the machine was given, stamped with the virtual
+// clock at that moment. Scripted `at` events fire at the first poll or wait whose clock has
+// reached their time, and every read of the keyboard, the buttons and the sticks is such a
+// poll, so a replay hands the game the same input at the same poll.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "machine/cost_model.h"
+
+namespace platform {
+
+// The name under which a script writes this key, so that keyFromName gives it back: a single
+// printable non-blank character stands for itself, the others go by their names ("space",
+// "esc", "up", "f1"...). "" for a key no script can name.
+std::string scriptKeyName(std::string_view key);
+
+// Microseconds as the milliseconds of an `at` trigger: "1500", "1500.25", "0.001".
+std::string scriptMillis(Micros micros);
+
+class Recorder {
+ public:
+  Recorder() = default;  // records nothing
+  // Opens the file for writing; throws UsageError when it cannot.
+  explicit Recorder(const std::string& path);
+  // For tests: write to a stream owned by the caller.
+  explicit Recorder(std::ostream* out);
+
+  bool enabled() const { return out_ != nullptr; }
+  void key(Micros at, std::string_view key);
+  void button(Micros at, int joystick, bool down);  // joystick 0 = A, 1 = B
+  void stick(Micros at, int joystick, int x, int y);
+
+ private:
+  void writeHeader();
+  void writeLine(Micros at, const std::string& action);
+
+  std::unique_ptr<std::ofstream> file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace platform

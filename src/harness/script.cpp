@@ -1,0 +1,392 @@
+#include "harness/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 4096;
+constexpr int kMaxStickValue = 255;
+
+// What is wrong with one line; parseScript adds the file and the line number.
+struct LineError {
+  std::string message;
+};
+
+[[noreturn]] void fail(std::string message) {
+  throw LineError{std::move(message)};
+}
+
+std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  out.append(text);
+  out += '\'';
+  return out;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Decimal digits as a number no larger than `limit`; nullopt past it.
+std::optional<std::int64_t> digitsValue(std::string_view digits, std::int64_t limit) {
+  std::int64_t value = 0;
+  for (char c : digits) {
+    const int digit = c - '0';
+    if (value > limit / 10 || value * 10 > limit - digit) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// Walks the blank-separated fields of one line, and can hand out the rest of the line as it
+// stands for the actions whose argument may hold blanks.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : line_(line) {}
+
+  bool atEnd() {
+    skipBlanks();
+    return pos_ == line_.size();
+  }
+  std::string_view next() {
+    skipBlanks();
+    const std::size_t start = pos_;
+    while (pos_ < line_.size() && !isBlank(line_[pos_]))
+      ++pos_;
+    return line_.substr(start, pos_ - start);
+  }
+  std::string_view peek() {
+    const std::size_t saved = pos_;
+    const std::string_view field = next();
+    pos_ = saved;
+    return field;
+  }
+  // Everything after the one blank that follows the last field.
+  std::string_view rest() {
+    std::size_t start = pos_;
+    if (start < line_.size() && isBlank(line_[start])) ++start;
+    pos_ = line_.size();
+    return line_.substr(start);
+  }
+
+ private:
+  void skipBlanks() {
+    while (pos_ < line_.size() && isBlank(line_[pos_]))
+      ++pos_;
+  }
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+
+std::string_view required(Fields& fields, std::string_view what, std::string_view after) {
+  if (fields.atEnd()) fail("missing " + std::string(what) + " after " + std::string(after));
+  return fields.next();
+}
+
+void expectEnd(Fields& fields, std::string_view after) {
+  if (!fields.atEnd())
+    fail("extra argument " + quoted(fields.next()) + " after " + std::string(after));
+}
+
+// --- Triggers ----------------------------------------------------------------------------
+
+void parseTime(Fields& fields, ScriptEvent& event) {
+  const std::string_view text = required(fields, "MS", "at");
+  const std::optional<Micros> at = parseMillis(text);
+  if (!at) fail("bad time " + quoted(text) + " (milliseconds, up to three decimals)");
+  event.timed = true;
+  event.at = *at;
+}
+
+void parsePoint(Fields& fields, ScriptEvent& event) {
+  const std::string_view name = required(fields, "POINT", "on");
+  const std::optional<Point> point = pointFromName(name);
+  if (!point) fail("unknown point " + quoted(name));
+  event.point = *point;
+  // The count is optional, and no action is written in digits, so digits here are the count.
+  const std::string_view count = fields.peek();
+  if (!allDigits(count)) return;
+  fields.next();
+  const std::optional<std::int64_t> n = digitsValue(count, std::numeric_limits<int>::max());
+  if (!n || *n < 1) fail("bad count " + quoted(count) + " (1 or more)");
+  event.count = static_cast<int>(*n);
+}
+
+void parseTrigger(Fields& fields, ScriptEvent& event) {
+  const std::string_view trigger = fields.next();
+  if (trigger == "at") return parseTime(fields, event);
+  if (trigger == "on") return parsePoint(fields, event);
+  fail("unknown trigger " + quoted(trigger) + " (at or on)");
+}
+
+// --- Actions -----------------------------------------------------------------------------
+
+void parseKeys(Fields& fields, ScriptAction& action) {
+  if (fields.atEnd()) fail("missing K after key");
+  while (!fields.atEnd()) {
+    const std::string_view name = fields.next();
+    std::string key = keyFromName(name);
+    if (key.empty()) fail("unknown key " + quoted(name));
+    action.keys.push_back(std::move(key));
+  }
+}
+
+void parseType(Fields& fields, ScriptAction& action) {
+  const std::string_view text = fields.rest();
+  if (text.empty()) fail("missing TEXT after type");
+  for (char c : text)
+    action.keys.emplace_back(1, c);
+}
+
+int parseJoystick(Fields& fields, std::string_view after) {
+  const std::string_view name = required(fields, "A or B", after);
+  if (name == "A") return 0;
+  if (name == "B") return 1;
+  fail("unknown joystick " + quoted(name) + " (A or B)");
+}
+
+void parseButton(Fields& fields, ScriptAction& action) {
+  action.kind = ScriptAction::Kind::Button;
+  action.joystick = parseJoystick(fields, "button");
+  const std::string_view state = required(fields, "down or up", "button");
+  if (state != "down" && state != "up") fail("bad button state " + quoted(state) + " (down or up)");
+  action.down = state == "down";
+  expectEnd(fields, "button");
+}
+
+int parseStickValue(Fields& fields, std::string_view what) {
+  const std::string_view text = required(fields, what, "stick");
+  if (!allDigits(text)) fail("bad stick value " + quoted(text) + " (0..255)");
+  const std::optional<std::int64_t> value = digitsValue(text, kMaxStickValue);
+  if (!value) fail("stick value " + std::string(text) + " out of range 0..255");
+  return static_cast<int>(*value);
+}
+
+void parseStick(Fields& fields, ScriptAction& action) {
+  action.kind = ScriptAction::Kind::Stick;
+  action.joystick = parseJoystick(fields, "stick");
+  action.x = parseStickValue(fields, "X");
+  action.y = parseStickValue(fields, "Y");
+  expectEnd(fields, "stick");
+}
+
+void parseShot(Fields& fields, ScriptAction& action) {
+  action.kind = ScriptAction::Kind::Shot;
+  action.file = std::string(fields.rest());
+  if (action.file.empty()) fail("missing FILE after shot");
+}
+
+ScriptAction parseAction(Fields& fields) {
+  if (fields.atEnd()) fail("missing action");
+  const std::string_view name = fields.next();
+  ScriptAction action;
+  if (name == "key") {
+    parseKeys(fields, action);
+  } else if (name == "type") {
+    parseType(fields, action);
+  } else if (name == "button") {
+    parseButton(fields, action);
+  } else if (name == "stick") {
+    parseStick(fields, action);
+  } else if (name == "shot") {
+    parseShot(fields, action);
+  } else if (name == "quit") {
+    action.kind = ScriptAction::Kind::Quit;
+    expectEnd(fields, "quit");
+  } else {
+    fail("unknown action " + quoted(name));
+  }
+  return action;
+}
+
+// --- Lines -------------------------------------------------------------------------------
+
+bool isIgnored(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+std::optional<ScriptEvent> parseLine(std::string_view line) {
+  if (line.size() > kMaxLineLength) fail("line longer than 4096 characters");
+  if (isIgnored(line)) return std::nullopt;
+  Fields fields(line);
+  ScriptEvent event;
+  parseTrigger(fields, event);
+  event.action = parseAction(fields);
+  return event;
+}
+
+std::string_view withoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// A key name written as the script writes it: lower case only.
+std::string namedKey(std::string_view name) {
+  if (name == "space") return " ";
+  if (name == "esc") return std::string(1, keys::kEsc);
+  if (name == "enter") return std::string(1, keys::kEnter);
+  if (name == "backspace") return std::string(1, keys::kBackspace);
+  if (name == "tab") return std::string(1, keys::kTab);
+  if (name == "up") return keys::extended(keys::kScanUp);
+  if (name == "down") return keys::extended(keys::kScanDown);
+  if (name == "left") return keys::extended(keys::kScanLeft);
+  if (name == "right") return keys::extended(keys::kScanRight);
+  constexpr int kFunctionKeys = 10;
+  if (name.size() >= 2 && name[0] == 'f' && allDigits(name.substr(1)) && name[1] != '0') {
+    const std::optional<std::int64_t> n = digitsValue(name.substr(1), kFunctionKeys);
+    if (n) return keys::extended(static_cast<unsigned char>(keys::kScanF1 + *n - 1));
+  }
+  return {};
+}
+
+std::string readFailure(const std::string& path, int error) {
+  return "cannot read script " + path + ": " + std::strerror(error);
+}
+
+// Takes a script's lines one at a time, as they are read, so that the first bad line stops the
+// reading: a source that never ends (a device, a pipe) cannot make the reading run for ever.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& fileName) : fileName_(fileName) {}
+
+  // Text as it comes, cut anywhere; the lines it completes are parsed at once.
+  void feed(std::string_view text) {
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+      pending_.append(text.substr(0, end));
+      take(pending_);
+      pending_.clear();
+      text.remove_prefix(end + 1);
+    }
+    pending_.append(text);
+    // Past the longest line and its CR, the line is too long however it ends.
+    if (pending_.size() > kMaxLineLength + 1) take(pending_);
+  }
+  // The text has ended: the last line needs no line end.
+  std::vector<ScriptEvent> finish() {
+    if (!pending_.empty()) take(pending_);
+    pending_.clear();
+    return std::move(events_);
+  }
+
+ private:
+  void take(std::string_view line) {
+    ++lineNumber_;
+    try {
+      std::optional<ScriptEvent> event = parseLine(withoutCarriageReturn(line));
+      if (event) {
+        event->line = lineNumber_;
+        events_.push_back(std::move(*event));
+      }
+    } catch (const LineError& error) {
+      throw UsageError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + error.message);
+    }
+  }
+
+  const std::string& fileName_;
+  std::string pending_;
+  int lineNumber_ = 0;
+  std::vector<ScriptEvent> events_;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::optional<Micros> parseMillis(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  std::string_view decimals;
+  if (point != std::string_view::npos) decimals = text.substr(point + 1);
+  if (!allDigits(whole)) return std::nullopt;
+  if (point != std::string_view::npos && (!allDigits(decimals) || decimals.size() > 3)) {
+    return std::nullopt;
+  }
+  Micros fraction = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    fraction = fraction * 10 + (i < decimals.size() ? decimals[i] - '0' : 0);
+  }
+  constexpr Micros kMax = std::numeric_limits<Micros>::max();
+  const std::optional<std::int64_t> millis = digitsValue(whole, (kMax - fraction) / 1000);
+  if (!millis) return std::nullopt;
+  return *millis * 1000 + fraction;
+}
+
+std::string keyFromName(std::string_view name) {
+  if (name.size() == 1) return std::string(name);
+  return namedKey(name);
+}
+
+std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName) {
+  LineReader reader(fileName);
+  reader.feed(text);
+  return reader.finish();
+}
+
+std::vector<ScriptEvent> loadScript(const std::string& path) {
+  errno = 0;
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw UsageError(readFailure(path, errno));
+  LineReader reader(path);
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    reader.feed(std::string_view(buffer, n));
+  if (std::ferror(file.get())) throw UsageError(readFailure(path, errno));
+  return reader.finish();
+}
+
+// --- Player ------------------------------------------------------------------------------
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : remaining_(events.size()) {
+  for (ScriptEvent& event : events) {
+    (event.timed ? timed_ : onPoint_).push_back(std::move(event));
+  }
+  std::stable_sort(timed_.begin(), timed_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+  firedOnPoint_.assign(onPoint_.size(), false);
+}
+
+std::vector<const ScriptAction*> ScriptPlayer::due(Micros now) {
+  std::vector<const ScriptAction*> actions;
+  while (nextTimed_ < timed_.size() && timed_[nextTimed_].at <= now) {
+    actions.push_back(&timed_[nextTimed_].action);
+    ++nextTimed_;
+    --remaining_;
+  }
+  return actions;
+}
+
+std::vector<const ScriptAction*> ScriptPlayer::reached(Point point) {
+  const int visit = ++visits_[static_cast<int>(point)];
+  std::vector<const ScriptAction*> actions;
+  for (std::size_t i = 0; i < onPoint_.size(); ++i) {
+    const ScriptEvent& event = onPoint_[i];
+    if (firedOnPoint_[i] || event.point != point || event.count != visit) continue;
+    firedOnPoint_[i] = true;
+    --remaining_;
+    actions.push_back(&event.action);
+  }
+  return actions;
+}
+
+}  // namespace platform

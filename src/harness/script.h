@@ -1,0 +1,71 @@
+#pragma once
+// Input scripts: one event a line, `TRIGGER ACTION [ARGS]`.
+//   triggers: `at MS` (up to three decimals) and `on POINT [N]`
+//   actions:  `key K ...`, `type TEXT`, `button A|B down|up`, `stick A|B X Y`, `shot FILE`, `quit`
+// Blank lines and lines starting with '#' are ignored.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/cost_model.h"
+#include "port/points.h"
+
+namespace platform {
+
+struct ScriptAction {
+  enum class Kind { Keys, Button, Stick, Shot, Quit };
+  Kind kind = Kind::Keys;
+  std::vector<std::string> keys;  // Keys: each as pollKey() gives it
+  int joystick = 0;               // Button, Stick: 0 = A, 1 = B
+  bool down = false;              // Button
+  int x = 0;                      // Stick
+  int y = 0;
+  std::string file;  // Shot
+};
+
+struct ScriptEvent {
+  bool timed = false;  // `at MS` when true, `on POINT N` otherwise
+  Micros at = 0;
+  Point point = Point::Title;
+  int count = 1;
+  ScriptAction action;
+  int line = 0;  // line in the file, from 1
+};
+
+// Throws UsageError naming `fileName`, the line and what is wrong.
+std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName);
+// Reads and parses a file; a missing or unreadable file, or a directory, is a UsageError.
+std::vector<ScriptEvent> loadScript(const std::string& path);
+
+// Milliseconds written with up to three decimals ("1500", "0.25") as microseconds, exactly;
+// nullopt for anything else (a sign, an exponent, more decimals, too large). Also --max-ms.
+std::optional<Micros> parseMillis(std::string_view text);
+
+// The key that a script's key name stands for ("space", "esc", "f1", "Q"...); "" if unknown.
+std::string keyFromName(std::string_view name);
+
+// Hands out the actions of a script as the program reaches their triggers.
+class ScriptPlayer {
+ public:
+  ScriptPlayer() = default;
+  explicit ScriptPlayer(std::vector<ScriptEvent> events);
+
+  // The actions of every `at` event due at `now` not yet run, in order of time, then of file.
+  std::vector<const ScriptAction*> due(Micros now);
+  // Counts a visit of `point` and returns the actions of the `on` events it fires.
+  std::vector<const ScriptAction*> reached(Point point);
+  bool finished() const { return remaining_ == 0; }
+  int visits(Point point) const { return visits_[static_cast<int>(point)]; }
+
+ private:
+  std::vector<ScriptEvent> timed_;  // sorted by time, stable
+  std::size_t nextTimed_ = 0;
+  std::vector<ScriptEvent> onPoint_;
+  std::vector<bool> firedOnPoint_;
+  std::array<int, kPointCount> visits_{};
+  std::size_t remaining_ = 0;
+};
+
+}  // namespace platform

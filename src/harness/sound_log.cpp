@@ -1,0 +1,58 @@
+#include "harness/sound_log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "machine/errors.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Micros kMicrosPerMilli = 1000;
+
+// Milliseconds with at most three decimals and no trailing zeros, built from integers so that
+// neither the locale nor a floating-point exponent can change the bytes of the log.
+std::string millis(Micros micros) {
+  std::string text = micros < 0 ? "-" : "";
+  const Micros magnitude = micros < 0 ? -micros : micros;
+  text += std::to_string(magnitude / kMicrosPerMilli);
+  const Micros fraction = magnitude % kMicrosPerMilli;
+  if (fraction == 0) return text;
+  std::string decimals = std::to_string(fraction);
+  decimals.insert(0, 3 - decimals.size(), '0');
+  decimals.erase(decimals.find_last_not_of('0') + 1);
+  return text + "." + decimals;
+}
+
+std::ostream* openedOrThrow(std::ofstream& file, const std::string& path) {
+  errno = 0;
+  file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!file) {
+    const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open the file";
+    throw UsageError("cannot write the sound log " + path + ": " + reason);
+  }
+  return &file;
+}
+
+void writeHeader(std::ostream& out) {
+  out << "start_ms,hz,duration_ms\n";
+}
+
+}  // namespace
+
+SoundLog::SoundLog(const std::string& path) : out_(openedOrThrow(file_, path)) {
+  writeHeader(*out_);
+}
+
+SoundLog::SoundLog(std::ostream* out) : out_(out) {
+  writeHeader(*out_);
+}
+
+void SoundLog::onSound(const Sound& sound) {
+  *out_ << millis(sound.start) + ',' + std::to_string(sound.hz) + ',' + millis(sound.duration) +
+               '\n';
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// The sound log: CSV with the header `start_ms,hz,duration_ms`, one row per sound.
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "machine/speaker.h"
+
+namespace platform {
+
+class SoundLog : public SoundListener {
+ public:
+  explicit SoundLog(const std::string& path);  // throws UsageError when it cannot open
+  explicit SoundLog(std::ostream* out);
+  void onSound(const Sound& sound) override;
+  void flush() { out_->flush(); }
+
+ private:
+  std::ofstream file_;
+  std::ostream* out_;
+};
+
+}  // namespace platform

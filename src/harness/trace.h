@@ -1,0 +1,40 @@
+#pragma once
+// The game trace: JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "machine/cost_model.h"
+
+namespace platform {
+
+using TraceFields = nlohmann::ordered_json;
+
+// The virtual clock in milliseconds, as a number that prints with at most three decimals.
+double traceMillis(Micros micros);
+// A random value as a number that prints with 9 significant digits, enough to give back the
+// single-precision value exactly.
+double traceRandom(float value);
+
+class Trace {
+ public:
+  Trace() = default;
+  // Opens the file for writing; throws UsageError when it cannot.
+  explicit Trace(const std::string& path);
+  // For tests: write to a stream owned by the caller.
+  explicit Trace(std::ostream* out) : out_(out) {}
+
+  bool enabled() const { return out_ != nullptr; }
+  // `fields` must be an object (or null); its members follow `ev` and `ms`.
+  void write(std::string_view ev, Micros now, const TraceFields& fields = {});
+  void flush();
+
+ private:
+  std::unique_ptr<std::ofstream> file_;
+  std::ostream* out_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+#include "machine/machine.h"
+
+#include <utility>
+
+#include "machine/errors.h"
+
+namespace platform {
+
+Machine::Machine(MachineConfig config, Host* host)
+    : config_(config), host_(host), keyboard_(config.keyboardCapacity) {
+  screen_.setAdapterPresent(config.colorAdapter);
+}
+
+// --- Clock -------------------------------------------------------------------------------
+
+void Machine::advanceTo(Micros time) {
+  if (time <= now_) return;
+  now_ = time;
+  if (host_ != nullptr) host_->advanced(*this);
+  if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
+}
+
+void Machine::charge(Micros cost) {
+  advanceTo(now_ + cost);
+}
+
+void Machine::charge(const DrawWork& work, Micros start, Micros perPixel) {
+  charge(start * work.commands + perPixel * work.pixels);
+}
+
+void Machine::wait(Micros duration) {
+  advanceTo(now_ + duration);
+  pollingInput();
+}
+
+void Machine::pollingInput() {
+  if (host_ != nullptr) host_->polling(*this);
+}
+
+// --- Screen services ---------------------------------------------------------------------
+
+void Machine::setScreenMode(int /*mode*/) {
+  // Both modes come down to the same 40 x 25 grid on the graphics screen here.
+  screen_.clear();
+  charge(cost::kClearScreen);
+}
+
+void Machine::setTextWidth(int /*columns*/) {
+  screen_.clear();
+  charge(cost::kClearScreen);
+}
+
+void Machine::hideKeyLine() {
+  charge(cost::kRegister);
+}
+
+void Machine::setCursor(bool /*visible*/, int /*start*/, int /*stop*/) {
+  charge(cost::kRegister);
+}
+
+void Machine::setColors(int background, int palette) {
+  screen_.setColors(background, palette);
+  charge(cost::kRegister);
+}
+
+void Machine::clearScreen() {
+  screen_.clear();
+  charge(cost::kClearScreen);
+}
+
+void Machine::locate(int row, int column) {
+  screen_.locate(row, column);
+  charge(cost::kLocate);
+}
+
+void Machine::printText(std::string_view text, bool lineEnd) {
+  int scrolled = 0;
+  const int cells = screen_.putText(text, lineEnd, &scrolled);
+  charge(cost::kCharacter * cells + cost::kScroll * scrolled);
+}
+
+void Machine::printNumber(int n, bool lineEnd) {
+  printText(formatNumber(n), lineEnd);
+}
+
+void Machine::printFormatted(std::string_view format, std::initializer_list<FormatValue> values,
+                             bool lineEnd) {
+  printText(formatUsing(format, std::vector<FormatValue>(values)), lineEnd);
+}
+
+void Machine::drawPath(std::string_view commands) {
+  charge(screen_.drawPath(commands), cost::kDrawCommand, cost::kDrawPixel);
+}
+
+void Machine::movePen(int x, int y) {
+  screen_.movePen(x, y);
+  charge(cost::kDrawCommand);
+}
+
+void Machine::drawCircle(int x, int y, int r, int color) {
+  drawCircle(x, y, r, color, Screen::kDefaultAspect);
+}
+
+void Machine::drawCircle(int x, int y, int r, int color, float aspect) {
+  charge(screen_.drawCircle(x, y, r, color, false, 0.0f, 0.0f, aspect), cost::kDrawCommand,
+         cost::kDrawPixel);
+}
+
+void Machine::drawArc(int x, int y, int r, int color, float start, float end) {
+  charge(screen_.drawCircle(x, y, r, color, true, start, end, Screen::kDefaultAspect),
+         cost::kDrawCommand, cost::kDrawPixel);
+}
+
+void Machine::paintRegion(int x, int y, int paint, int border) {
+  const DrawWork work = screen_.paintRegion(x, y, paint, border);
+  charge(cost::kFillStart + cost::kFillPixel * work.pixels);
+}
+
+void Machine::paintRelative(int dx, int dy, int paint, int border) {
+  const PenPoint pen = screen_.pen();
+  paintRegion(pen.x + dx, pen.y + dy, paint, border);
+}
+
+void Machine::drawLine(int x1, int y1, int x2, int y2, int color) {
+  charge(screen_.drawLine(x1, y1, x2, y2, color), cost::kDrawCommand, cost::kDrawPixel);
+}
+
+void Machine::drawBox(int x1, int y1, int x2, int y2, int color) {
+  charge(screen_.drawBox(x1, y1, x2, y2, color), cost::kDrawCommand, cost::kDrawPixel);
+}
+
+SpriteImage Machine::captureSprite(int x1, int y1, int x2, int y2) {
+  SpriteImage image = screen_.capture(x1, y1, x2, y2);
+  charge(cost::kCaptureSprite);
+  return image;
+}
+
+void Machine::stampSprite(int x, int y, const SpriteImage& image) {
+  const int pixels = screen_.stamp(x, y, image);
+  charge(cost::kStampStart + cost::kStampPixel * pixels);
+}
+
+bool Machine::hasColorAdapter() {
+  // The classic test: two patterns written to colour video memory must read back unchanged.
+  screen_.writeVideoByte(0, 0xAA);
+  screen_.writeVideoByte(2, 0x55);
+  const bool present = screen_.readVideoByte(0) == 0xAA && screen_.readVideoByte(2) == 0x55;
+  charge(4 * cost::kVideoByte);
+  return present;
+}
+
+void Machine::forceColorDisplay() {
+  charge(cost::kRegister);
+}
+
+// --- Sound -------------------------------------------------------------------------------
+
+void Machine::playTone(int hz, float ticks) {
+  const Micros returns = speaker_.playTone(now_, hz, ticks);
+  if (returns > now_) wait(returns - now_);
+  charge(cost::kSoundCall);
+}
+
+void Machine::playMusic(std::string_view commands) {
+  const Micros returns = speaker_.playMusic(now_, commands);
+  if (returns > now_) wait(returns - now_);
+  charge(cost::kSoundCall);
+}
+
+// --- Keyboard ----------------------------------------------------------------------------
+
+std::string Machine::pollKey() {
+  pollingInput();
+  std::string key = keyboard_.poll();
+  charge(cost::kPollKey);
+  return key;
+}
+
+namespace {
+inline constexpr std::size_t kLongestLine = 255;
+bool printable(char c) {
+  return c >= 32 && c < 127;
+}
+}  // namespace
+
+std::string Machine::inputLine() {
+  std::string line;
+  while (true) {
+    const std::string key = pollKey();
+    if (key.size() != 1) continue;  // nothing typed, or a cursor or function key
+    const char c = key[0];
+    if (c == keys::kEnter) {
+      printText("", true);
+      return line;
+    }
+    if (c == keys::kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      screen_.eraseBack();
+      charge(cost::kCharacter);
+    } else if (printable(c) && line.size() < kLongestLine) {
+      // Only printable characters can enter a line: no CR, LF or end-of-file byte can
+      // reach a name written to the score file.
+      line += c;
+      printText(key, false);
+    }
+  }
+}
+
+// --- Joysticks ---------------------------------------------------------------------------
+
+void Machine::enableTriggers() {
+  joysticks_.enableTriggers();
+  charge(cost::kRegister);
+}
+
+bool Machine::readTrigger(int n) {
+  pollingInput();
+  const bool value = joysticks_.readTrigger(n);
+  charge(cost::kReadTrigger);
+  return value;
+}
+
+int Machine::readStick(int n) {
+  pollingInput();
+  const int value = joysticks_.readStick(n);
+  charge(n == 0 ? cost::kSampleSticks : cost::kReadStickValue);
+  return value;
+}
+
+// --- Random generator --------------------------------------------------------------------
+
+float Machine::random() {
+  const float value = random_.next();
+  if (keepDraws_) draws_.push_back(value);
+  charge(cost::kRandom);
+  return value;
+}
+
+std::vector<float> Machine::takeRandomDraws() {
+  return std::exchange(draws_, {});
+}
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#pragma once
+// The emulated PC as the game sees it: screen, speaker, keyboard, joysticks, random generator
+// and one virtual clock. Every service charges its cost (cost_model.h) to the clock; every wait
+// goes through the clock, so a back end can follow it with the wall clock or run ahead of it.
+//
+// It knows nothing of scripts, traces or files: the harness (harness.h) stands around it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/cost_model.h"
+#include "machine/host.h"
+#include "machine/joysticks.h"
+#include "machine/keyboard.h"
+#include "machine/print_using.h"
+#include "machine/random.h"
+#include "machine/screen.h"
+#include "machine/speaker.h"
+
+namespace platform {
+
+struct MachineConfig {
+  bool colorAdapter = true;
+  std::optional<Micros> maxTime;  // end the run (exit 0) once the clock passes it
+  std::size_t keyboardCapacity = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(MachineConfig config = {}, Host* host = nullptr);
+
+  // --- Screen services ---
+  void setScreenMode(int mode);  // 0 colour text, 1 graphics; both clear the screen
+  void setTextWidth(int columns);
+  void hideKeyLine();
+  void setCursor(bool visible, int start, int stop);
+  void setColors(int background, int palette);
+  void clearScreen();
+  void locate(int row, int column);
+  void printText(std::string_view text, bool lineEnd);
+  void printNumber(int n, bool lineEnd);
+  void printFormatted(std::string_view format, std::initializer_list<FormatValue> values,
+                      bool lineEnd);
+  void drawPath(std::string_view commands);
+  void movePen(int x, int y);
+  void drawCircle(int x, int y, int r, int color);
+  void drawCircle(int x, int y, int r, int color, float aspect);
+  void drawArc(int x, int y, int r, int color, float start, float end);
+  void paintRegion(int x, int y, int paint, int border);
+  void paintRelative(int dx, int dy, int paint, int border);  // point relative to the pen
+  void drawLine(int x1, int y1, int x2, int y2, int color = 3);
+  void drawBox(int x1, int y1, int x2, int y2, int color = 3);
+  SpriteImage captureSprite(int x1, int y1, int x2, int y2);
+  void stampSprite(int x, int y, const SpriteImage& image);
+  bool hasColorAdapter();
+  void forceColorDisplay();
+
+  // --- Sound ---
+  void playTone(int hz, float ticks);
+  void playMusic(std::string_view commands);
+
+  // --- Keyboard ---
+  std::string pollKey();
+  // Reads a line typed at the text position: echoed, Backspace edits, Enter ends; at most 255
+  // printable characters. Returns it without the Enter and moves to column 1 of the next row.
+  std::string inputLine();
+  void setNumLock() { numLock_ = true; }
+  bool numLock() const { return numLock_; }
+
+  // --- Joysticks ---
+  void enableTriggers();
+  bool readTrigger(int n);
+  int readStick(int n);
+
+  // --- Random generator and clock ---
+  float random();
+  // Every random value drawn since the last call, in order (for the trace), while asked to keep
+  // them.
+  std::vector<float> takeRandomDraws();
+  void keepRandomDraws(bool keep) { keepDraws_ = keep; }
+  void wait(Micros duration);  // the one way to let time pass
+  Micros now() const { return now_; }
+
+  // The run is ending: the time limit no longer applies.
+  void endRun() { ending_ = true; }
+
+  // --- Back end side ---
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Speaker& speaker() { return speaker_; }
+  Keyboard& keyboard() { return keyboard_; }
+  Joysticks& joysticks() { return joysticks_; }
+  Host* host() const { return host_; }
+  void setHost(Host* host) { host_ = host; }
+
+ private:
+  void charge(Micros cost);  // the cost of an operation: clock, back end, due script events
+  void charge(const DrawWork& work, Micros start, Micros perPixel);
+  void pollingInput();
+  void advanceTo(Micros time);
+
+  MachineConfig config_;
+  Host* host_;
+  Screen screen_;
+  Speaker speaker_;
+  Keyboard keyboard_;
+  Joysticks joysticks_;
+  Random random_;
+  std::vector<float> draws_;
+  bool keepDraws_ = false;
+  Micros now_ = 0;
+  bool numLock_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace platform

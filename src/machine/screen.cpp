@@ -1,0 +1,551 @@
+#include "machine/screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "machine/font.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kPixelCount = kScreenWidth * kScreenHeight;
+constexpr int kBytesPerRow = kScreenWidth / 4;
+constexpr int kOddRowBank = 0x2000;
+constexpr int kBankBytes = kBytesPerRow * (kScreenHeight / 2);
+constexpr std::uint8_t kNoAdapter = 0xFF;
+// The game's integers are 16 bits wide; keeping coordinates in that range keeps every line
+// short enough to walk pixel by pixel.
+constexpr int kSmallestCoordinate = -32768;
+constexpr int kLargestCoordinate = 32767;
+constexpr int kLargestNumber = 32767;
+constexpr double kFullTurn = 6.283185307179586;
+// Samples per pixel of an ellipse's radius and radian: enough that neighbouring samples never
+// land more than a pixel apart, so the outline has no gaps.
+constexpr double kSamplesPerPixel = 4.0;
+
+bool onScreen(int x, int y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+std::size_t indexOf(int x, int y) {
+  return static_cast<std::size_t>(y * kScreenWidth + x);
+}
+
+int clampCoordinate(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, kSmallestCoordinate, kLargestCoordinate));
+}
+
+// Visits the pixels of a Bresenham line, both end points included. The line is always walked
+// from the same end, so a line and its reverse set the same pixels and shared tile edges match.
+template <typename Visit>
+void traceLine(int x1, int y1, int x2, int y2, Visit visit) {
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  if (steep ? y1 > y2 : x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int major = steep ? y2 - y1 : x2 - x1;
+  const int minor = std::abs(steep ? x2 - x1 : y2 - y1);
+  const int minorStep = (steep ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  int error = 2 * minor - major;
+  int x = x1;
+  int y = y1;
+  for (int i = 0; i <= major; ++i) {
+    visit(x, y);
+    if (error > 0) {
+      if (steep) {
+        x += minorStep;
+      } else {
+        y += minorStep;
+      }
+      error -= 2 * major;
+    }
+    error += 2 * minor;
+    if (steep) {
+      ++y;
+    } else {
+      ++x;
+    }
+  }
+}
+
+// --- The path language -------------------------------------------------------------------
+
+class PathReader {
+ public:
+  explicit PathReader(std::string_view text) : text_(text) {}
+
+  // Skips blanks and separators; false at the end of the text.
+  bool nextCommand() {
+    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == ';'))
+      ++at_;
+    return at_ < text_.size();
+  }
+
+  bool atLetter() const { return at_ < text_.size() && isLetter(text_[at_]); }
+
+  char takeLetter() {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[at_++])));
+  }
+
+  bool signComesNext() {
+    skipBlanks();
+    return at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-');
+  }
+
+  std::optional<int> number() {
+    skipBlanks();
+    bool negative = false;
+    if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+      negative = text_[at_] == '-';
+      ++at_;
+    }
+    if (at_ >= text_.size() || !isDigit(text_[at_])) return std::nullopt;
+    int value = 0;
+    while (at_ < text_.size() && isDigit(text_[at_])) {
+      value = std::min(value * 10 + (text_[at_] - '0'), kLargestNumber);
+      ++at_;
+    }
+    return negative ? -value : value;
+  }
+
+  bool comma() {
+    skipBlanks();
+    if (at_ >= text_.size() || text_[at_] != ',') return false;
+    ++at_;
+    return true;
+  }
+
+  // A command that cannot be read is dropped up to the next separator or command letter.
+  void skipBadCommand() {
+    while (at_ < text_.size() && text_[at_] != ';' && !isLetter(text_[at_]))
+      ++at_;
+  }
+
+ private:
+  static bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  void skipBlanks() {
+    while (at_ < text_.size() && text_[at_] == ' ')
+      ++at_;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+PenPoint offsetPen(PenPoint pen, long long dx, long long dy) {
+  return {clampCoordinate(pen.x + dx), clampCoordinate(pen.y + dy)};
+}
+
+std::optional<PenPoint> readMoveTarget(PathReader& reader, PenPoint pen) {
+  const bool relative = reader.signComesNext();
+  const std::optional<int> x = reader.number();
+  if (!x || !reader.comma()) return std::nullopt;
+  const std::optional<int> y = reader.number();
+  if (!y) return std::nullopt;
+  return relative ? offsetPen(pen, *x, *y) : PenPoint{*x, *y};
+}
+
+// Where a drawing command takes the pen, or nothing when the command cannot be read.
+std::optional<PenPoint> readTarget(char letter, PathReader& reader, PenPoint pen) {
+  if (letter == 'M') return readMoveTarget(reader, pen);
+  if (letter != 'R' && letter != 'L' && letter != 'U' && letter != 'D') return std::nullopt;
+  const std::optional<int> n = reader.number();
+  if (!n) return std::nullopt;
+  switch (letter) {
+    case 'R':
+      return offsetPen(pen, *n, 0);
+    case 'L':
+      return offsetPen(pen, -*n, 0);
+    case 'U':
+      return offsetPen(pen, 0, -*n);
+    default:
+      return offsetPen(pen, 0, *n);
+  }
+}
+
+struct PathPrefix {
+  bool noDraw = false;     // B: move only
+  bool returnPen = false;  // N: the pen comes back after the command
+};
+
+// --- Circles -----------------------------------------------------------------------------
+
+struct Radii {
+  double across = 0.0;
+  double upDown = 0.0;
+};
+
+Radii radiiFor(int r, float aspect) {
+  const double a = std::isfinite(aspect) ? std::fabs(static_cast<double>(aspect))
+                                         : static_cast<double>(Screen::kDefaultAspect);
+  if (a < 1.0) return {static_cast<double>(r), r * a};
+  return {r / a, static_cast<double>(r)};
+}
+
+struct Sweep {
+  double from = 0.0;
+  double length = kFullTurn;
+};
+
+// Counter-clockwise from start to end; an end before the start goes on through angle 0.
+Sweep arcSweep(float start, float end) {
+  const double from = std::isfinite(start) ? start : 0.0;
+  double to = std::isfinite(end) ? end : 0.0;
+  if (to < from) to += std::ceil((from - to) / kFullTurn) * kFullTurn;
+  return {from, std::min(to - from, kFullTurn)};
+}
+
+// An exact half goes towards the centre: a radius such as 2.5 would otherwise poke out a
+// single pixel at each extreme, where the outline is sampled exactly.
+long long roundOffset(double v) {
+  const double magnitude = std::ceil(std::fabs(v) - 0.5);
+  return static_cast<long long>(v < 0 ? -magnitude : magnitude);
+}
+
+PenPoint ellipsePoint(int cx, int cy, const Radii& radii, double angle) {
+  // Angles grow counter-clockwise as seen on the screen, whose y runs downwards.
+  return {clampCoordinate(cx + roundOffset(radii.across * std::cos(angle))),
+          clampCoordinate(cy - roundOffset(radii.upDown * std::sin(angle)))};
+}
+
+// A multiple of four, so that a whole ellipse is sampled exactly at its four extremes.
+int samplesFor(const Radii& radii, double sweep) {
+  const double longest = std::max(radii.across, radii.upDown);
+  const int wanted = static_cast<int>(std::ceil(longest * sweep * kSamplesPerPixel));
+  return std::max(4, (wanted + 3) / 4 * 4);
+}
+
+}  // namespace
+
+Screen::Screen() : visited_(kPixelCount, 0) {
+  fillStack_.reserve(kScreenHeight * 8);
+}
+
+// --- Pixel memory ------------------------------------------------------------------------
+
+int Screen::pixel(int x, int y) const {
+  return onScreen(x, y) ? pixels_[indexOf(x, y)] : 0;
+}
+
+void Screen::setPixel(int x, int y, int value) {
+  if (onScreen(x, y)) pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
+}
+
+// --- Video memory ------------------------------------------------------------------------
+
+namespace {
+
+// The screen row and first pixel of a video memory byte, or nothing for the bytes past the end
+// of each bank, which are never shown.
+std::optional<PenPoint> videoBytePlace(int offset) {
+  if (offset < 0 || offset >= kVideoMemoryBytes) return std::nullopt;
+  const int bank = offset / kOddRowBank;
+  const int inBank = offset % kOddRowBank;
+  if (inBank >= kBankBytes) return std::nullopt;
+  return PenPoint{(inBank % kBytesPerRow) * 4, (inBank / kBytesPerRow) * 2 + bank};
+}
+
+int shiftOfPixel(int k) {
+  return 6 - 2 * k;
+}  // the leftmost pixel sits in the high bits
+
+}  // namespace
+
+std::uint8_t Screen::readVideoByte(int offset) const {
+  if (!adapterPresent_ || offset < 0 || offset >= kVideoMemoryBytes) return kNoAdapter;
+  const std::optional<PenPoint> place = videoBytePlace(offset);
+  if (!place) return 0;
+  int value = 0;
+  for (int k = 0; k < 4; ++k)
+    value |= pixel(place->x + k, place->y) << shiftOfPixel(k);
+  return static_cast<std::uint8_t>(value);
+}
+
+void Screen::writeVideoByte(int offset, std::uint8_t value) {
+  if (!adapterPresent_) return;
+  const std::optional<PenPoint> place = videoBytePlace(offset);
+  if (!place) return;
+  for (int k = 0; k < 4; ++k)
+    setPixel(place->x + k, place->y, value >> shiftOfPixel(k));
+}
+
+void Screen::setColors(int background, int palette) {
+  background_ = background & 15;
+  palette_ = palette & 1;
+}
+
+// --- Text --------------------------------------------------------------------------------
+
+void Screen::clear() {
+  pixels_.fill(0);
+  row_ = 1;
+  column_ = 1;
+  pendingWrap_ = false;
+}
+
+void Screen::locate(int row, int column) {
+  row_ = std::clamp(row, 1, kTextRows);
+  column_ = std::clamp(column, 1, kTextColumns);
+  pendingWrap_ = false;
+}
+
+int Screen::putText(std::string_view text, bool lineEnd, int* scrolled) {
+  int scrolls = 0;
+  for (const char c : text) {
+    // A character written in the last column leaves the position there; only the next
+    // character (not a line end) moves on, so a full row followed by a line end leaves no
+    // empty row.
+    if (pendingWrap_) newLine(&scrolls);
+    drawCell(row_, column_, static_cast<unsigned char>(c));
+    if (column_ == kTextColumns) {
+      pendingWrap_ = true;
+    } else {
+      ++column_;
+    }
+  }
+  if (lineEnd) newLine(&scrolls);
+  if (scrolled != nullptr) *scrolled = scrolls;
+  return static_cast<int>(text.size());
+}
+
+void Screen::eraseBack() {
+  if (pendingWrap_) {
+    pendingWrap_ = false;
+  } else if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = kTextColumns;
+  } else {
+    return;  // nothing lies before the first cell
+  }
+  const int left = (column_ - 1) * kCellSize;
+  const int top = (row_ - 1) * kCellSize;
+  for (int y = top; y < top + kCellSize; ++y) {
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(left, y)), kCellSize, 0);
+  }
+}
+
+void Screen::newLine(int* scrolled) {
+  pendingWrap_ = false;
+  column_ = 1;
+  if (row_ < kTextRows) {
+    ++row_;
+    return;
+  }
+  scrollUp();
+  ++*scrolled;
+}
+
+void Screen::scrollUp() {
+  const std::ptrdiff_t textRow = static_cast<std::ptrdiff_t>(kScreenWidth) * kCellSize;
+  std::copy(pixels_.begin() + textRow, pixels_.end(), pixels_.begin());
+  std::fill(pixels_.end() - textRow, pixels_.end(), 0);
+}
+
+void Screen::drawCell(int row, int column, unsigned char c) {
+  const Glyph& rows = glyph(c);
+  const int left = (column - 1) * kCellSize;
+  const int top = (row - 1) * kCellSize;
+  for (int y = 0; y < kCellSize; ++y) {
+    for (int x = 0; x < kCellSize; ++x) {
+      const bool set = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+      pixels_[indexOf(left + x, top + y)] = set ? 3 : 0;
+    }
+  }
+}
+
+// --- Lines, boxes and paths --------------------------------------------------------------
+
+void Screen::plot(int x, int y, int color, DrawWork& work) {
+  if (!onScreen(x, y)) return;
+  pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(color & 3);
+  ++work.pixels;
+}
+
+void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
+  traceLine(clampCoordinate(x1), clampCoordinate(y1), clampCoordinate(x2), clampCoordinate(y2),
+            [&](int x, int y) { plot(x, y, color, work); });
+}
+
+DrawWork Screen::drawLine(int x1, int y1, int x2, int y2, int color) {
+  DrawWork work;
+  work.commands = 1;
+  lineTo(x1, y1, x2, y2, color, work);
+  return work;
+}
+
+DrawWork Screen::drawBox(int x1, int y1, int x2, int y2, int color) {
+  DrawWork work;
+  work.commands = 4;
+  lineTo(x1, y1, x2, y1, color, work);
+  lineTo(x2, y1, x2, y2, color, work);
+  lineTo(x2, y2, x1, y2, color, work);
+  lineTo(x1, y2, x1, y1, color, work);
+  return work;
+}
+
+DrawWork Screen::drawPath(std::string_view commands) {
+  DrawWork work;
+  PathReader reader(commands);
+  PathPrefix prefix;
+  while (reader.nextCommand()) {
+    if (!reader.atLetter()) {
+      reader.skipBadCommand();
+      continue;
+    }
+    const char letter = reader.takeLetter();
+    if (letter == 'B') {
+      prefix.noDraw = true;
+      continue;
+    }
+    if (letter == 'N') {
+      prefix.returnPen = true;
+      continue;
+    }
+    const PathPrefix current = prefix;
+    prefix = {};
+    if (letter == 'C') {
+      const std::optional<int> color = reader.number();
+      if (!color) {
+        reader.skipBadCommand();
+        continue;
+      }
+      pathColor_ = *color & 3;
+      ++work.commands;
+      continue;
+    }
+    const std::optional<PenPoint> target = readTarget(letter, reader, pen_);
+    if (!target) {
+      reader.skipBadCommand();
+      continue;
+    }
+    ++work.commands;
+    const PenPoint from = pen_;
+    if (!current.noDraw) lineTo(from.x, from.y, target->x, target->y, pathColor_, work);
+    pen_ = current.returnPen ? from : *target;
+  }
+  return work;
+}
+
+// --- Circles -----------------------------------------------------------------------------
+
+DrawWork Screen::drawCircle(int x, int y, int r, int color, bool hasAngles, float start, float end,
+                            float aspect) {
+  DrawWork work;
+  work.commands = 1;
+  if (r < 0) return work;
+  const Radii radii = radiiFor(std::min(r, kLargestCoordinate), aspect);
+  const Sweep sweep = hasAngles ? arcSweep(start, end) : Sweep{};
+  const int samples = samplesFor(radii, sweep.length);
+  const PenPoint first = ellipsePoint(x, y, radii, sweep.from);
+  plot(first.x, first.y, color, work);
+  PenPoint previous = first;
+  for (int i = 1; i <= samples; ++i) {
+    const PenPoint next =
+        ellipsePoint(x, y, radii, sweep.from + sweep.length * (static_cast<double>(i) / samples));
+    if (next == previous) continue;
+    // Neighbouring samples are joined by a line so that the outline stays closed; each joint
+    // pixel is set once.
+    traceLine(previous.x, previous.y, next.x, next.y, [&](int px, int py) {
+      const PenPoint p{px, py};
+      if (p != previous && p != first) plot(px, py, color, work);
+    });
+    previous = next;
+  }
+  return work;
+}
+
+// --- Flood fill --------------------------------------------------------------------------
+
+DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
+  DrawWork work;
+  pen_ = {x, y};
+  border &= 3;
+  const auto value = static_cast<std::uint8_t>(paint & 3);
+  if (!onScreen(x, y) || pixels_[indexOf(x, y)] == border) return work;
+  // A new generation marks this fill's cells without clearing the whole array; only when the
+  // counter wraps do the old marks have to go.
+  if (++generation_ == 0) {
+    std::fill(visited_.begin(), visited_.end(), 0);
+    generation_ = 1;
+  }
+  const auto open = [&](std::size_t i) {
+    return pixels_[i] != border && visited_[i] != generation_;
+  };
+  fillStack_.clear();
+  fillStack_.push_back(static_cast<std::int32_t>(indexOf(x, y)));
+  while (!fillStack_.empty()) {
+    const auto seed = static_cast<std::size_t>(fillStack_.back());
+    fillStack_.pop_back();
+    if (!open(seed)) continue;
+    const int row = static_cast<int>(seed) / kScreenWidth;
+    int left = static_cast<int>(seed) % kScreenWidth;
+    int right = left;
+    while (left > 0 && open(indexOf(left - 1, row)))
+      --left;
+    while (right < kScreenWidth - 1 && open(indexOf(right + 1, row)))
+      ++right;
+    for (int px = left; px <= right; ++px) {
+      pixels_[indexOf(px, row)] = value;
+      visited_[indexOf(px, row)] = generation_;
+    }
+    work.pixels += right - left + 1;
+    // One seed for every run of open cells in the rows above and below this span.
+    for (const int next : {row - 1, row + 1}) {
+      if (next < 0 || next >= kScreenHeight) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        const std::size_t i = indexOf(px, next);
+        const bool isOpen = open(i);
+        if (isOpen && !inRun) fillStack_.push_back(static_cast<std::int32_t>(i));
+        inRun = isOpen;
+      }
+    }
+  }
+  return work;
+}
+
+// --- Sprites -----------------------------------------------------------------------------
+
+SpriteImage Screen::capture(int x1, int y1, int x2, int y2) const {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+  SpriteImage image;
+  if (left > right || top > bottom) return image;
+  image.width = right - left + 1;
+  image.height = bottom - top + 1;
+  image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
+  for (int y = top; y <= bottom; ++y) {
+    const auto row = pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(left, y));
+    image.pixels.insert(image.pixels.end(), row, row + image.width);
+  }
+  return image;
+}
+
+int Screen::stamp(int x, int y, const SpriteImage& image) {
+  if (image.width <= 0 || image.height <= 0) return 0;
+  if (image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return 0;
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  if (left >= kScreenWidth || top >= kScreenHeight) return 0;
+  const int width = std::min(image.width, kScreenWidth - left);
+  const int height = std::min(image.height, kScreenHeight - top);
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* target = &pixels_[indexOf(left, top + row)];
+    const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(row * image.width)];
+    for (int col = 0; col < width; ++col)
+      target[col] ^= source[col] & 3;
+  }
+  return width * height;
+}
+
+}  // namespace platform

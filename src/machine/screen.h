@@ -1,0 +1,122 @@
+#pragma once
+// The colour adapter's 320 x 200 four-colour graphics screen, with its text grid, its drawing
+// operations and its sprite stamps. Pure memory: it knows nothing of time; the Machine charges
+// each operation to the clock from the work it reports.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "machine/colors.h"
+#include "machine/sprite_image.h"
+
+namespace platform {
+
+inline constexpr int kScreenWidth = 320;
+inline constexpr int kScreenHeight = 200;
+inline constexpr int kTextColumns = 40;
+inline constexpr int kTextRows = 25;
+inline constexpr int kCellSize = 8;
+inline constexpr int kVideoMemoryBytes = 0x4000;
+
+// How much work an operation did, for the cost model.
+struct DrawWork {
+  int commands = 0;  // path commands, line segments, box sides, circles
+  int pixels = 0;    // pixels written
+};
+
+struct PenPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PenPoint&, const PenPoint&) = default;
+};
+
+class Screen {
+ public:
+  using Pixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+
+  Screen();
+
+  // Pixel memory. Reads outside the screen give 0; writes outside it are dropped.
+  int pixel(int x, int y) const;
+  void setPixel(int x, int y, int value);
+  const Pixels& pixels() const { return pixels_; }
+
+  // The adapter's video memory as the game's adapter test sees it: 80 bytes a row, four pixels
+  // a byte (leftmost in the high bits), even rows from offset 0 and odd rows from 0x2000.
+  // Without an adapter, writes are lost and reads give 0xFF.
+  void setAdapterPresent(bool present) { adapterPresent_ = present; }
+  std::uint8_t readVideoByte(int offset) const;
+  void writeVideoByte(int offset, std::uint8_t value);
+
+  // Colour registers: background 0..15, palette 0..1.
+  void setColors(int background, int palette);
+  int background() const { return background_; }
+  int palette() const { return palette_; }
+  std::array<Rgb, 4> colorTable() const { return platform::colorTable(background_, palette_); }
+
+  // Text. Rows and columns are 1-based. Every character fills its whole 8 x 8 cell: glyph
+  // pixels 3, the rest 0. Writing past column 40 wraps to the next row; a line end or a wrap
+  // below row 25 scrolls the screen up one text row.
+  void clear();  // all pixels 0, text position row 1, column 1
+  void locate(int row, int column);
+  int row() const { return row_; }
+  int column() const { return column_; }
+  // Returns the number of cells written and sets *scrolled to how many times it scrolled.
+  int putText(std::string_view text, bool lineEnd, int* scrolled = nullptr);
+  // Steps the text position back one cell (to the end of the previous row from column 1) and
+  // blanks that cell. Used by line entry's Backspace.
+  void eraseBack();
+
+  // Drawing. Colours are pixel values 0..3.
+  void movePen(int x, int y) { pen_ = {x, y}; }
+  PenPoint pen() const { return pen_; }
+  int pathColor() const { return pathColor_; }
+  // The path language: commands separated by ";" (or nothing), letters in either case.
+  //   C n      drawing colour (lasting from call to call; 3 at first)
+  //   M x,y    line from the pen to (x, y); relative to the pen when x carries a sign ("+0")
+  //   R n, D n, L n, U n   line right, down, left or up by n pixels
+  //   B        prefix: the next command moves the pen without drawing
+  // A command it does not know, or one missing its number, is skipped.
+  DrawWork drawPath(std::string_view commands);
+  // An ellipse or arc. aspect < 1: radii r across and r * aspect up and down; aspect >= 1: r
+  // up and down and r / aspect across. With hasAngles, the arc runs counter-clockwise from
+  // start to end (radians from the +x axis, y up on the screen).
+  DrawWork drawCircle(int x, int y, int r, int color, bool hasAngles, float start, float end,
+                      float aspect);
+  static constexpr float kDefaultAspect = 213.0f / 256.0f;
+  // Flood fill (4-connected, iterative) from (x, y) over every pixel that is not `border`.
+  // A start on a border pixel, or off the screen, paints nothing. The pen moves to (x, y).
+  DrawWork paintRegion(int x, int y, int paint, int border);
+  DrawWork drawLine(int x1, int y1, int x2, int y2, int color);
+  DrawWork drawBox(int x1, int y1, int x2, int y2, int color);
+
+  // Sprites. The rectangle is inclusive and clipped to the screen.
+  SpriteImage capture(int x1, int y1, int x2, int y2) const;
+  // XOR of the image with its top-left at (x, y); a negative x or y counts as 0; what would
+  // fall off the screen is clipped. Returns the pixels touched.
+  int stamp(int x, int y, const SpriteImage& image);
+
+ private:
+  void plot(int x, int y, int color, DrawWork& work);
+  void lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work);
+  void newLine(int* scrolled);
+  void scrollUp();
+  void drawCell(int row, int column, unsigned char c);
+
+  Pixels pixels_{};
+  bool adapterPresent_ = true;
+  int background_ = 0;
+  int palette_ = 1;
+  int row_ = 1;
+  int column_ = 1;
+  bool pendingWrap_ = false;
+  PenPoint pen_{};
+  int pathColor_ = 3;
+  // Fill bookkeeping: a cell is visited when it holds the current generation.
+  std::vector<std::uint16_t> visited_;
+  std::uint16_t generation_ = 0;
+  std::vector<std::int32_t> fillStack_;
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "machine/errors.h"
+
+namespace platform {
+namespace {
+
+ScriptPlayer scriptOf(const std::string& text) {
+  return ScriptPlayer(parseScript(text, "test.script"));
+}
+
+TEST(HarnessScript, TimedKeysArriveAtTheFirstPollThatReachesTheirTime) {
+  Machine m;
+  Harness h(m);
+  h.setScript(scriptOf("at 1 key a\nat 1.4 key b\n"));
+  EXPECT_EQ(m.pollKey(), "");  // clock 0 at this poll
+  m.wait(520);                 // clock 1000: "a" is due, and it fires at the end of this wait
+  EXPECT_EQ(m.keyboard().size(), 1u);
+  EXPECT_EQ(m.pollKey(), "a");
+  EXPECT_EQ(m.pollKey(), "b");  // the previous poll took the clock past 1.4 ms
+}
+
+TEST(HarnessScript, PointsFireTheirNthVisit) {
+  Machine m;
+  Harness h(m);
+  h.setScript(scriptOf("on turn 2 key x\non turn key y\n"));
+  h.reach(Point::Turn);
+  EXPECT_EQ(m.pollKey(), "y");
+  h.reach(Point::Turn);
+  EXPECT_EQ(m.pollKey(), "x");
+  EXPECT_TRUE(h.script().finished());
+}
+
+TEST(HarnessScript, QuitEndsTheProgram) {
+  Machine m;
+  Harness h(m);
+  h.setScript(scriptOf("on title quit\n"));
+  EXPECT_THROW(h.reach(Point::Title), ProgramExit);
+}
+
+// The harness stands between the machine and its back end: the back end still sees every
+// advance of the clock, and the end of the run.
+struct CountingBackEnd : Host {
+  int advances = 0;
+  int finishes = 0;
+  void advanced(Machine&) override { ++advances; }
+  void finishing(Machine&) override { ++finishes; }
+};
+
+TEST(HarnessBackEnd, SeesEveryAdvanceAndTheEndOnce) {
+  Machine m;
+  CountingBackEnd backEnd;
+  Harness h(m, &backEnd);
+  m.wait(10);
+  m.pollKey();
+  EXPECT_EQ(backEnd.advances, 2);
+  h.finish(0);
+  h.finish(0);
+  EXPECT_EQ(backEnd.finishes, 1);
+}
+
+TEST(HarnessTrace, TheRandomDrawsAreKeptOnlyWhileATraceIsWritten) {
+  Machine m;
+  Harness h(m);
+  std::ostringstream out;
+  Trace trace(&out);
+  h.setTrace(&trace);
+  m.random();
+  EXPECT_EQ(m.takeRandomDraws().size(), 1u);
+  Trace none;
+  h.setTrace(&none);
+  m.random();
+  EXPECT_TRUE(m.takeRandomDraws().empty());
+}
+
+TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
+  Machine m;
+  Harness h(m);
+  std::ostringstream out;
+  Trace trace(&out);
+  h.setTrace(&trace);
+  m.wait(1500);
+  h.record("turn", TraceRecord()
+                       .add("n", 1)
+                       .add("key", "8")
+                       .add("demo", false)
+                       .add("rnd", std::vector<float>{0.5f, 0.25f})
+                       .add("level", std::vector<long long>{5, 15}));
+  EXPECT_EQ(out.str(),
+            "{\"ev\":\"turn\",\"ms\":1.5,\"n\":1,\"key\":\"8\",\"demo\":false,"
+            "\"rnd\":[0.5,0.25],\"level\":[5,15]}\n");
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,145 @@
+#include "harness/trace.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/errors.h"
+#include "machine/keyboard.h"
+
+namespace platform {
+namespace {
+
+class TraceLines : public ::testing::Test {
+ protected:
+  std::string written(std::string_view ev, Micros now, const TraceFields& fields = {}) {
+    out_.str("");
+    trace_.write(ev, now, fields);
+    return out_.str();
+  }
+
+  std::ostringstream out_;
+  Trace trace_{&out_};
+};
+
+TEST_F(TraceLines, EvComesFirstAndMsSecondThenTheFieldsInTheirOrder) {
+  TraceFields fields;
+  fields["zumo"] = 7;
+  fields["end"] = "on";
+  fields["demo"] = false;
+  fields["level"] = {1, 2, 3, 4};
+  EXPECT_EQ(written("turn", 1'500'000, fields),
+            R"({"ev":"turn","ms":1500,"zumo":7,"end":"on","demo":false,"level":[1,2,3,4]})"
+            "\n");
+  EXPECT_EQ(written("menu", 0), "{\"ev\":\"menu\",\"ms\":0}\n");
+}
+
+TEST_F(TraceLines, MillisecondsKeepUpToThreeDecimals) {
+  const std::vector<std::pair<Micros, std::string>> cases = {
+      {20'000, "20"},
+      {1'234'567, "1234.567"},
+      {1, "0.001"},
+      {1'500, "1.5"},
+      {10, "0.01"},
+      {3'600'000'000, "3600000"},
+      {3'599'999'999, "3599999.999"},
+  };
+  for (const auto& [micros, ms] : cases) {
+    SCOPED_TRACE(micros);
+    EXPECT_EQ(written("menu", micros), "{\"ev\":\"menu\",\"ms\":" + ms + "}\n");
+  }
+}
+
+TEST_F(TraceLines, ATwoCharacterKeyIsWrittenWithAnEscapedNul) {
+  TraceFields fields;
+  fields["key"] = keys::extended(keys::kScanUp);
+  EXPECT_EQ(written("turn", 0, fields), "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u0000H\"}\n");
+  fields["key"] = std::string(1, keys::kEsc);
+  EXPECT_EQ(written("turn", 0, fields), "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u001b\"}\n");
+}
+
+TEST_F(TraceLines, BytesThatAreNotUtf8DoNotStopTheTrace) {
+  TraceFields fields;
+  fields["name"] = std::string(
+      "A\xff"
+      "B");
+  const std::string line = written("saved", 0, fields);
+  EXPECT_NE(line.find("\"name\":\"A"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\xff'), std::string::npos) << line;
+  EXPECT_EQ(line.back(), '\n');
+}
+
+TEST_F(TraceLines, FieldsMustBeAnObject) {
+  EXPECT_THROW(trace_.write("turn", 0, TraceFields::array({1})), std::invalid_argument);
+}
+
+TEST(TraceRandom, NineDigitsGiveBackTheFloat) {
+  const float cases[] = {0.0f,        5.96046448e-08f, 0.999999940f, 0.5f,
+                         0.1f,        0.333333343f,    0.123456791f, 1.1920929e-07f,
+                         0.70710677f, 0.0000123456789f};
+  for (float value : cases) {
+    SCOPED_TRACE(value);
+    const std::string text = TraceFields(traceRandom(value)).dump();
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
+    // Significant digits: everything between the first non-zero digit and the exponent.
+    const std::string mantissa = text.substr(0, text.find_first_of("eE"));
+    const std::size_t first = mantissa.find_first_of("123456789");
+    int digits = 0;
+    if (first != std::string::npos) {
+      std::string significant = mantissa.substr(first);
+      significant.erase(std::remove(significant.begin(), significant.end(), '.'),
+                        significant.end());
+      while (!significant.empty() && significant.back() == '0')
+        significant.pop_back();
+      digits = static_cast<int>(significant.size());
+    }
+    EXPECT_LE(digits, 9) << text;
+  }
+  EXPECT_EQ(traceRandom(0.999999940f), 0.99999994);
+  EXPECT_EQ(traceRandom(5.96046448e-08f), 5.96046448e-08);
+}
+
+TEST(TraceFile, AFileThatCannotBeOpenedIsAUsageError) {
+  const std::string path = ::testing::TempDir() + "no_such_dir/trace.jsonl";
+  try {
+    Trace trace(path);
+    FAIL() << "no error";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("cannot write the trace " + path + ": ", 0), 0u)
+        << error.what();
+  }
+}
+
+TEST(TraceFile, WritesLinesToTheFile) {
+  const std::string path = ::testing::TempDir() + "trace_test.jsonl";
+  {
+    Trace trace(path);
+    EXPECT_TRUE(trace.enabled());
+    TraceFields fields;
+    fields["code"] = 0;
+    trace.write("exit", 2'000, fields);
+    trace.flush();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "{\"ev\":\"exit\",\"ms\":2,\"code\":0}\n");
+  std::remove(path.c_str());
+}
+
+TEST(TraceFile, AnUnopenedTraceWritesNothing) {
+  Trace trace;
+  EXPECT_FALSE(trace.enabled());
+  trace.write("menu", 0);
+  trace.flush();
+}
+
+}  // namespace
+}  // namespace platform

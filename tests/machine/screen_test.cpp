@@ -1,0 +1,820 @@
+#include "machine/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine/font.h"
+
+namespace platform {
+namespace {
+
+// --- Helpers -------------------------------------------------------------------------------
+
+struct Bounds {
+  int left = kScreenWidth;
+  int top = kScreenHeight;
+  int right = -1;
+  int bottom = -1;
+  int count = 0;
+};
+
+Bounds boundsOf(const Screen& s, const std::function<bool(int)>& matches) {
+  Bounds b;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      if (!matches(s.pixel(x, y))) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y);
+      b.bottom = std::max(b.bottom, y);
+      ++b.count;
+    }
+  }
+  return b;
+}
+
+Bounds boundsOfColor(const Screen& s, int color) {
+  return boundsOf(s, [color](int v) { return v == color; });
+}
+
+bool cellShows(const Screen& s, int row, int column, unsigned char c) {
+  const Glyph& g = glyph(c);
+  for (int y = 0; y < kCellSize; ++y) {
+    for (int x = 0; x < kCellSize; ++x) {
+      const int expected = (g[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0 ? 3 : 0;
+      if (s.pixel((column - 1) * kCellSize + x, (row - 1) * kCellSize + y) != expected) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool cellBlank(const Screen& s, int row, int column) {
+  for (int y = 0; y < kCellSize; ++y) {
+    for (int x = 0; x < kCellSize; ++x) {
+      if (s.pixel((column - 1) * kCellSize + x, (row - 1) * kCellSize + y) != 0) return false;
+    }
+  }
+  return true;
+}
+
+std::string letters(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i)
+    text += static_cast<char>('A' + i % 26);
+  return text;
+}
+
+// --- Pixel and video memory ----------------------------------------------------------------
+
+TEST(ScreenPixels, OutsideTheScreenReadsZeroAndWritesAreDropped) {
+  Screen s;
+  for (const PenPoint p : {PenPoint{-1, 0}, PenPoint{0, -1}, PenPoint{320, 0}, PenPoint{0, 200}}) {
+    s.setPixel(p.x, p.y, 3);
+    EXPECT_EQ(s.pixel(p.x, p.y), 0);
+  }
+  EXPECT_EQ(boundsOf(s, [](int v) { return v != 0; }).count, 0);
+  s.setPixel(319, 199, 7);
+  EXPECT_EQ(s.pixel(319, 199), 3);
+}
+
+struct VideoByteCase {
+  int offset;
+  PenPoint firstPixel;
+};
+
+TEST(ScreenVideoMemory, BytesMapToInterleavedRows) {
+  const VideoByteCase cases[] = {
+      {0, {0, 0}},      {2, {8, 0}},           {79, {316, 0}},     {80, {0, 2}},
+      {0x2000, {0, 1}}, {0x2000 + 80, {0, 3}}, {7999, {316, 198}}, {0x2000 + 7999, {316, 199}},
+  };
+  for (const VideoByteCase& c : cases) {
+    SCOPED_TRACE(c.offset);
+    Screen s;
+    s.writeVideoByte(c.offset, 0x1B);  // pixels 0, 1, 2, 3 from the left
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(s.pixel(c.firstPixel.x + k, c.firstPixel.y), k);
+    EXPECT_EQ(boundsOf(s, [](int v) { return v != 0; }).count, 3);
+    EXPECT_EQ(s.readVideoByte(c.offset), 0x1B);
+  }
+}
+
+TEST(ScreenVideoMemory, AdapterTestPatternsRoundTripOnlyWithAnAdapter) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present);
+    Screen s;
+    s.setAdapterPresent(present);
+    s.writeVideoByte(0, 0xAA);
+    s.writeVideoByte(2, 0x55);
+    const std::uint8_t expected0 = present ? 0xAA : 0xFF;
+    const std::uint8_t expected2 = present ? 0x55 : 0xFF;
+    EXPECT_EQ(s.readVideoByte(0), expected0);
+    EXPECT_EQ(s.readVideoByte(2), expected2);
+    EXPECT_EQ(s.pixel(0, 0), present ? 2 : 0);
+    EXPECT_EQ(s.pixel(8, 0), present ? 1 : 0);
+  }
+}
+
+TEST(ScreenVideoMemory, ReadsShowWhatWasDrawnAndBadOffsetsAreHarmless) {
+  Screen s;
+  s.setPixel(0, 0, 3);
+  s.setPixel(2, 0, 1);
+  s.setPixel(3, 0, 2);
+  EXPECT_EQ(s.readVideoByte(0), 0xC6);
+  for (const int offset : {-1, kVideoMemoryBytes, 100000}) {
+    s.writeVideoByte(offset, 0xFF);
+    EXPECT_EQ(s.readVideoByte(offset), 0xFF);
+  }
+  EXPECT_EQ(boundsOf(s, [](int v) { return v != 0; }).count, 3);
+}
+
+TEST(ScreenColors, RegistersKeepTheirValidBits) {
+  Screen s;
+  s.setColors(17, 2);
+  EXPECT_EQ(s.background(), 1);
+  EXPECT_EQ(s.palette(), 0);
+  EXPECT_EQ(s.colorTable()[0], kStandardColors[1]);
+  EXPECT_EQ(s.colorTable()[3], kStandardColors[6]);
+}
+
+// --- Text ----------------------------------------------------------------------------------
+
+TEST(ScreenText, CharactersFillTheirWholeCell) {
+  Screen s;
+  for (int y = 16; y < 24; ++y) {
+    for (int x = 32; x < 48; ++x)
+      s.setPixel(x, y, 1);  // old drawing under the cells
+  }
+  s.locate(3, 5);
+  int scrolled = -1;
+  EXPECT_EQ(s.putText("AB", false, &scrolled), 2);
+  EXPECT_EQ(scrolled, 0);
+  EXPECT_TRUE(cellShows(s, 3, 5, 'A'));
+  EXPECT_TRUE(cellShows(s, 3, 6, 'B'));
+  EXPECT_EQ(s.row(), 3);
+  EXPECT_EQ(s.column(), 7);
+}
+
+TEST(ScreenText, LocateClampsToTheGrid) {
+  struct Case {
+    int row, column, expectedRow, expectedColumn;
+  };
+  const Case cases[] = {{0, 0, 1, 1}, {26, 41, 25, 40}, {-5, 20, 1, 20}, {12, 99, 12, 40}};
+  Screen s;
+  for (const Case& c : cases) {
+    s.locate(c.row, c.column);
+    EXPECT_EQ(s.row(), c.expectedRow);
+    EXPECT_EQ(s.column(), c.expectedColumn);
+  }
+}
+
+TEST(ScreenText, ALineEndStartsTheNextRow) {
+  Screen s;
+  s.locate(5, 10);
+  s.putText("A", true);
+  EXPECT_EQ(s.row(), 6);
+  EXPECT_EQ(s.column(), 1);
+}
+
+TEST(ScreenText, WritingPastColumn40WrapsToTheNextRow) {
+  Screen s;
+  s.locate(2, 39);
+  s.putText("ABC", false);
+  EXPECT_TRUE(cellShows(s, 2, 39, 'A'));
+  EXPECT_TRUE(cellShows(s, 2, 40, 'B'));
+  EXPECT_TRUE(cellShows(s, 3, 1, 'C'));
+  EXPECT_EQ(s.row(), 3);
+  EXPECT_EQ(s.column(), 2);
+}
+
+TEST(ScreenText, AFullRowThenALineEndLeavesNoEmptyRow) {
+  Screen s;
+  s.locate(2, 1);
+  s.putText(letters(40), false);
+  EXPECT_EQ(s.row(), 2);  // waiting in the last column until something follows
+  s.putText("", true);
+  EXPECT_EQ(s.row(), 3);
+  EXPECT_EQ(s.column(), 1);
+
+  s.putText(letters(40), true);
+  EXPECT_EQ(s.row(), 4);
+  s.putText(letters(40), false);
+  s.putText("Z", false);
+  EXPECT_TRUE(cellShows(s, 5, 1, 'Z'));
+}
+
+TEST(ScreenText, LocateCancelsAPendingWrap) {
+  Screen s;
+  s.locate(2, 1);
+  s.putText(letters(40), false);
+  s.locate(7, 3);
+  s.putText("Q", false);
+  EXPECT_TRUE(cellShows(s, 7, 3, 'Q'));
+  EXPECT_TRUE(cellBlank(s, 3, 1));
+}
+
+TEST(ScreenText, MovingBelowRow25ScrollsOneRow) {
+  Screen s;
+  s.locate(1, 1);
+  s.putText("T", false);
+  s.locate(2, 1);
+  s.putText("S", false);
+  s.locate(25, 1);
+  s.putText("Y", false);
+  int scrolled = 0;
+  s.putText("", true, &scrolled);
+  EXPECT_EQ(scrolled, 1);
+  EXPECT_EQ(s.row(), 25);
+  EXPECT_EQ(s.column(), 1);
+  EXPECT_TRUE(cellShows(s, 1, 1, 'S'));  // row 1 scrolled away
+  EXPECT_TRUE(cellShows(s, 24, 1, 'Y'));
+  EXPECT_TRUE(cellBlank(s, 25, 1));
+}
+
+TEST(ScreenText, WrappingOffTheLastRowScrolls) {
+  Screen s;
+  s.locate(25, 40);
+  int scrolled = 0;
+  s.putText("AB", false, &scrolled);
+  EXPECT_EQ(scrolled, 1);
+  EXPECT_TRUE(cellShows(s, 24, 40, 'A'));
+  EXPECT_TRUE(cellShows(s, 25, 1, 'B'));
+
+  s.locate(25, 1);
+  s.putText(letters(40), true, &scrolled);
+  EXPECT_EQ(scrolled, 1);  // the full row and its line end make one new row, not two
+  EXPECT_TRUE(cellShows(s, 24, 1, 'A'));
+  EXPECT_TRUE(cellBlank(s, 25, 1));
+}
+
+TEST(ScreenText, ClearBlanksEverythingAndGoesHome) {
+  Screen s;
+  s.locate(10, 10);
+  s.putText("X", false);
+  s.drawLine(0, 0, 319, 199, 2);
+  s.clear();
+  EXPECT_EQ(boundsOf(s, [](int v) { return v != 0; }).count, 0);
+  EXPECT_EQ(s.row(), 1);
+  EXPECT_EQ(s.column(), 1);
+}
+
+TEST(ScreenText, EraseBackStepsBackAndBlanks) {
+  Screen s;
+  s.locate(3, 4);
+  s.putText("A", false);
+  s.eraseBack();
+  EXPECT_TRUE(cellBlank(s, 3, 4));
+  EXPECT_EQ(s.column(), 4);
+
+  s.locate(2, 40);
+  s.putText("B", false);
+  s.locate(3, 1);
+  s.eraseBack();
+  EXPECT_TRUE(cellBlank(s, 2, 40));
+  EXPECT_EQ(s.row(), 2);
+  EXPECT_EQ(s.column(), 40);
+}
+
+TEST(ScreenText, EraseBackAfterTheLastColumnErasesThatCharacter) {
+  Screen s;
+  s.locate(2, 1);
+  s.putText(letters(40), false);
+  s.eraseBack();
+  EXPECT_TRUE(cellBlank(s, 2, 40));
+  EXPECT_TRUE(cellShows(s, 2, 39, letters(40)[38]));
+  s.putText("Z", false);
+  EXPECT_TRUE(cellShows(s, 2, 40, 'Z'));
+}
+
+TEST(ScreenText, EraseBackStopsAtTheFirstCell) {
+  Screen s;
+  s.locate(1, 2);
+  s.putText("Q", false);
+  s.locate(1, 1);
+  s.eraseBack();
+  EXPECT_EQ(s.row(), 1);
+  EXPECT_EQ(s.column(), 1);
+  EXPECT_TRUE(cellShows(s, 1, 2, 'Q'));
+}
+
+// --- Paths ---------------------------------------------------------------------------------
+
+struct PathCase {
+  const char* path;
+  PenPoint penAfter;
+  int colorAfter;
+  int commands;
+  int pixels;
+  std::vector<PenPoint> lit;  // pixels that must carry the path colour afterwards
+};
+
+// Draws the case's path from (100, 100) on a fresh screen and checks where it left the pen,
+// the colour, the work reported and the pixels it should have lit.
+void checkPath(const PathCase& c) {
+  SCOPED_TRACE(c.path);
+  Screen s;
+  s.movePen(100, 100);
+  const DrawWork work = s.drawPath(c.path);
+  EXPECT_EQ(s.pen(), c.penAfter);
+  EXPECT_EQ(s.pathColor(), c.colorAfter);
+  EXPECT_EQ(work.commands, c.commands);
+  EXPECT_EQ(work.pixels, c.pixels);
+  for (const PenPoint p : c.lit)
+    EXPECT_EQ(s.pixel(p.x, p.y), c.colorAfter);
+}
+
+TEST(ScreenPath, CommandsFromThePen) {
+  const PathCase cases[] = {
+      {"m110,100", {110, 100}, 3, 1, 11, {{100, 100}, {110, 100}}},
+      {"m0,5", {0, 5}, 3, 1, 101, {{0, 5}, {100, 100}}},
+      {"m+10,+0", {110, 100}, 3, 1, 11, {{110, 100}}},
+      {"m-0,+5", {100, 105}, 3, 1, 6, {{100, 105}}},
+      {"m+0,-5", {100, 95}, 3, 1, 6, {{100, 95}}},
+      {"m+3,4", {103, 104}, 3, 1, 5, {{103, 104}}},
+      {"m10,-5", {10, -5}, 3, 1, 101, {}},
+      {"M 105 , 100", {105, 100}, 3, 1, 6, {{105, 100}}},
+      {"bm50,60", {50, 60}, 3, 1, 0, {}},
+      {"BM50,60;M60,60", {60, 60}, 3, 2, 11, {{50, 60}, {60, 60}}},
+      {"bm+0,-3", {100, 97}, 3, 1, 0, {}},
+      {"c2m+5,0", {105, 100}, 2, 2, 6, {{105, 100}}},
+      {"r5;d5;l5;u5", {100, 100}, 3, 4, 24, {{105, 100}, {105, 105}, {100, 105}}},
+      {"R2D2L2U2", {100, 100}, 3, 4, 12, {{102, 102}}},
+      {"r-3", {97, 100}, 3, 1, 4, {{97, 100}}},
+      {"  c1 ; r 3 ;; ", {103, 100}, 1, 2, 4, {{103, 100}}},
+      {"c6;r1", {101, 100}, 2, 2, 2, {{101, 100}}},
+      {"nm+5,+5;r1", {101, 100}, 3, 2, 8, {{105, 105}, {101, 100}}},
+      {"", {100, 100}, 3, 0, 0, {}},
+      {";;;", {100, 100}, 3, 0, 0, {}},
+  };
+  for (const PathCase& c : cases)
+    checkPath(c);
+}
+
+TEST(ScreenPath, CommandsItCannotReadAreSkipped) {
+  const PathCase cases[] = {
+      {"x5;r2", {102, 100}, 3, 1, 3, {{102, 100}}},
+      {"x5r2", {102, 100}, 3, 1, 3, {{102, 100}}},
+      {"r;d2", {100, 102}, 3, 1, 3, {{100, 102}}},
+      {"m10;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"m10,;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"m,5;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"mx,y;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"c;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"m10,20,30;r1", {11, 20}, 3, 2, 93, {{11, 20}}},
+      {"bq;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"5,5;*;r1", {101, 100}, 3, 1, 2, {{101, 100}}},
+      {"r+", {100, 100}, 3, 0, 0, {}},
+      {"b", {100, 100}, 3, 0, 0, {}},
+  };
+  for (const PathCase& c : cases)
+    checkPath(c);
+}
+
+TEST(ScreenPath, PenAndColourLastFromCallToCall) {
+  Screen s;
+  s.drawPath("c1;bm202,165;");
+  EXPECT_EQ(s.pen(), (PenPoint{202, 165}));
+  s.drawPath("m+16,0");
+  EXPECT_EQ(s.pen(), (PenPoint{218, 165}));
+  EXPECT_EQ(s.pixel(218, 165), 1);
+  s.movePen(10, 10);
+  s.drawPath("r2");
+  EXPECT_EQ(s.pixel(12, 10), 1);
+}
+
+TEST(ScreenPath, HugeNumbersAndFarPensStayHarmless) {
+  Screen s;
+  s.movePen(2000000000, -2000000000);
+  s.drawPath("r99999999999;d99999999999;m-99999,+99999;m1,1");
+  EXPECT_EQ(s.pen(), (PenPoint{1, 1}));
+  EXPECT_EQ(s.pixel(1, 1), 3);
+}
+
+// --- Tiles -----------------------------------------------------------------------------------
+
+constexpr const char* kTilePath =
+    "c3;m-15,+7;m+0,+7;m+15,+7;m+15,-7;m+0,-7;m-15,-7;m-15,+7;m+15,+7;m+0,+7;m+0,-7;m+15,-7;"
+    "m-15,-7";
+
+enum class Face { Top, Left, Right };
+
+// Whether (x, y) lies in the face of the tile whose top corner is (cx, cy), edges included.
+bool inFace(Face face, int cx, int cy, int x, int y) {
+  const int dx = x - cx;
+  const int dy = y - cy;
+  switch (face) {
+    case Face::Top:
+      return 7 * std::abs(dx) + 15 * std::abs(dy - 7) <= 105;
+    case Face::Left:
+      return dx >= -15 && dx <= 0 && 15 * (dy - 14) >= 7 * dx && 15 * (dy - 21) <= 7 * dx;
+    case Face::Right:
+      return dx >= 0 && dx <= 15 && 15 * (dy - 14) >= -7 * dx && 15 * (dy - 21) <= -7 * dx;
+  }
+  return false;
+}
+
+struct FaceFills {
+  int top = 0;
+  int left = 0;
+  int right = 0;
+};
+
+FaceFills drawTileAt(Screen& s, int x, int y, int top, int left, int right) {
+  s.movePen(x, y);
+  s.drawPath(kTilePath);
+  FaceFills fills;
+  fills.top = s.paintRegion(x, y + 2, top, 3).pixels;
+  fills.left = s.paintRegion(x - 13, y + 11, left, 3).pixels;
+  fills.right = s.paintRegion(x + 13, y + 11, right, 3).pixels;
+  return fills;
+}
+
+TEST(ScreenTile, PathDrawsTheCubeAndReturnsThePen) {
+  Screen s;
+  s.movePen(150, 25);
+  const DrawWork work = s.drawPath(kTilePath);
+  EXPECT_EQ(work.commands, 13);
+  EXPECT_EQ(s.pen(), (PenPoint{150, 25}));
+  for (const PenPoint p :
+       {PenPoint{150, 25}, PenPoint{135, 32}, PenPoint{135, 39}, PenPoint{150, 46},
+        PenPoint{165, 39}, PenPoint{165, 32}, PenPoint{150, 39}}) {
+    EXPECT_EQ(s.pixel(p.x, p.y), 3) << p.x << "," << p.y;
+  }
+}
+
+TEST(ScreenTile, EachFillStaysInItsFace) {
+  struct Case {
+    Face face;
+    PenPoint start;
+  };
+  const Case cases[] = {{Face::Top, {150, 27}}, {Face::Left, {137, 36}}, {Face::Right, {163, 36}}};
+  for (const Case& c : cases) {
+    Screen s;
+    s.movePen(150, 25);
+    s.drawPath(kTilePath);
+    const int painted = s.paintRegion(c.start.x, c.start.y, 1, 3).pixels;
+    const Bounds fill = boundsOfColor(s, 1);
+    EXPECT_EQ(fill.count, painted);
+    EXPECT_GT(painted, 60);  // a real face, not a pocket at a corner
+    for (int y = fill.top; y <= fill.bottom; ++y) {
+      for (int x = fill.left; x <= fill.right; ++x) {
+        if (s.pixel(x, y) != 1) continue;
+        EXPECT_TRUE(inFace(c.face, 150, 25, x, y)) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(ScreenTile, ThePyramidsFillsDoNotLeakBetweenNeighbours) {
+  Screen lone;
+  const FaceFills reference = drawTileAt(lone, 150, 25, 0, 1, 2);
+
+  // Tiles in pyramid order: each row 15 px further left and 14 px lower, tiles 30 px apart.
+  Screen s;
+  for (int row = 1; row <= 7; ++row) {
+    for (int c = 1; c <= row; ++c) {
+      const int x = 150 - 15 * (row - 1) + 30 * (c - 1);
+      const int y = 25 + 14 * (row - 1);
+      SCOPED_TRACE(testing::Message() << "tile at " << x << "," << y);
+      const FaceFills fills = drawTileAt(s, x, y, 1, 1, 2);
+      EXPECT_EQ(fills.top, reference.top);
+      EXPECT_EQ(fills.left, reference.left);
+      EXPECT_EQ(fills.right, reference.right);
+    }
+  }
+  // Everything left of colour 0 is background outside the cubes.
+  const Bounds background = boundsOfColor(s, 0);
+  EXPECT_EQ(s.pixel(150, 24), 0);
+  EXPECT_GT(background.count, 0);
+  EXPECT_EQ(s.pixel(150, 27), 1);
+  EXPECT_EQ(s.pixel(137, 36), 1);
+  EXPECT_EQ(s.pixel(163, 36), 2);
+}
+
+// --- Fills -----------------------------------------------------------------------------------
+
+TEST(ScreenFill, AStartOnTheBorderOrOffTheScreenPaintsNothing) {
+  struct Case {
+    PenPoint start;
+  };
+  const Case cases[] = {{{10, 10}}, {{20, 15}}, {{-1, 15}}, {{15, 200}}};
+  for (const Case& c : cases) {
+    Screen s;
+    s.drawBox(10, 10, 20, 20, 3);
+    const Screen::Pixels before = s.pixels();
+    EXPECT_EQ(s.paintRegion(c.start.x, c.start.y, 1, 3).pixels, 0);
+    EXPECT_EQ(s.pixels(), before);
+    EXPECT_EQ(s.pen(), c.start);
+  }
+}
+
+TEST(ScreenFill, FillsTheInsideOfABoxUpToItsBorder) {
+  Screen s;
+  s.drawBox(10, 10, 20, 20, 3);
+  s.setPixel(15, 15, 2);  // other colours are painted over
+  const DrawWork work = s.paintRegion(12, 12, 1, 3);
+  EXPECT_EQ(work.pixels, 81);
+  EXPECT_EQ(boundsOfColor(s, 1).count, 81);
+  EXPECT_EQ(s.pen(), (PenPoint{12, 12}));
+}
+
+TEST(ScreenFill, CoversTheWholeScreenEvenInItsOwnColour) {
+  for (const int paint : {0, 2}) {
+    Screen s;
+    EXPECT_EQ(s.paintRegion(160, 100, paint, 3).pixels, kScreenWidth * kScreenHeight);
+    EXPECT_EQ(boundsOfColor(s, paint).count, kScreenWidth * kScreenHeight);
+  }
+}
+
+TEST(ScreenFill, PaintInTheBorderColourMakesASolidShape) {
+  Screen s;
+  s.drawBox(10, 10, 20, 20, 3);
+  s.paintRegion(15, 15, 3, 3);
+  EXPECT_EQ(boundsOfColor(s, 3).count, 121);
+}
+
+TEST(ScreenFill, DoesNotSlipThroughADiagonalLine) {
+  Screen s;
+  s.drawLine(0, 0, 199, 199, 3);
+  s.drawLine(199, 199, 319, 199, 3);
+  s.paintRegion(150, 20, 1, 3);
+  EXPECT_EQ(s.pixel(20, 150), 0);
+  EXPECT_EQ(s.pixel(319, 0), 1);
+}
+
+TEST(ScreenFill, KeepsWorkingAfterItsMarksWrapAround) {
+  Screen s;
+  s.drawBox(10, 10, 20, 20, 3);
+  s.drawBox(30, 30, 32, 32, 3);  // a single-pixel hole
+  const int first = s.paintRegion(15, 15, 1, 3).pixels;
+  // Enough fills in between that the next one is given the first one's mark again.
+  int holeFills = 0;
+  for (int i = 0; i < 65535; ++i)
+    holeFills += s.paintRegion(31, 31, i & 1, 3).pixels;
+  EXPECT_EQ(holeFills, 65535);
+  EXPECT_EQ(s.paintRegion(15, 15, 2, 3).pixels, first);
+  EXPECT_EQ(boundsOfColor(s, 2).count, first);
+}
+
+// --- Lines and boxes -------------------------------------------------------------------------
+
+TEST(ScreenLine, IncludesBothEndsAndMatchesItsReverse) {
+  struct Case {
+    int x1, y1, x2, y2, pixels;
+  };
+  const Case cases[] = {{135, 39, 150, 46, 16}, {10, 10, 10, 10, 1},  {5, 50, 5, 40, 11},
+                        {0, 0, 7, 3, 8},        {20, 20, 26, 34, 15}, {3, 9, 9, 3, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+    Screen forward;
+    Screen backward;
+    const DrawWork work = forward.drawLine(c.x1, c.y1, c.x2, c.y2, 2);
+    backward.drawLine(c.x2, c.y2, c.x1, c.y1, 2);
+    EXPECT_EQ(work.commands, 1);
+    EXPECT_EQ(work.pixels, c.pixels);
+    EXPECT_EQ(forward.pixel(c.x1, c.y1), 2);
+    EXPECT_EQ(forward.pixel(c.x2, c.y2), 2);
+    EXPECT_EQ(forward.pixels(), backward.pixels());
+  }
+}
+
+TEST(ScreenLine, ClipsPixelByPixel) {
+  Screen s;
+  EXPECT_EQ(s.drawLine(-100000, 5, 100000, 5, 1).pixels, kScreenWidth);
+  EXPECT_EQ(boundsOfColor(s, 1).count, kScreenWidth);
+  EXPECT_EQ(s.drawLine(-10, -10, -1, -20, 1).pixels, 0);
+  const DrawWork across = s.drawLine(-50, -50, 400, 400, 2);
+  EXPECT_EQ(across.pixels, kScreenHeight);
+  EXPECT_EQ(s.pixel(199, 199), 2);
+}
+
+TEST(ScreenBox, DrawsTheOutlineWithItsCorners) {
+  for (const bool swapped : {false, true}) {
+    Screen s;
+    const DrawWork work = swapped ? s.drawBox(30, 40, 10, 20, 3) : s.drawBox(10, 20, 30, 40, 3);
+    EXPECT_EQ(work.commands, 4);
+    const Bounds box = boundsOfColor(s, 3);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.right, 30);
+    EXPECT_EQ(box.top, 20);
+    EXPECT_EQ(box.bottom, 40);
+    EXPECT_EQ(box.count, 80);
+    EXPECT_EQ(s.pixel(20, 30), 0);
+  }
+}
+
+// --- Circles ---------------------------------------------------------------------------------
+
+TEST(ScreenCircle, ExtentsFollowTheAspect) {
+  struct Case {
+    const char* what;
+    int x, y, r;
+    float aspect;
+    Bounds expected;
+  };
+  const Case cases[] = {
+      {"zumo body", 150, 152, 8, 2.0f, {146, 144, 154, 160, 0}},
+      {"fruit", 90, 159, 10, Screen::kDefaultAspect, {80, 151, 100, 167, 0}},
+      {"snake head", 214, 145, 5, 0.5f, {209, 143, 219, 147, 0}},
+      {"round", 50, 50, 6, 1.0f, {44, 44, 56, 56, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen s;
+    const DrawWork work = s.drawCircle(c.x, c.y, c.r, 3, false, 0, 0, c.aspect);
+    const Bounds b = boundsOfColor(s, 3);
+    EXPECT_EQ(work.commands, 1);
+    EXPECT_EQ(work.pixels, b.count);  // each outline pixel set once
+    EXPECT_EQ(b.left, c.expected.left);
+    EXPECT_EQ(b.top, c.expected.top);
+    EXPECT_EQ(b.right, c.expected.right);
+    EXPECT_EQ(b.bottom, c.expected.bottom);
+  }
+}
+
+TEST(ScreenCircle, OutlinesAreClosedSoFillsStayInside) {
+  struct Case {
+    int r;
+    float aspect;
+  };
+  const Case cases[] = {{1, Screen::kDefaultAspect},
+                        {2, 0.5f},
+                        {2, Screen::kDefaultAspect},
+                        {3, 1.0f},
+                        {5, 0.5f},
+                        {8, 2.0f},
+                        {10, Screen::kDefaultAspect},
+                        {20, 0.3f},
+                        {15, 5.0f},
+                        {60, Screen::kDefaultAspect},
+                        {90, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "r " << c.r << " aspect " << c.aspect);
+    Screen s;
+    s.drawCircle(160, 100, c.r, 3, false, 0, 0, c.aspect);
+    const Bounds outline = boundsOfColor(s, 3);
+    ASSERT_NE(s.pixel(160, 100), 3);
+    const int painted = s.paintRegion(160, 100, 1, 3).pixels;
+    const Bounds fill = boundsOfColor(s, 1);
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(fill.left, outline.left);
+    EXPECT_LT(fill.right, outline.right);
+    EXPECT_GT(fill.top, outline.top);
+    EXPECT_LT(fill.bottom, outline.bottom);
+  }
+}
+
+TEST(ScreenCircle, RadiusZeroIsOnePixel) {
+  Screen s;
+  const DrawWork work = s.drawCircle(40, 30, 0, 2, false, 0, 0, Screen::kDefaultAspect);
+  EXPECT_EQ(work.pixels, 1);
+  EXPECT_EQ(s.pixel(40, 30), 2);
+  EXPECT_EQ(boundsOfColor(s, 2).count, 1);
+}
+
+TEST(ScreenCircle, CirclesOffTheEdgeAreClipped) {
+  Screen s;
+  const DrawWork work = s.drawCircle(0, 0, 10, 3, false, 0, 0, 1.0f);
+  EXPECT_EQ(work.pixels, boundsOfColor(s, 3).count);
+  EXPECT_EQ(s.pixel(10, 0), 3);
+  EXPECT_EQ(s.pixel(0, 10), 3);
+}
+
+TEST(ScreenCircle, TheSpeechBubbleArcOpensToTheLeft) {
+  Screen s;
+  s.drawCircle(180, 140, 10, 3, true, 4.0f, 3.0f, Screen::kDefaultAspect);
+  const auto at = [&](double angle) {
+    return s.pixel(
+        180 + static_cast<int>(std::lround(10 * std::cos(angle))),
+        140 - static_cast<int>(std::lround(10 * Screen::kDefaultAspect * std::sin(angle))));
+  };
+  for (const double angle : {4.2, 5.0, 6.0, 0.0, 1.0, 1.57, 2.5, 2.9}) {
+    EXPECT_EQ(at(angle), 3) << angle;
+  }
+  EXPECT_EQ(at(3.5), 0);
+  EXPECT_EQ(s.pixel(170, 142), 0);  // left and a little below the centre
+  // The gap is open: a fill from the centre runs out onto the whole screen.
+  EXPECT_GT(s.paintRegion(180, 140, 1, 3).pixels, 1000);
+}
+
+TEST(ScreenCircle, AnArcCoversOnlyItsAngles) {
+  Screen s;
+  s.drawCircle(100, 100, 12, 3, true, 0.0f, 1.5707964f, 1.0f);
+  const Bounds arc = boundsOfColor(s, 3);
+  EXPECT_EQ(arc.left, 100);
+  EXPECT_EQ(arc.right, 112);
+  EXPECT_EQ(arc.top, 88);
+  EXPECT_EQ(arc.bottom, 100);
+}
+
+TEST(ScreenCircle, TheFiguresFillsStayInTheirOutlines) {
+  Screen s;
+  s.drawCircle(150, 152, 8, 3, false, 0, 0, 2.0f);
+  s.paintRegion(150, 153, 3, 3);
+  const Bounds body = boundsOfColor(s, 3);
+  EXPECT_EQ(body.left, 146);
+  EXPECT_EQ(body.right, 154);
+  EXPECT_EQ(body.top, 144);
+  EXPECT_EQ(body.bottom, 160);
+  EXPECT_GT(body.count, 80);
+
+  s.drawCircle(90, 159, 10, 3, false, 0, 0, Screen::kDefaultAspect);
+  s.paintRegion(90, 159, 2, 3);
+  const Bounds flesh = boundsOfColor(s, 2);
+  EXPECT_GE(flesh.left, 81);
+  EXPECT_LE(flesh.right, 99);
+  EXPECT_GE(flesh.top, 152);
+  EXPECT_LE(flesh.bottom, 166);
+  EXPECT_GT(flesh.count, 150);
+}
+
+// --- Sprites ---------------------------------------------------------------------------------
+
+Screen patterned() {
+  Screen s;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x)
+      s.setPixel(x, y, (x * 3 + y) % 4);
+  }
+  return s;
+}
+
+TEST(ScreenCapture, TakesTheInclusiveRectangleInEitherOrder) {
+  const Screen s = patterned();
+  const SpriteImage image = s.capture(20, 30, 10, 25);
+  ASSERT_EQ(image.width, 11);
+  ASSERT_EQ(image.height, 6);
+  ASSERT_EQ(image.pixels.size(), 66u);
+  EXPECT_EQ(image.at(0, 0), s.pixel(10, 25));
+  EXPECT_EQ(image.at(10, 5), s.pixel(20, 30));
+  EXPECT_EQ(image.at(4, 2), s.pixel(14, 27));
+}
+
+TEST(ScreenCapture, IsClippedToTheScreen) {
+  const Screen s = patterned();
+  const SpriteImage corner = s.capture(315, 195, 330, 210);
+  EXPECT_EQ(corner.width, 5);
+  EXPECT_EQ(corner.height, 5);
+  EXPECT_EQ(corner.at(4, 4), s.pixel(319, 199));
+  EXPECT_TRUE(s.capture(400, 10, 420, 20).empty());
+}
+
+struct StampFixture : testing::Test {
+  void SetUp() override {
+    Screen figure;
+    figure.drawCircle(15, 15, 8, 3, false, 0, 0, 2.0f);
+    figure.paintRegion(15, 16, 1, 3);
+    image = figure.capture(0, 0, 30, 31);
+    screen = patterned();
+  }
+  SpriteImage image;
+  Screen screen;
+};
+
+TEST_F(StampFixture, StampingTwiceRestoresTheScreen) {
+  const Screen::Pixels before = screen.pixels();
+  EXPECT_EQ(screen.stamp(135, 8, image), 31 * 32);
+  EXPECT_NE(screen.pixels(), before);
+  EXPECT_EQ(screen.pixel(150, 23), before[23 * kScreenWidth + 150] ^ image.at(15, 15));
+  screen.stamp(135, 8, image);
+  EXPECT_EQ(screen.pixels(), before);
+}
+
+TEST_F(StampFixture, NegativePositionsCountAsZero) {
+  Screen atOrigin = screen;
+  atOrigin.stamp(0, 0, image);
+  for (const PenPoint p : {PenPoint{-5, -3}, PenPoint{-1, 0}, PenPoint{0, -40}}) {
+    Screen s = screen;
+    EXPECT_EQ(s.stamp(p.x, p.y, image), 31 * 32);
+    EXPECT_EQ(s.pixels(), atOrigin.pixels());
+  }
+}
+
+TEST_F(StampFixture, WhatFallsOffTheEdgeIsClipped) {
+  struct Case {
+    PenPoint at;
+    int touched;
+  };
+  const Case cases[] = {{{300, 190}, 20 * 10}, {{319, 0}, 32}, {{320, 0}, 0}, {{0, 200}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    Screen s = screen;
+    EXPECT_EQ(s.stamp(c.at.x, c.at.y, image), c.touched);
+    s.stamp(c.at.x, c.at.y, image);
+    EXPECT_EQ(s.pixels(), screen.pixels());
+  }
+}
+
+TEST_F(StampFixture, AnEmptyImageTouchesNothing) {
+  EXPECT_EQ(screen.stamp(10, 10, SpriteImage{}), 0);
+}
+
+}  // namespace
+}  // namespace platform
