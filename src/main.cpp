@@ -46,6 +46,14 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   return settings;
 }
 
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
 int play(const platform::Options& options) {
   // Opened first, so that a recording that cannot be written stops the run before a window.
   platform::Recorder recorder;
@@ -72,6 +80,7 @@ int play(const platform::Options& options) {
   try {
     if (!options.script.empty()) {
       machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      warnOfAnotherVersion(options.script);
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
@@ -85,6 +94,7 @@ int play(const platform::Options& options) {
 
   core::Game game(machine, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
+  recorder.finish(machine.now());
   if (soundLog) soundLog->flush();
   return code;
 }
