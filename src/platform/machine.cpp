@@ -245,7 +245,9 @@ std::vector<float> Machine::takeRandomDraws() {
 // --- Harness -----------------------------------------------------------------------------
 
 void Machine::reach(Point point) {
-  run(script_.reached(point));
+  const std::vector<const ScriptAction*> actions = script_.reached(point);
+  if (host_ != nullptr) host_->reached(*this);
+  run(actions);
 }
 
 void Machine::run(const std::vector<const ScriptAction*>& actions) {
