@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "platform/desktop/desktop_files.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/options.h"
@@ -32,6 +33,7 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 }
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             const platform::desktop::DesktopFiles& files,
                                              platform::Recorder* recorder) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
@@ -43,6 +45,7 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.recorder = recorder;
+  settings.shotFolder = files.shotFolder;
   return settings;
 }
 
@@ -54,7 +57,14 @@ void warnOfAnotherVersion(const std::string& script) {
             << platform::versionText() << "; the replay may differ\n";
 }
 
-int play(const platform::Options& options) {
+int play(platform::Options options) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
   // Opened first, so that a recording that cannot be written stops the run before a window.
   platform::Recorder recorder;
   try {
@@ -64,7 +74,7 @@ int play(const platform::Options& options) {
   }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, files, &recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -95,6 +105,10 @@ int play(const platform::Options& options) {
   core::Game game(machine, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
   recorder.finish(machine.now());
+  if (window) {
+    platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
+                                         std::cerr);
+  }
   if (soundLog) soundLog->flush();
   return code;
 }

@@ -146,6 +146,16 @@ void SdlVideo::toggleFullscreen() {
   shown_ = false;
 }
 
+bool SdlVideo::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlVideo::setTitleNote(const std::string& note) {
+  if (!window_) return;
+  const std::string title = note.empty() ? kWindowTitle : std::string(kWindowTitle) + " - " + note;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
 Micros SdlVideo::refreshInterval() const {
   int hz = kDefaultRefreshHz;
   SDL_DisplayMode mode;
