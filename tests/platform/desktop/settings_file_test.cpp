@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "../../headless/run_piramelo.h"
+#include "platform/desktop/desktop_files.h"
 
 namespace platform::desktop {
 namespace {
@@ -143,6 +145,60 @@ TEST(SettingsFile, NeverWritesOverWhatIsNotARegularFile) {
   EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error));
   EXPECT_NE(error.find("not a regular file"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+}  // namespace
+}  // namespace platform::desktop
+
+namespace platform::desktop {
+namespace {
+
+struct KeepCase {
+  std::string what;
+  std::string before;  // the file's text at the start
+  bool fullscreen;     // the window's state at the end
+  bool muted;
+  bool written;  // whether the file changed
+  std::string said;
+};
+
+// The run started with the settings the file gave (no command line): only a change made with
+// F11 or F9 is written, and a file with a fault is never written over.
+TEST(KeepWindowChanges, OnlyAChangeIsWrittenAndNeverOverAFaultyFile) {
+  const std::vector<KeepCase> cases = {
+      {"nothing changed", "mute = true\n", false, true, false, ""},
+      {"F11 pressed", "mute = true\n", true, true, true, ""},
+      {"a faulty file", "mute = true\nscale = 99\n", true, true, false, "has faults"},
+  };
+  for (const KeepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const std::string config = (dir / "config").string();
+    const std::filesystem::path file = dir / "config/piramelo/piramelo.toml";
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, c.before);
+    const Environment environment = [&config](const char* name) -> const char* {
+      return std::string(name) == "XDG_CONFIG_HOME" || std::string(name) == "HOME" ? config.c_str()
+                                                                                   : nullptr;
+    };
+    std::ostringstream warnings;
+    std::string error;
+    Options options;
+    DesktopFiles files;
+    ASSERT_TRUE(settleFiles(options, environment, files, warnings, &error)) << error;
+    EXPECT_TRUE(options.mute) << "from the file";
+    keepWindowChanges(files, options, c.fullscreen, c.muted, warnings);
+    const std::string after = readFile(file);
+    EXPECT_EQ(after != c.before, c.written) << after;
+    if (c.written) {
+      const WindowPrefs kept = readSettings(file).prefs;
+      EXPECT_EQ(kept.fullscreen, true);
+      EXPECT_EQ(kept.mute, true);
+    }
+    if (!c.said.empty()) {
+      EXPECT_NE(warnings.str().find(c.said), std::string::npos) << warnings.str();
+    }
+  }
 }
 
 }  // namespace
