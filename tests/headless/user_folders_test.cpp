@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "run_piramelo.h"
@@ -19,10 +18,21 @@ using testing_support::writeFile;
 std::string desktopEntryArguments() {
   const std::string entry =
       readFile(fs::path(PIRAMELO_TEST_DATA) / ".." / "data" / "piramelo.desktop.in");
-  std::smatch m;
-  const std::regex exec(R"(\nExec=@bindir@/piramelo([^\n]*)\n)");
-  EXPECT_TRUE(std::regex_search(entry, m, exec));
-  return m[1].str();
+  const std::string exec = "\nExec=@bindir@/piramelo";
+  const std::size_t start = entry.find(exec);
+  EXPECT_NE(start, std::string::npos);
+  if (start == std::string::npos) return {};
+  const std::size_t from = start + exec.size();
+  return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// The text with every ROOT in it replaced by the folder.
+std::string withRoot(std::string text, const std::string& root) {
+  for (std::size_t at = text.find("ROOT"); at != std::string::npos; at = text.find("ROOT", at)) {
+    text.replace(at, 4, root);
+    at += root.size();
+  }
+  return text;
 }
 
 // Every file under the folder, by its path relative to it.
@@ -64,10 +74,10 @@ TEST(UserFolders, TheDesktopEntryWritesUnderTheXdgFoldersAndATerminalStartHere) 
     fs::create_directories(root / "mine");
     const fs::path script = root / "s.script";
     writeFile(script, "on menu quit\n");
-    const std::string command = std::regex_replace(
-        "cd ROOT/cwd && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + c.environment + " '" +
-            PIRAMELO_BINARY + "' " + c.arguments + " --headless --script ROOT/s.script",
-        std::regex("ROOT"), root.path().string());
+    const std::string command =
+        withRoot("cd ROOT/cwd && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + c.environment + " '" +
+                     PIRAMELO_BINARY + "' " + c.arguments + " --headless --script ROOT/s.script",
+                 root.path().string());
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::set<std::string> written = filesUnder(root.path());
     written.erase("s.script");

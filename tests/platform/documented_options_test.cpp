@@ -2,7 +2,6 @@
 // must agree with, the program's one table of options.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "../headless/run_piramelo.h"
@@ -17,7 +16,10 @@ std::string headOf(const platform::OptionInfo& info) {
 }
 
 std::string roff(const std::string& text) {
-  return std::regex_replace(text, std::regex("-"), "\\-");
+  std::string out;
+  for (const char c : text)
+    out += c == '-' ? std::string("\\-") : std::string(1, c);
+  return out;
 }
 
 // The README's section on the command line, up to the next section.
@@ -26,14 +28,22 @@ std::string readmeCommandLine() {
       readFile(std::filesystem::path(PIRAMELO_TEST_DATA) / ".." / "README.md");
   const std::size_t start = readme.find("\n## Command line\n");
   EXPECT_NE(start, std::string::npos);
+  if (start == std::string::npos) return {};
   const std::size_t end = readme.find("\n## ", start + 1);
   return readme.substr(start, end - start);
 }
 
-std::vector<std::string> allMatches(const std::string& text, const std::regex& pattern) {
+// Every piece of the text between `open` and `close` that starts with "--".
+std::vector<std::string> allBetween(const std::string& text, const std::string& open,
+                                    const std::string& close) {
   std::vector<std::string> found;
-  for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
-    found.push_back((*it)[1].str());
+  for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+    at += open.size();
+    const std::size_t end = text.find(close, at);
+    if (end == std::string::npos) break;
+    const std::string piece = text.substr(at, end - at);
+    if (piece.rfind("--", 0) == 0) found.push_back(piece);
+  }
   return found;
 }
 
@@ -47,10 +57,11 @@ std::vector<std::string> tableHeads() {
 TEST(DocumentedOptions, HelpGivesEveryOptionWithItsWords) {
   const std::string help = platform::helpText();
   for (const platform::OptionInfo& info : platform::optionTable()) {
-    const std::regex line(
-        "\n  " + std::regex_replace(headOf(info), std::regex("[.]"), "\\.") + " +" +
-        std::regex_replace(info.help, std::regex("[()+.*?\\[\\]]"), "\\$&") + "\n");
-    EXPECT_TRUE(std::regex_search(help, line)) << info.name;
+    const std::string head = "\n  " + headOf(info) + " ";
+    const std::size_t at = help.find(head);
+    ASSERT_NE(at, std::string::npos) << info.name;
+    const std::size_t words = help.find_first_not_of(' ', at + head.size());
+    EXPECT_EQ(help.substr(words, help.find('\n', words) - words), info.help) << info.name;
   }
 }
 
@@ -71,10 +82,8 @@ TEST(DocumentedOptions, TheManualPageGivesEveryOptionInOrderWithItsWords) {
 TEST(DocumentedOptions, TheReadmeSynopsisAndTableListEveryOptionInOrder) {
   const std::string section = readmeCommandLine();
   const std::vector<std::string> heads = tableHeads();
-  EXPECT_EQ(allMatches(section, std::regex(R"(\[(--[a-z-]+(?: [A-Z]+)?)\])")), heads)
-      << "the synopsis";
-  EXPECT_EQ(allMatches(section, std::regex(R"(\n\| `(--[a-z-]+(?: [A-Z]+)?)` \|)")), heads)
-      << "the table";
+  EXPECT_EQ(allBetween(section, "[", "]"), heads) << "the synopsis";
+  EXPECT_EQ(allBetween(section, "\n| `", "` |"), heads) << "the table";
 }
 
 }  // namespace

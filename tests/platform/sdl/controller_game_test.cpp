@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "../../headless/run_piramelo.h"
@@ -57,15 +56,23 @@ Plan controllerPlan() {
   plan.insert({{Point::Turn, 24}, {SDL_CONTROLLER_BUTTON_A, true}});
   plan.insert({{Point::Line, 1}, {SDL_CONTROLLER_BUTTON_X}});
   plan.insert({{Point::Menu, 3}, {SDL_CONTROLLER_BUTTON_INVALID, false, true}});
-  const std::regex line(R"(on (pause|turn|ask) (\d+ )?key (\S+))");
+  // The script's lines "on POINT [N] key K" at the pauses, the turns and the question.
   std::istringstream script(readFile(testing_support::playerGameScript()));
   std::string text;
-  std::smatch m;
   while (std::getline(script, text)) {
-    if (!std::regex_match(text, m, line)) continue;
-    const Point point = *platform::pointFromName(m[1].str());
-    const int count = m[2].length() > 0 ? std::stoi(m[2].str()) : 1;
-    plan.insert({{point, count}, {buttonForKey(m[3].str())}});
+    std::istringstream words(text);
+    std::string on, name, count, action, key;
+    words >> on >> name >> count;
+    if (count == "key") {
+      action = count;
+      count = "1";
+    } else {
+      words >> action;
+    }
+    words >> key;
+    if (on != "on" || action != "key" || key.empty()) continue;
+    if (name != "pause" && name != "turn" && name != "ask") continue;
+    plan.insert({{*platform::pointFromName(name), std::stoi(count)}, {buttonForKey(key)}});
   }
   return plan;
 }
