@@ -29,9 +29,12 @@ std::string roff(const std::string& text) {
 std::string optionsSection() {
   std::string text = ".SH OPTIONS\n";
   for (const platform::OptionInfo& info : platform::optionTable()) {
-    text += ".TP\n.B " + roff(info.name);
-    if (info.argument != nullptr) text += std::string(" \" \"\n.I ") + info.argument;
-    text += "\n" + roff(info.help) + "\n";
+    if (info.argument != nullptr) {
+      text += ".TP\n.BI \"" + roff(info.name) + " \" " + info.argument + "\n";
+    } else {
+      text += ".TP\n.B " + roff(info.name) + "\n";
+    }
+    text += roff(info.help) + "\n";
   }
   return text;
 }
@@ -53,6 +56,11 @@ Space goes on from the title and every pause; Esc starts a game from the main me
 8, 7, 4 and 5 jump up-right, up-left, down-left and down-right; Q in the main menu quits, and
 so does closing the window. F11 toggles the full screen, F9 the sound, F12 takes a screenshot
 of the 320 x 200 picture.
+.PP
+A game controller plays the whole game by itself but for typing a name: Start is Space, Back
+is Esc, Y and B answer Y and N, X is Enter, the D-pad jumps (up: up-right, left: up-left,
+down: down-left, right: down-right), the shoulders and stick clicks open the menu's C, I, J
+and K screens, and the left stick with the A button is the old analogue joystick.
 )";
 
 const char* const kTail = R"(.SH FILES

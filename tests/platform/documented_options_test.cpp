@@ -70,9 +70,10 @@ TEST(DocumentedOptions, TheManualPageGivesEveryOptionInOrderWithItsWords) {
   std::size_t at = page.find(".SH OPTIONS");
   ASSERT_NE(at, std::string::npos);
   for (const platform::OptionInfo& info : platform::optionTable()) {
-    std::string entry = ".TP\n.B " + roff(info.name);
-    if (info.argument != nullptr) entry += std::string(" \" \"\n.I ") + info.argument;
-    entry += "\n" + roff(info.help) + "\n";
+    const std::string tag = info.argument != nullptr
+                                ? ".BI \"" + roff(info.name) + " \" " + info.argument
+                                : ".B " + roff(info.name);
+    const std::string entry = ".TP\n" + tag + "\n" + roff(info.help) + "\n";
     const std::size_t found = page.find(entry, at);
     EXPECT_NE(found, std::string::npos) << info.name;
     if (found != std::string::npos) at = found;
