@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/desktop_files.h"
 #include "app/options.h"
 #include "backends/sdl/sdl_host.h"
 #include "game/flow/program.h"
@@ -33,6 +34,7 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 }
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             const platform::desktop::DesktopFiles& files,
                                              platform::Recorder* recorder) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
@@ -44,10 +46,26 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.recorder = recorder;
+  settings.shotFolder = files.shotFolder;
   return settings;
 }
 
-int play(const platform::Options& options) {
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
+int play(platform::Options options) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
   // Opened first, so that a recording that cannot be written stops the run before a window.
   platform::Recorder recorder;
   try {
@@ -57,7 +75,7 @@ int play(const platform::Options& options) {
   }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, files, &recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -74,6 +92,7 @@ int play(const platform::Options& options) {
   try {
     if (!options.script.empty()) {
       harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      warnOfAnotherVersion(options.script);
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
@@ -87,6 +106,11 @@ int play(const platform::Options& options) {
 
   core::Game game(machine, harness, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
+  recorder.finish(machine.now());
+  if (window) {
+    platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
+                                         std::cerr);
+  }
   if (soundLog) soundLog->flush();
   return code;
 }

@@ -30,7 +30,9 @@ void Harness::polling(Machine& machine) {
 }
 
 void Harness::reach(Point point) {
-  run(script_.reached(point));
+  const std::vector<const ScriptAction*> actions = script_.reached(point);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  run(actions);
 }
 
 void Harness::run(const std::vector<const ScriptAction*>& actions) {

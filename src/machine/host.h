@@ -16,6 +16,9 @@ class Host {
   // The game is about to read the keyboard or a joystick, or has just waited: input due by now
   // goes in.
   virtual void polling(Machine& /*machine*/) {}
+  // The program has come to a named point, just before its script events run there (the
+  // point's visit count is already up).
+  virtual void reached(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "machine/code_page.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -178,9 +179,6 @@ std::string Machine::pollKey() {
 
 namespace {
 inline constexpr std::size_t kLongestLine = 255;
-bool printable(char c) {
-  return c >= 32 && c < 127;
-}
 }  // namespace
 
 std::string Machine::inputLine() {
@@ -198,9 +196,9 @@ std::string Machine::inputLine() {
       line.pop_back();
       screen_.eraseBack();
       charge(cost::kCharacter);
-    } else if (printable(c) && line.size() < kLongestLine) {
-      // Only printable characters can enter a line: no CR, LF or end-of-file byte can
-      // reach a name written to the score file.
+    } else if (isTypable(static_cast<unsigned char>(c)) && line.size() < kLongestLine) {
+      // Only printable characters and the Portuguese letters can enter a line: no CR, LF or
+      // end-of-file byte can reach a name written to the score file.
       line += c;
       printText(key, false);
     }

@@ -11,6 +11,7 @@
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
 #include "harness/harness.h"
+#include "machine/code_page.h"
 #include "machine/errors.h"
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
@@ -104,6 +105,10 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
        "on line type " + printableRun(45) + "\non line key" + times(" backspace", 10) +
            "\non line type xyz\non line key enter\n",
        printableRun(35) + "xyz"},
+      {"Portuguese letters, typed in UTF-8, kept as their code page bytes",
+       "on line type Jo\u00e3o \u00c7a\non line key enter\n",
+       "Jo\x84o \x80"
+       "a"},
       {"cursor and function keys are no characters",
        "on line type Rui\non line key up f1 tab esc\non line key enter\n", "Rui"},
   };
@@ -115,7 +120,7 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
     const auto run =
         runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), c.name);
+    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), platform::toUtf8(c.name));
 
     scoring::HighScoreTable expected = kOldTable;
     scoring::insertEntry(expected, 1, c.name, kPlayerScore);

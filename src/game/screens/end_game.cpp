@@ -1,6 +1,7 @@
 #include "game/screens/end_game.h"
 
 #include "game/screens/error_handler.h"
+#include "machine/code_page.h"
 
 namespace scoring {
 
@@ -20,7 +21,7 @@ void traceSaved(core::Game& game, int entry) {
   const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
   platform::TraceRecord f;
   f.add("entry", entry);
-  f.add("name", saved.name);
+  f.add("name", platform::toUtf8(saved.name));  // the name as the player reads it
   f.add("score", saved.score);
   game.harness.record("saved", f);
 }
