@@ -6,9 +6,8 @@
 
 #include "app/desktop/desktop_files.h"
 #include "app/options.h"
+#include "app/wiring.h"
 #include "backends/sdl/sdl_host.h"
-#include "game/flow/program.h"
-#include "harness/harness.h"
 #include "harness/recorder.h"
 #include "harness/sound_log.h"
 #include "machine/errors.h"
@@ -83,30 +82,32 @@ int play(platform::Options options) {
       return platform::kExitError;
     }
   }
-  platform::Machine machine(machineConfig(options));
-  platform::Harness harness(machine, window.get());
-  if (window) machine.speaker().addListener(window.get());
+  app::Run run;
+  run.machine = machineConfig(options);
+  run.backEnd = window.get();
+  if (window) run.listeners.push_back(window.get());
 
   platform::Trace trace;
   std::unique_ptr<platform::SoundLog> soundLog;
   try {
     if (!options.script.empty()) {
-      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      run.script = platform::ScriptPlayer(platform::loadScript(options.script));
       warnOfAnotherVersion(options.script);
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
       soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
-      machine.speaker().addListener(soundLog.get());
+      run.listeners.push_back(soundLog.get());
     }
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
-  harness.setTrace(&trace);
+  run.trace = &trace;
+  run.game = core::GameConfig{options.dir};
 
-  core::Game game(machine, harness, core::GameConfig{options.dir});
-  const int code = core::runToExit(game);
-  recorder.finish(machine.now());
+  const app::RunEnd end = app::playRun(std::move(run));
+  const int code = end.code;
+  recorder.finish(end.clock);
   if (window) {
     platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
                                          std::cerr);

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "app/web_options.h"
+#include "app/wiring.h"
 #include "backends/web/page_trace.h"
 #include "backends/web/score_storage.h"
 #include "backends/web/web_host.h"
-#include "game/flow/program.h"
 #include "game/screens/high_score_file.h"
-#include "harness/harness.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 
@@ -44,12 +43,13 @@ platform::MachineConfig machineConfig(const platform::web::WebOptions& options) 
 
 int play(const platform::web::WebOptions& options) {
   platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced});
-  platform::Machine machine(machineConfig(options));
-  platform::Harness harness(machine, &host);
-  machine.speaker().addListener(&host);
+  app::Run run;
+  run.machine = machineConfig(options);
+  run.backEnd = &host;
+  run.listeners.push_back(&host);
   try {
     if (!options.script.empty()) {
-      harness.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      run.script = platform::ScriptPlayer(platform::loadScript(options.script));
     }
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
@@ -57,7 +57,7 @@ int play(const platform::web::WebOptions& options) {
   platform::web::PageTraceBuffer traceBuffer;
   std::ostream traceStream(&traceBuffer);
   platform::Trace trace(&traceStream);
-  harness.setTrace(&trace);
+  run.trace = &trace;
 
   platform::web::ScoreStorage storage(kScoreDirectory);
   core::GameConfig config{kScoreDirectory};
@@ -80,8 +80,8 @@ int play(const platform::web::WebOptions& options) {
       throw asScoreFileError(error);
     }
   };
-  core::Game game(machine, harness, config);
-  const int code = core::runToExit(game);
+  run.game = std::move(config);
+  const int code = app::playRun(std::move(run)).code;
   pageEnded(code);
   return code;
 }

@@ -1,0 +1,22 @@
+#include "app/wiring.h"
+
+#include <utility>
+
+#include "game/flow/program.h"
+#include "harness/harness.h"
+
+namespace app {
+
+RunEnd playRun(Run run) {
+  platform::Machine machine(run.machine);
+  platform::Harness harness(machine, run.backEnd);
+  for (platform::SoundListener* listener : run.listeners)
+    machine.speaker().addListener(listener);
+  harness.setScript(std::move(run.script));
+  if (run.trace != nullptr) harness.setTrace(run.trace);
+  core::Game game(machine, harness, std::move(run.game));
+  const int code = core::runToExit(game);
+  return {code, machine.now()};
+}
+
+}  // namespace app

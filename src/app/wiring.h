@@ -1,0 +1,34 @@
+#pragma once
+// The one wiring of a run, for the window and for the page alike: the machine, the harness
+// around it with its script and trace, the back end behind the harness, the speaker's
+// listeners, and the game on top. Each entry point reads its own command line, opens what it
+// writes and hands the pieces over here.
+#include <vector>
+
+#include "game/state/game.h"
+#include "harness/script.h"
+#include "harness/trace.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/speaker.h"
+
+namespace app {
+
+struct Run {
+  platform::MachineConfig machine;
+  platform::ScriptPlayer script;                    // the input script; none by default
+  platform::Trace* trace = nullptr;                 // null (or a closed trace): nothing is traced
+  platform::Host* backEnd = nullptr;                // the window or the page; null when headless
+  std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
+  core::GameConfig game;
+};
+
+struct RunEnd {
+  int code = 0;                // the program's exit code
+  platform::Micros clock = 0;  // the virtual clock when the run ended
+};
+
+// Plays the run to its end, however it comes.
+RunEnd playRun(Run run);
+
+}  // namespace app
