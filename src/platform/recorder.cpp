@@ -75,14 +75,8 @@ std::string scriptMillis(Micros micros) {
   return text + "." + decimals;
 }
 
-Recorder::Recorder(const std::string& path) {
-  errno = 0;
-  file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!file_->is_open()) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open it";
-    throw UsageError("cannot write the recording " + path + ": " + reason);
-  }
-  out_ = file_.get();
+Recorder::Recorder(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+  out_ = &file_->stream();
   writeHeader();
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/machine.h"
 #include "platform/png_shot.h"
 #include "platform/sdl/input_feed.h"
@@ -167,8 +168,11 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
   // The frame on the display and the file are made from the same screen.
   present(machine, true, wall);
   const std::string name = nextScreenshotName(std::filesystem::path("."));
-  if (!writeShot(name, machine.screen())) {
-    std::cerr << "piramelo: cannot write the screenshot " << name << "\n";
+  try {
+    writeShot(name, machine.screen());
+  } catch (const FileError& error) {
+    // The player's own key: the game goes on, and the reason is told.
+    std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
     return;
   }
   std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
