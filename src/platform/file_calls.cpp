@@ -39,8 +39,10 @@ ssize_t FileCalls::read(int fd, void* buffer, std::size_t size) {
 
 ssize_t FileCalls::write(int fd, const void* data, std::size_t size) {
   if (const int error = fault(FileCall::Write, "")) return failWith(error, ssize_t{-1});
+  const std::size_t allowed = room(size);
+  if (allowed == 0 && size > 0) return failWith(ENOSPC, ssize_t{-1});
   for (;;) {
-    const ssize_t put = ::write(fd, data, size);
+    const ssize_t put = ::write(fd, data, allowed);
     if (put >= 0 || errno != EINTR) return put;
   }
 }

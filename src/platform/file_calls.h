@@ -33,6 +33,8 @@ class FileCalls {
   // 0 lets the call go ahead; an error number makes it fail with that error instead. `path` is
   // the file the call names, "" for a call on an open descriptor.
   virtual int fault(FileCall /*call*/, const std::string& /*path*/) { return 0; }
+  // How many of `size` bytes a write may put on the disk now; none fails as a full disk does.
+  virtual std::size_t room(std::size_t size) { return size; }
 };
 
 // The calls as the system makes them.

@@ -50,7 +50,14 @@ OutputFile::OutputFile(const std::string& path, FileCalls& calls)
   whole_->begin();
 }
 
-OutputFile::~OutputFile() = default;
+// Left without close(), the file is still put in place (a failure then goes unreported); a file
+// whose write failed is not, and the file it would replace stays.
+OutputFile::~OutputFile() {
+  try {
+    if (!failed_) close();
+  } catch (const FileError&) {
+  }
+}
 
 void OutputFile::openDirectly(const std::filesystem::path& real) {
   struct stat info {};

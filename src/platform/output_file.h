@@ -25,7 +25,7 @@ class OutputFile {
  public:
   // Throws FileError ("t.jsonl: cannot write: Is a directory") when it cannot be opened.
   explicit OutputFile(const std::string& path, FileCalls& calls = systemFileCalls());
-  ~OutputFile();  // without close(): a temporary file is removed, the old file stays
+  ~OutputFile();  // closes, unchecked, unless a write has failed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 

@@ -76,7 +76,7 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
     const std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
     name = next.is_absolute() ? next : (name.parent_path() / next).lexically_normal();
   }
-  throw FileError(path, "cannot write: " + reasonFor(ELOOP));
+  throw FileError(path, "cannot open: " + reasonFor(ELOOP));
 }
 
 bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name) {
@@ -123,9 +123,8 @@ void WholeFile::begin() {
   }
   if (!fd_.isOpen()) {
     const int error = errno;
-    const std::filesystem::path shown = temporary_;
     temporary_.clear();
-    throw FileError(shown, "cannot create: " + reasonFor(error));
+    throw FileError(target_, "cannot write: " + reasonFor(error));
   }
   if (calls_.changeMode(fd_.get(), mode) != 0) fail(errno);
 }

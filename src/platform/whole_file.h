@@ -36,7 +36,8 @@ class WholeFile {
   WholeFile& operator=(const WholeFile&) = delete;
 
   // Creates the temporary file with the mode of the file it replaces (a new file gets the usual
-  // mode for the user's umask). Throws FileError naming the temporary file.
+  // mode for the user's umask). Throws FileError naming the target: the temporary file has a
+  // name no other file has, so nothing can stand in its way but the directory itself.
   void begin();
   // Throws FileError naming the target ("cannot write: ...").
   void write(std::string_view bytes);

@@ -22,7 +22,11 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const fs::path kPlayerGame = testing_support::playerGameScript();
+// The short game with a name typed at the prompt.
+std::string shortGameNamed(const std::string& name) {
+  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+         "\non line key enter\non menu 2 quit\n";
+}
 
 std::set<std::string> entries(const fs::path& dir) {
   std::set<std::string> names;
@@ -33,12 +37,12 @@ std::set<std::string> entries(const fs::path& dir) {
   return names;
 }
 
-// A table whose names are long enough that the next save needs more than 512 bytes.
+// A table whose names are long enough that the next save needs more than 512 bytes, and whose
+// scores any game of 2 points or more beats.
 std::string tableWithLongNames() {
   scoring::HighScoreTable table;
   for (int i = 0; i < scoring::kHighScoreEntries; ++i)
-    table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)),
-                                          400 - 50 * i};
+    table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)), 1};
   return scoring::formatHighScoreFile(table);
 }
 
@@ -46,12 +50,13 @@ std::string quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-// Runs the player's game with files limited to 512 bytes (the shell's `ulimit -f 1`) and the
-// signal of an oversized write ignored, so that the write fails as a full disk would.
+// Runs the short game with files limited to 512 bytes (the shell's `ulimit -f 1`): the program
+// itself sees to it that a write past the limit fails as a full disk would.
 testing_support::RunResult runWithFileSizeLimit(const fs::path& dir) {
-  const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && trap '' XFSZ && " +
-                              quoted(PIRAMELO_BINARY) + " --headless --script " +
-                              quoted(kPlayerGame.string()) + " >.stdout 2>.stderr";
+  writeFile(dir / "s.script", shortGameNamed("Ana"));
+  const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && " +
+                              quoted(PIRAMELO_BINARY) +
+                              " --headless --script s.script >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
   testing_support::RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,7 +72,7 @@ TEST(SaveFaults, AWriteCutOffHalfWayStopsTheGameAndTheOldTableStaysWhole) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("QZ.SCO: cannot write: File too large"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
-  EXPECT_EQ(entries(dir.path()), std::set<std::string>{"QZ.SCO"});
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"QZ.SCO", "s.script"}));
 }
 
 struct StartCase {
@@ -82,6 +87,8 @@ TEST(SaveFaults, AScoreFileThatIsNoFileStopsTheStartAndStays) {
        "QZ.SCO: cannot read: Is a directory"},
       {"a FIFO", [](const fs::path& d) { ::mkfifo((d / "QZ.SCO").c_str(), 0600); },
        "QZ.SCO: cannot read: Invalid argument"},
+      {"a link to itself", [](const fs::path& d) { fs::create_symlink("QZ.SCO", d / "QZ.SCO"); },
+       "QZ.SCO: cannot open: Too many levels of symbolic links"},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,7 +125,8 @@ TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
   const auto run =
       runPiramelo({"--headless", "--dir", "plain.txt", "--max-ms", "60000"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("plain.txt/QZ.SCO: cannot open: Not a directory"), std::string::npos)
+  EXPECT_NE(run.err.find("plain.txt: cannot open the directory: Not a directory"),
+            std::string::npos)
       << run.err;
   EXPECT_EQ(readFile(dir / "plain.txt"), "text");
 }
