@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "run_piramelo.h"
 #include "scoring/high_scores.h"
@@ -117,6 +119,64 @@ TEST(SaveFaults, AnUnreadableScoreFileStopsTheStartAndStays) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("QZ.SCO: cannot open: Permission denied"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+}
+
+struct SaveCase {
+  std::string what;
+  std::function<void(const fs::path&)> prepare;  // done to a directory that holds the table
+  int code;
+  std::string message;  // "" for a save that goes through
+};
+
+mode_t modeOf(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// What stands at QZ.SCO when a game is saved, through the whole program.
+TEST(SaveFaults, TheScoreFileKeepsWhatItIs) {
+  const std::vector<SaveCase> cases = {
+      {"marked read-only", [](const fs::path& d) { ::chmod((d / "QZ.SCO").c_str(), 0444); }, 1,
+       "QZ.SCO: cannot write: the file is read-only"},
+      {"private", [](const fs::path& d) { ::chmod((d / "QZ.SCO").c_str(), 0600); }, 0, ""},
+      {"left with a temporary file by a save that was cut off",
+       [](const fs::path& d) { writeFile(d / "QZ.SCO.tmp-a1B2c3", "half a table"); }, 0, ""},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string old = tableWithLongNames();
+    writeFile(dir / "QZ.SCO", old);
+    writeFile(dir / "s.script", shortGameNamed("Ana"));
+    c.prepare(dir.path());
+    const mode_t mode = modeOf(dir / "QZ.SCO");
+    const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
+    EXPECT_EQ(run.exitCode, c.code) << run.err;
+    EXPECT_EQ(modeOf(dir / "QZ.SCO"), mode);
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"QZ.SCO", "s.script"}));
+    if (c.message.empty()) {
+      EXPECT_NE(readFile(dir / "QZ.SCO").find("Ana\r\n"), std::string::npos);
+    } else {
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+    }
+  }
+}
+
+// A link read at the start is the file written at the save: the link stays, its target
+// takes the new table.
+TEST(SaveFaults, ALinkedScoreFileStaysALink) {
+  TempDir dir;
+  fs::create_directory(dir / "shared");
+  writeFile(dir / "shared" / "scores", tableWithLongNames());
+  fs::create_symlink("shared/scores", dir / "QZ.SCO");
+  writeFile(dir / "s.script", shortGameNamed("Ana"));
+  const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "QZ.SCO"));
+  EXPECT_EQ(readFile(dir / "shared" / "scores").rfind("Ana\r\n", 0), 0u);
+  EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"scores"});
 }
 
 TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
