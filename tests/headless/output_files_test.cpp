@@ -190,3 +190,40 @@ TEST(OutputFiles, AScriptMayTakeOneShotNameTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// SIGTERM (and Ctrl+C) end a run as its normal end does: exit code 0, the trace closed in
+// place with its exit record.
+TEST(OutputFiles, ATerminatedRunStillLeavesItsWholeTrace) {
+  TempDir dir;
+  const std::string command = "cd '" + dir.path().string() + "' && { '" + PIRAMELO_BINARY +
+                              "' --headless --max-ms 999999999999 --trace t.jsonl & game=$!; "
+                              "sleep 1; kill -TERM $game; wait $game; echo $? >code; }";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n");
+  const std::string trace = readFile(dir / "t.jsonl");
+  ASSERT_GT(trace.size(), 1u);
+  const std::size_t last = trace.rfind('\n', trace.size() - 2);
+  EXPECT_NE(trace.find("\"ev\":\"exit\"", last == std::string::npos ? 0 : last), std::string::npos)
+      << trace.substr(last == std::string::npos ? 0 : last);
+}
+
+// Without a display the window cannot be seen: the program says so at once, and names
+// --headless, instead of running unseen.
+TEST(OutputFiles, NoDisplayEndsAWindowedRunAtOnce) {
+  TempDir dir;
+  const std::string command = "cd '" + dir.path().string() +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                              "timeout 20 '" +
+                              PIRAMELO_BINARY + "' --max-ms 60000 2>.stderr";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = readFile(dir / ".stderr");
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "QZ.SCO"));
+}
+
+}  // namespace
