@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/failing_file_calls.h"
+#include "../support/screen_text.h"
+#include "core/program.h"
 #include "run_piramelo.h"
 #include "scoring/high_scores.h"
 
@@ -105,19 +109,26 @@ TEST(SaveFaults, AScoreFileThatIsNoFileStopsTheStartAndStays) {
   }
 }
 
+// The system refuses the opening (as permission bits would for anyone but root): the game
+// stops at its start with the error report, and the file stays.
 TEST(SaveFaults, AnUnreadableScoreFileStopsTheStartAndStays) {
   TempDir dir;
   const std::string old = tableWithLongNames();
   writeFile(dir / "QZ.SCO", old);
-  fs::permissions(dir / "QZ.SCO", fs::perms::none);
-  if (std::ifstream(dir / "QZ.SCO").good()) {
-    fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
-    GTEST_SKIP() << "permission bits do not stop this user's reads (root)";
-  }
-  const auto run = runPiramelo({"--headless", "--max-ms", "60000"}, dir.path());
-  fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("QZ.SCO: cannot open: Permission denied"), std::string::npos) << run.err;
+  testing_support::FailingFileCalls calls;
+  calls.failOn(platform::FileCall::Open, EACCES, 1, "QZ.SCO");
+  platform::Machine machine;
+  core::GameConfig config{dir.path()};
+  config.fileCalls = &calls;
+  core::Game game(machine, config);
+  ::testing::internal::CaptureStderr();
+  const int code = core::runToExit(game);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  const std::string message = (dir / "QZ.SCO").string() + ": cannot open: Permission denied";
+  EXPECT_NE(err.find(message), std::string::npos) << err;
+  EXPECT_EQ(testing_support::textAt(machine.screen(), 1, 1, 40).rfind(message.substr(0, 40), 0),
+            0u);
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
 }
 
