@@ -88,7 +88,7 @@ struct Outputs {
   }
 };
 
-int fileError(const std::string& message) {
+int reportFailure(const std::string& message) {
   std::cerr << "piramelo: " << message << "\n";
   return platform::kExitError;
 }
@@ -104,7 +104,7 @@ int play(const platform::Options& options) {
   try {
     outputs = std::make_unique<Outputs>(options);
   } catch (const platform::FileError& error) {
-    return fileError(error.what());
+    return reportFailure(error.what());
   }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
@@ -128,7 +128,7 @@ int play(const platform::Options& options) {
   try {
     outputs->close();
   } catch (const platform::FileError& error) {
-    code = fileError(error.what());
+    code = reportFailure(error.what());
   }
   return code;
 }
@@ -155,6 +155,8 @@ int main(int argc, char** argv) {
     return play(options);
   } catch (const std::exception& error) {
     // Nothing may end the program without a word (the game's own failures are reported in it).
-    return fileError(error.what());
+    return reportFailure(error.what());
+  } catch (...) {
+    return reportFailure("an unexpected failure");
   }
 }

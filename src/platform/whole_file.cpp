@@ -141,6 +141,11 @@ void WholeFile::write(std::string_view bytes) {
 void WholeFile::commit() {
   if (calls_.sync(fd_.get()) != 0) fail(errno);
   if (const int error = fd_.close(calls_); error != 0) fail(error);
+  // Something else may have taken the file's place since begin(): only a file is replaced.
+  struct stat info {};
+  if (::lstat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    fail(S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
+  }
   if (calls_.rename(temporary_.string(), target_.string()) != 0) fail(errno);
   committed_ = true;
   syncDirectory(target_.parent_path());
