@@ -19,21 +19,24 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
-OutputFile::Buffer::Buffer(OutputFile& file) : file_(file) {}
+OutputFile::Buffer::Buffer(OutputFile& file) : file_(file), space_(kBufferSize) {
+  setp(space_.data(), space_.data() + space_.size());
+}
 
 // The stream never sees a failure (it would throw from every later write): the file keeps it.
 OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) {
-    sync();
-    return traits_type::not_eof(c);
+  sync();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
   }
-  file_.pending_ += traits_type::to_char_type(c);
-  if (file_.pending_.size() >= kBufferSize) file_.drain();
-  return c;
+  return traits_type::not_eof(c);
 }
 
 int OutputFile::Buffer::sync() {
-  file_.drain();
+  const std::string_view bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  setp(space_.data(), space_.data() + space_.size());
+  file_.deliver(bytes);
   return 0;
 }
 
@@ -73,9 +76,8 @@ void OutputFile::openDirectly(const std::filesystem::path& real) {
   if (flags < 0 || ::fcntl(direct_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno);
 }
 
-bool OutputFile::drain() {
-  const std::string bytes = std::exchange(pending_, {});
-  if (failed_) return false;
+bool OutputFile::deliver(std::string_view bytes) {
+  if (failed_ || bytes.empty()) return !failed_;
   try {
     return put(bytes);
   } catch (const FileError& error) {
@@ -117,7 +119,7 @@ void OutputFile::fail(int error) {
 
 void OutputFile::close() {
   if (closed_) return;
-  drain();
+  stream_.flush();
   closed_ = true;
   throwIfFailed();
   if (failed_) return;  // reported already

@@ -13,6 +13,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_calls.h"
 #include "platform/file_error.h"
@@ -47,10 +48,11 @@ class OutputFile {
 
    private:
     OutputFile& file_;
+    std::vector<char> space_;
   };
 
   bool put(std::string_view bytes);
-  bool drain();
+  bool deliver(std::string_view bytes);
   [[noreturn]] void fail(int error);
   bool record(const FileError& error);
   void openDirectly(const std::filesystem::path& real);
@@ -59,7 +61,6 @@ class OutputFile {
   FileCalls& calls_;
   std::unique_ptr<WholeFile> whole_;  // a regular file
   Descriptor direct_;                 // a device or a FIFO
-  std::string pending_;
   bool failed_ = false;
   bool reported_ = false;
   std::string failure_;
