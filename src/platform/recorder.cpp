@@ -111,7 +111,8 @@ void Recorder::stick(Micros at, int joystick, int x, int y) {
                     std::to_string(y));
 }
 
-// Each line goes out at once, so a session that ends badly still leaves its input behind.
+// Each line goes out at once, so a session that is killed still leaves its input behind, in the
+// temporary file beside the recording (output_file.h).
 void Recorder::writeLine(Micros at, const std::string& action) {
   *out_ << "at " << scriptMillis(at) << ' ' << action << '\n';
   out_->flush();
