@@ -222,6 +222,9 @@ void SdlHost::holdErrorReport(Machine& machine) {
   if (!video_) return;
   present(machine, true, wallNow());
   audio_->close();
+  // Keys typed before the report was shown (the end of a name) must not take it away unseen.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   // The report stays until the player has seen it: a key, a controller's button, or the window
   // closed (or Ctrl+C). Nothing else ends the wait; the window is redrawn when it needs it.
   while (!quitAsked_ && !stopRequested()) {
