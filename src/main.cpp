@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "platform/desktop/desktop_files.h"
 #include "platform/errors.h"
 #include "platform/file_error.h"
 #include "platform/machine.h"
@@ -38,6 +39,7 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 }
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             const platform::desktop::DesktopFiles& files,
                                              platform::Recorder* recorder) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
@@ -49,7 +51,16 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.recorder = recorder;
+  settings.shotFolder = files.shotFolder;
   return settings;
+}
+
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
 }
 
 // Every input is read before any output is opened, and no output may name an input: a
@@ -93,13 +104,21 @@ int reportFailure(const std::string& message) {
   return platform::kExitError;
 }
 
-int play(const platform::Options& options) {
+int play(platform::Options options) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
   std::vector<platform::ScriptEvent> events;
   try {
     events = readInputs(options);
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
+  if (!options.script.empty()) warnOfAnotherVersion(options.script);
   std::unique_ptr<Outputs> outputs;
   try {
     outputs = std::make_unique<Outputs>(options);
@@ -108,7 +127,8 @@ int play(const platform::Options& options) {
   }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &outputs->recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(
+        windowSettings(options, files, &outputs->recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -125,7 +145,12 @@ int play(const platform::Options& options) {
 
   core::Game game(machine, core::GameConfig{options.dir});
   int code = core::runToExit(game);
+  if (window) {
+    platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
+                                         std::cerr);
+  }
   try {
+    outputs->recorder.finish(machine.now());
     outputs->close();
   } catch (const platform::FileError& error) {
     code = reportFailure(error.what());

@@ -11,6 +11,7 @@
 
 #include "../support/screen_text.h"
 #include "core/program.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "run_piramelo.h"
 #include "scoring/high_scores.h"
@@ -102,6 +103,10 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
        "on line type " + printableRun(45) + "\non line key" + times(" backspace", 10) +
            "\non line type xyz\non line key enter\n",
        printableRun(35) + "xyz"},
+      {"Portuguese letters, typed in UTF-8, kept as their code page bytes",
+       "on line type Jo\u00e3o \u00c7a\non line key enter\n",
+       "Jo\x84o \x80"
+       "a"},
       {"cursor and function keys are no characters",
        "on line type Rui\non line key up f1 tab esc\non line key enter\n", "Rui"},
   };
@@ -114,7 +119,7 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
         runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string trace = readFile(dir / "t.jsonl");
-    EXPECT_EQ(savedName(trace), c.name);
+    EXPECT_EQ(savedName(trace), platform::toUtf8(c.name));
     const int score = testing_support::gameOverScore(trace);
     ASSERT_GE(score, 2) << "the short game must score above Eva";
 
