@@ -30,17 +30,20 @@ endfunction()
 piramelo_library(piramelo_machine machine)
 # The door from the game to the harness: points and trace records.
 piramelo_library(piramelo_port port)
+# Files written whole or not at all, through system calls a test can make fail: QZ.SCO for the
+# game, the outputs of a run for the harness.
+piramelo_library(piramelo_files files)
 # Script, trace, recorder, sound log and shots around the machine.
-piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port ${PIRAMELO_JSON}
-                 ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
+                 ${PIRAMELO_JSON} ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
 
 # The game in four layers, each above the one before:
-#   state   the game state, the tables, the score table        -> the machine and the port
+#   state   the game state, the tables, the score table        -> machine, port, files
 #   actors  ZUMO, the SNAKE, the FRUIT and the tiles' rules    -> state
 #   screens title, menu, option screens, bonus and pause screen,
 #           high scores                                         -> actors
 #   flow    start-up, the main loop, rounds, what follows a turn -> screens
-piramelo_library(piramelo_state game/state DEPENDS piramelo_machine piramelo_port)
+piramelo_library(piramelo_state game/state DEPENDS piramelo_machine piramelo_port piramelo_files)
 piramelo_library(piramelo_actors game/actors DEPENDS piramelo_state)
 piramelo_library(piramelo_screens game/screens DEPENDS piramelo_actors)
 piramelo_library(piramelo_flow game/flow DEPENDS piramelo_screens)

@@ -1,4 +1,7 @@
-// Piramelo: wires the command line, the emulated machine, its back end and the game together.
+// Piramelo in a window (or headless): reads the command line and the desktop's files, opens
+// what the run writes and hands it all to the one wiring of a run (app/wiring.h).
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -6,12 +9,16 @@
 
 #include "app/desktop/desktop_files.h"
 #include "app/options.h"
+#include "app/output_names.h"
 #include "app/wiring.h"
 #include "backends/sdl/sdl_host.h"
+#include "files/file_error.h"
+#include "game/state/high_scores.h"
 #include "harness/recorder.h"
 #include "harness/sound_log.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
+#include "machine/stop_signals.h"
 
 namespace {
 
@@ -57,6 +64,47 @@ void warnOfAnotherVersion(const std::string& script) {
             << platform::versionText() << "; the replay may differ\n";
 }
 
+// Every input is read before any output is opened, and no output may name an input: a
+// recording over its own script would be emptied before it was played.
+std::vector<platform::ScriptEvent> readInputs(const platform::Options& options) {
+  std::vector<platform::ScriptEvent> events;
+  if (!options.script.empty()) events = platform::loadScript(options.script);
+  platform::checkOutputNames(options, events,
+                             (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
+                                 .lexically_normal()
+                                 .string());
+  return events;
+}
+
+// The files the run writes as it goes. Each is closed, checked and put in place at the end.
+struct Outputs {
+  platform::Recorder recorder;
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+
+  explicit Outputs(const platform::Options& options) {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty())
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+  }
+  std::vector<platform::OutputFile*> watched() {
+    std::vector<platform::OutputFile*> files = {recorder.file(), trace.file()};
+    if (soundLog) files.push_back(soundLog->file());
+    return files;
+  }
+  void close() {
+    recorder.close();
+    trace.close();
+    if (soundLog) soundLog->close();
+  }
+};
+
+int reportFailure(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\n";
+  return platform::kExitError;
+}
+
 int play(platform::Options options) {
   platform::desktop::DesktopFiles files;
   std::string placeError;
@@ -65,16 +113,23 @@ int play(platform::Options options) {
     std::cerr << "piramelo: " << placeError << "\n";
     return platform::kExitError;
   }
-  // Opened first, so that a recording that cannot be written stops the run before a window.
-  platform::Recorder recorder;
+  std::vector<platform::ScriptEvent> events;
   try {
-    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    events = readInputs(options);
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
+  if (!options.script.empty()) warnOfAnotherVersion(options.script);
+  std::unique_ptr<Outputs> outputs;
+  try {
+    outputs = std::make_unique<Outputs>(options);
+  } catch (const platform::FileError& error) {
+    return reportFailure(error.what());
+  }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, files, &recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(
+        windowSettings(options, files, &outputs->recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -86,33 +141,24 @@ int play(platform::Options options) {
   run.machine = machineConfig(options);
   run.backEnd = window.get();
   if (window) run.listeners.push_back(window.get());
-
-  platform::Trace trace;
-  std::unique_ptr<platform::SoundLog> soundLog;
-  try {
-    if (!options.script.empty()) {
-      run.script = platform::ScriptPlayer(platform::loadScript(options.script));
-      warnOfAnotherVersion(options.script);
-    }
-    if (!options.trace.empty()) trace = platform::Trace(options.trace);
-    if (!options.soundLog.empty()) {
-      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
-      run.listeners.push_back(soundLog.get());
-    }
-  } catch (const platform::UsageError& error) {
-    return usageError(error.what());
-  }
-  run.trace = &trace;
+  if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
+  if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());
+  run.trace = &outputs->trace;
+  run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
 
   const app::RunEnd end = app::playRun(std::move(run));
-  const int code = end.code;
-  recorder.finish(end.clock);
+  int code = end.code;
   if (window) {
     platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
                                          std::cerr);
   }
-  if (soundLog) soundLog->flush();
+  try {
+    outputs->recorder.finish(end.clock);
+    outputs->close();
+  } catch (const platform::FileError& error) {
+    code = reportFailure(error.what());
+  }
   return code;
 }
 
@@ -133,5 +179,13 @@ int main(int argc, char** argv) {
     std::cout << platform::versionText() << "\n";
     return platform::kExitNormal;
   }
-  return play(options);
+  platform::catchStopSignals();
+  try {
+    return play(options);
+  } catch (const std::exception& error) {
+    // Nothing may end the program without a word (the game's own failures are reported in it).
+    return reportFailure(error.what());
+  } catch (...) {
+    return reportFailure("an unexpected failure");
+  }
 }

@@ -14,6 +14,8 @@ RunEnd playRun(Run run) {
     machine.speaker().addListener(listener);
   harness.setScript(std::move(run.script));
   if (run.trace != nullptr) harness.setTrace(run.trace);
+  for (platform::OutputFile* file : run.watched)
+    harness.watchOutput(file);
   core::Game game(machine, harness, std::move(run.game));
   const int code = core::runToExit(game);
   return {code, machine.now()};

@@ -5,6 +5,7 @@
 // writes and hands the pieces over here.
 #include <vector>
 
+#include "files/output_file.h"
 #include "game/state/game.h"
 #include "harness/script.h"
 #include "harness/trace.h"
@@ -18,6 +19,7 @@ struct Run {
   platform::MachineConfig machine;
   platform::ScriptPlayer script;                    // the input script; none by default
   platform::Trace* trace = nullptr;                 // null (or a closed trace): nothing is traced
+  std::vector<platform::OutputFile*> watched;       // a failed write to any of them ends the run
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;

@@ -1,7 +1,5 @@
 #include "harness/harness.h"
 
-#include <iostream>
-
 #include "harness/png_shot.h"
 #include "harness/trace_fields.h"
 #include "machine/errors.h"
@@ -23,6 +21,15 @@ void Harness::setTrace(Trace* trace) {
 
 void Harness::advanced(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->advanced(machine);
+}
+
+void Harness::goingOn(Machine& /*machine*/) {
+  for (OutputFile* file : outputs_)
+    file->throwIfFailed();
+}
+
+void Harness::holdErrorReport(Machine& machine) {
+  if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
 }
 
 void Harness::polling(Machine& machine) {
@@ -49,9 +56,8 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
         machine_.joysticks().setStick(action->joystick, action->x, action->y);
         break;
       case ScriptAction::Kind::Shot:
-        if (!writeShot(action->file, machine_.screen())) {
-          std::cerr << "piramelo: cannot write the shot " << action->file << "\n";
-        }
+        // A shot that cannot be written ends the run (FileError), as any output file does.
+        writeShot(action->file, machine_.screen());
         break;
       case ScriptAction::Kind::Quit:
         if (!finishing_) throw ProgramExit{kExitNormal};

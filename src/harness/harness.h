@@ -4,7 +4,9 @@
 // front of the back end (window, page or none), so that the script's input goes in when the
 // game reads input, and the back end still hears of every advance of the clock.
 #include <string_view>
+#include <vector>
 
+#include "files/output_file.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -26,6 +28,11 @@ class Harness : public HarnessPort, public Host {
   const ScriptPlayer& script() const { return script_; }
   // The random draws of each turn are kept for the trace only while it is written.
   void setTrace(Trace* trace);
+  // An output file (trace, sound log, recording) whose failed write ends the run at the next
+  // step, with the failure's FileError.
+  void watchOutput(OutputFile* file) {
+    if (file != nullptr) outputs_.push_back(file);
+  }
   Host* backEnd() const { return backEnd_; }
 
   // What the game tells the harness.
@@ -37,7 +44,9 @@ class Harness : public HarnessPort, public Host {
 
   // What the machine tells its host.
   void advanced(Machine& machine) override;
+  void goingOn(Machine& machine) override;
   void polling(Machine& machine) override;
+  void holdErrorReport(Machine& machine) override;
 
  private:
   void run(const std::vector<const ScriptAction*>& actions);
@@ -46,6 +55,7 @@ class Harness : public HarnessPort, public Host {
   Host* backEnd_;
   ScriptPlayer script_;
   Trace* trace_ = nullptr;
+  std::vector<OutputFile*> outputs_;
   bool finishing_ = false;
 };
 

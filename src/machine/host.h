@@ -13,12 +13,18 @@ class Host {
   virtual ~Host() = default;
   // The virtual clock has just advanced. Input that arrives here is stamped with machine.now().
   virtual void advanced(Machine& machine) = 0;
+  // The clock has advanced and no time limit or stop request has ended the run: a host may
+  // still end it here (the harness does when an output file has failed).
+  virtual void goingOn(Machine& /*machine*/) {}
   // The game is about to read the keyboard or a joystick, or has just waited: input due by now
   // goes in.
   virtual void polling(Machine& /*machine*/) {}
   // The program has come to a named point, just before its script events run there (the
   // point's visit count is already up).
   virtual void reached(Machine& /*machine*/) {}
+  // The program has stopped with its error report on the screen: keep it in sight until the
+  // player has read it (a key, or the window closed). A back end without a screen goes on.
+  virtual void holdErrorReport(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
 };

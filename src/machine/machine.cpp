@@ -4,6 +4,7 @@
 
 #include "machine/code_page.h"
 #include "machine/errors.h"
+#include "machine/stop_signals.h"
 
 namespace platform {
 
@@ -19,6 +20,9 @@ void Machine::advanceTo(Micros time) {
   now_ = time;
   if (host_ != nullptr) host_->advanced(*this);
   if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
+  if (ending_) return;
+  if (stopRequested()) throw ProgramExit{kExitNormal};
+  if (host_ != nullptr) host_->goingOn(*this);
 }
 
 void Machine::charge(Micros cost) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "files/file_calls.h"
 #include "game/state/game_state.h"
 #include "game/state/high_scores.h"
 #include "machine/machine.h"
@@ -20,6 +21,8 @@ struct GameConfig {
   // keep `GameConfig{directory}` free of missing-initializer warnings.)
   std::function<void()> fetchScores{};
   std::function<void()> storeScores{};
+  // The system calls that write QZ.SCO; a test hands in calls that fail. Null: the system's.
+  platform::FileCalls* fileCalls = nullptr;
 };
 
 // What the trace says of the turn in progress.
