@@ -34,11 +34,13 @@ std::string randomLetters() {
   return letters;
 }
 
-// The mode the new file takes: the old file's, or what a new file gets.
+// The mode the new file takes: the old file's, or what a new file gets. Whatever the mask, the
+// program can read back and rewrite a file it made (the browser's file system masks every bit
+// by default, which would leave a table that can never be read again).
 mode_t modeFor(const std::filesystem::path& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & kModeBits;
-  return kNewFileMode & ~currentUmask();
+  return (kNewFileMode & ~currentUmask()) | S_IRUSR | S_IWUSR;
 }
 
 // Makes a rename in the directory durable. The new file is already in place when this runs, so
