@@ -30,7 +30,9 @@ namespace platform {
 struct PollRound {
   int keyPolls = 1;
   int buttonReads = 0;
-  constexpr Micros cost() const { return keyPolls * cost::kPollKey + buttonReads * cost::kReadTrigger; }
+  constexpr Micros cost() const {
+    return keyPolls * cost::kPollKey + buttonReads * cost::kReadTrigger;
+  }
 };
 inline constexpr PollRound kKeyPoll{1, 0};
 inline constexpr PollRound kKeyAndButtonsPoll{1, 2};
