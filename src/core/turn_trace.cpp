@@ -29,24 +29,21 @@ void traceTurn(Game& game, TurnEnd end) {
   if (!m.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["n"] = game.turn.number;
-  f["t"] = s.turnCount;
-  f["round"] = s.roundNumber;
-  f["key"] = game.turn.key;
-  f["move"] = s.moveDir;
-  f["zumo"] = s.zumoTile;
-  f["snake"] = s.snakeTile;
-  f["fruit"] = s.fruitTile;
-  f["score"] = s.score;
-  f["lives"] = s.lives;
-  f["tiles"] = s.tilesDone;
-  f["bonus"] = s.pendingBonus;
-  f["demo"] = s.demoMode;
-  f["end"] = turnEndName(end);
-  platform::TraceFields draws = platform::TraceFields::array();
-  for (float r : m.takeRandomDraws())
-    draws.push_back(platform::traceRandom(r));
-  f["rnd"] = draws;
+  f.add("n", game.turn.number);
+  f.add("t", s.turnCount);
+  f.add("round", s.roundNumber);
+  f.add("key", game.turn.key);
+  f.add("move", s.moveDir);
+  f.add("zumo", s.zumoTile);
+  f.add("snake", s.snakeTile);
+  f.add("fruit", s.fruitTile);
+  f.add("score", s.score);
+  f.add("lives", s.lives);
+  f.add("tiles", s.tilesDone);
+  f.add("bonus", s.pendingBonus);
+  f.add("demo", s.demoMode);
+  f.add("end", turnEndName(end));
+  f.addRandoms("rnd", m.takeRandomDraws());
   m.trace("turn", f);
 }
 
@@ -54,10 +51,10 @@ void traceLife(Game& game) {
   if (!game.machine.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["round"] = s.roundNumber;
-  f["lives"] = s.lives;
-  f["score"] = s.score;
-  f["tiles"] = s.tilesDone;
+  f.add("round", s.roundNumber);
+  f.add("lives", s.lives);
+  f.add("score", s.score);
+  f.add("tiles", s.tilesDone);
   game.machine.trace("life", f);
 }
 
@@ -65,11 +62,11 @@ void traceRound(Game& game) {
   if (!game.machine.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["round"] = s.roundNumber;
-  f["lives"] = s.lives;
-  f["score"] = s.score;
-  f["threshold"] = platform::traceRandom(s.fruitThreshold);
-  f["level"] = {s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay};
+  f.add("round", s.roundNumber);
+  f.add("lives", s.lives);
+  f.add("score", s.score);
+  f.addRandom("threshold", s.fruitThreshold);
+  f.add("level", {s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
   game.machine.trace("round", f);
 }
 

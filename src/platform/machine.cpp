@@ -301,7 +301,7 @@ void Machine::finish(int code) {
   finishing_ = true;
   reach(Point::Exit);
   TraceFields fields;
-  fields["code"] = code;
+  fields.add("code", code);
   trace("exit", fields);
   if (trace_ != nullptr) trace_->flush();
   if (host_ != nullptr) host_->finishing(*this);

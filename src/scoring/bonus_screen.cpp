@@ -22,10 +22,10 @@ void printResumePrompt(core::Game& game) {
 void traceBonus(core::Game& game, int paid, bool extra) {
   if (!game.machine.tracing()) return;
   platform::TraceFields f;
-  f["paid"] = paid;
-  f["score"] = game.state.score;
-  f["lives"] = game.state.lives;
-  f["extra"] = extra;
+  f.add("paid", paid);
+  f.add("score", game.state.score);
+  f.add("lives", game.state.lives);
+  f.add("extra", extra);
   game.machine.trace("bonus", f);
 }
 

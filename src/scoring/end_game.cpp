@@ -9,9 +9,9 @@ namespace {
 void traceGameOver(core::Game& game, int entry) {
   if (!game.machine.tracing()) return;
   platform::TraceFields f;
-  f["score"] = game.state.score;
-  f["demo"] = game.state.demoMode;
-  f["entry"] = entry;
+  f.add("score", game.state.score);
+  f.add("demo", game.state.demoMode);
+  f.add("entry", entry);
   game.machine.trace("gameover", f);
 }
 
@@ -19,9 +19,9 @@ void traceSaved(core::Game& game, int entry) {
   if (!game.machine.tracing()) return;
   const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
   platform::TraceFields f;
-  f["entry"] = entry;
-  f["name"] = saved.name;
-  f["score"] = saved.score;
+  f.add("entry", entry);
+  f.add("name", saved.name);
+  f.add("score", saved.score);
   game.machine.trace("saved", f);
 }
 
