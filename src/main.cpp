@@ -1,110 +1,58 @@
-// Piramelo: wires the command line, the emulated machine, its back end and the game together.
+// Piramelo: the program users and tests start. It links no window library: a headless run
+// starts at once, and a windowed run is handed over to the window program, found beside this
+// one (in the build) or in its installed place.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "core/program.h"
 #include "platform/errors.h"
-#include "platform/machine.h"
-#include "platform/options.h"
-#include "platform/recorder.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/sound_log.h"
+#include "run_program.h"
+
+#ifndef PIRAMELO_WINDOW_PROGRAM_DIR
+#define PIRAMELO_WINDOW_PROGRAM_DIR "."
+#endif
 
 namespace {
 
-constexpr std::size_t kWindowKeyboardBuffer = 15;
+constexpr const char* kWindowProgram = "piramelo-window";
 
-int usageError(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
-  return platform::kExitUsage;
+std::filesystem::path ownDirectory(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = std::filesystem::absolute(argv0, error);
+  return self.parent_path();
 }
 
-platform::MachineConfig machineConfig(const platform::Options& options) {
-  platform::MachineConfig config;
-  config.colorAdapter = options.colorAdapter;
-  config.maxTime = options.maxTime;
-  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
-  // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
-  if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
-  return config;
+// Beside this program first, so that a build runs its own window program and not an
+// installed one.
+std::vector<std::filesystem::path> windowProgramPlaces(const char* argv0) {
+  const std::filesystem::path here = ownDirectory(argv0);
+  return {here / kWindowProgram, (here / PIRAMELO_WINDOW_PROGRAM_DIR / kWindowProgram)};
 }
 
-platform::sdl::WindowSettings windowSettings(const platform::Options& options,
-                                             platform::Recorder* recorder) {
-  platform::sdl::WindowSettings settings;
-  settings.video.scale = options.scale;
-  settings.video.fullscreen = options.fullscreen;
-  settings.video.shape = options.squarePixels ? platform::sdl::PixelShape::Square
-                                              : platform::sdl::PixelShape::OldMonitor;
-  settings.video.integerScale = options.integerScale;
-  settings.mute = options.mute;
-  settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
-  settings.muteUnfocused = options.muteUnfocused;
-  settings.recorder = recorder;
-  return settings;
-}
-
-int play(const platform::Options& options) {
-  // Opened first, so that a recording that cannot be written stops the run before a window.
-  platform::Recorder recorder;
-  try {
-    if (!options.record.empty()) recorder = platform::Recorder(options.record);
-  } catch (const platform::UsageError& error) {
-    return usageError(error.what());
+int handOverToWindow(char** argv) {
+  int reason = ENOENT;
+  for (const std::filesystem::path& place : windowProgramPlaces(argv[0])) {
+    if (::access(place.c_str(), X_OK) != 0) continue;
+    ::execv(place.c_str(), argv);
+    reason = errno;  // still here: the program could not be started
   }
-  std::unique_ptr<platform::sdl::SdlHost> window;
-  if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
-    std::string error;
-    if (!window->open(&error)) {
-      std::cerr << "piramelo: cannot open the window: " << error << "\n"
-                << "(use --headless to run without a display)\n";
-      return platform::kExitError;
-    }
-  }
-  platform::Machine machine(machineConfig(options), window.get());
-  if (window) machine.speaker().addListener(window.get());
-
-  platform::Trace trace;
-  std::unique_ptr<platform::SoundLog> soundLog;
-  try {
-    if (!options.script.empty()) {
-      machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
-    }
-    if (!options.trace.empty()) trace = platform::Trace(options.trace);
-    if (!options.soundLog.empty()) {
-      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
-      machine.speaker().addListener(soundLog.get());
-    }
-  } catch (const platform::UsageError& error) {
-    return usageError(error.what());
-  }
-  machine.setTrace(&trace);
-
-  core::Game game(machine, core::GameConfig{options.dir});
-  const int code = core::runToExit(game);
-  if (soundLog) soundLog->flush();
-  return code;
+  std::cerr << "piramelo: cannot open the window: cannot start " << kWindowProgram << ": "
+            << std::strerror(reason) << "\n"
+            << "(use --headless to run without a display)\n";
+  return platform::kExitError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::Options options;
-  try {
-    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const platform::UsageError& error) {
-    return usageError(error.what());
-  }
-  if (options.help) {
-    std::cout << platform::helpText();
-    return platform::kExitNormal;
-  }
-  if (options.version) {
-    std::cout << platform::versionText() << "\n";
-    return platform::kExitNormal;
-  }
-  return play(options);
+  program::WindowLauncher launcher;
+  launcher.handOver = &handOverToWindow;
+  return program::runProgram(argc, argv, launcher);
 }
