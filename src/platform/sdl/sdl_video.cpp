@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/sdl/frame_pixels.h"
 
@@ -36,6 +37,19 @@ int multipleWithin(int multiple, int length, int largest) {
   return std::max(1, std::min(multiple, largest / length));
 }
 
+// GL_RENDERER of an OpenGL renderer, whose context is current once it is made; "" for any other.
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
 
 bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
@@ -62,15 +76,35 @@ bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
   return true;
 }
 
-bool SdlVideo::createRenderer(std::string* error) {
-  // Vsync where the driver has it; any renderer at all where it has not.
+// Vsync where the driver has it; any accelerated renderer at all where it has not.
+bool SdlVideo::createAcceleratedRenderer() {
   const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                             SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+                             SDL_RENDERER_ACCELERATED};
   for (Uint32 flags : attempts) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-    if (renderer_) break;
+    if (renderer_) return true;
   }
-  if (!renderer_) {
+  return false;
+}
+
+bool SdlVideo::createSoftwareRenderer() {
+  renderer_.reset();
+  // Straight into the window's own framebuffer: SDL would otherwise show the software
+  // renderer's frames through an OpenGL texture, that is through the software rasteriser again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  return renderer_ != nullptr;
+}
+
+bool SdlVideo::createRenderer(std::string* error) {
+  bool made = false;
+  if (settings_.renderer != RendererChoice::Software) made = createAcceleratedRenderer();
+  if (made && settings_.renderer == RendererChoice::Automatic &&
+      isSoftwareRasteriser(glRendererName(renderer_.get()))) {
+    made = createSoftwareRenderer();
+  }
+  if (!made) made = createSoftwareRenderer();
+  if (!made) {
     *error = SDL_GetError();
     return false;
   }
@@ -79,6 +113,12 @@ bool SdlVideo::createRenderer(std::string* error) {
     largestTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   }
   return true;
+}
+
+std::string SdlVideo::rendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return {};
+  return info.name != nullptr ? info.name : "";
 }
 
 void SdlVideo::uploadFrame(const Screen& screen) {
@@ -94,7 +134,7 @@ bool SdlVideo::showing(const Screen& screen) const {
   return shown_ && screen.colorTable() == shownColors_ && screen.pixels() == shownPixels_;
 }
 
-bool SdlVideo::present(const Screen& screen, bool force) {
+bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture) {
   if (!renderer_ || (!force && showing(screen))) return false;
   shownPixels_ = screen.pixels();
   shownColors_ = screen.colorTable();
@@ -119,6 +159,12 @@ bool SdlVideo::present(const Screen& screen, bool force) {
   const SDL_Rect destination{layout.area.x, layout.area.y, layout.area.width, layout.area.height};
   SDL_RenderCopy(renderer_.get(), blocks != nullptr ? blocks : texture_.get(), nullptr,
                  &destination);
+  if (picture != nullptr) {
+    picture->assign(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight),
+                    0);
+    SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture->data(),
+                         outputWidth * static_cast<int>(sizeof(std::uint32_t)));
+  }
   SDL_RenderPresent(renderer_.get());
   return true;
 }

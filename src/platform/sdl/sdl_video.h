@@ -2,7 +2,9 @@
 // The window: shows the emulated screen in the shape the old monitor gave it, scaled sharply
 // (see letterbox.h), with the background colour around it.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cost_model.h"
 #include "platform/screen.h"
@@ -20,15 +22,20 @@ class SdlVideo {
   // Converts the screen's pixel values through its colours of the moment and shows them. A
   // frame that has not changed since the last one is not shown again unless `force`d (the
   // window was uncovered or resized). Returns whether it showed one.
-  bool present(const Screen& screen, bool force);
+  // With `picture`, the frame drawn is also read back into it (ARGB, row after row).
+  bool present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture = nullptr);
   // The window shows this screen as it stands now.
   bool showing(const Screen& screen) const;
   void toggleFullscreen();
+  // The renderer drawing the window ("opengl", "software"...).
+  std::string rendererName() const;
   // One refresh of the display the window is on.
   Micros refreshInterval() const;
 
  private:
   bool createRenderer(std::string* error);
+  bool createAcceleratedRenderer();
+  bool createSoftwareRenderer();
   void uploadFrame(const Screen& screen);
   void drawPicture(const ScreenLayout& layout);
   // The picture scaled up by whole multiples, made again when the multiples change; null when

@@ -1,0 +1,19 @@
+#pragma once
+// Which of SDL's renderers draws the window. An OpenGL driver that rasterises on the processor
+// (a machine or virtual machine without a GPU driver, a remote desktop) makes the two-step
+// scale cost most of a core at a large size; SDL's own software renderer, drawing into the
+// window's framebuffer, makes the same picture for a fraction of that. A real GPU keeps OpenGL.
+#include <string_view>
+
+namespace platform::sdl {
+
+enum class RendererChoice {
+  Automatic,    // OpenGL or whatever accelerated renderer SDL has, unless it rasterises in software
+  Accelerated,  // the accelerated renderer whatever it is (for comparisons)
+  Software,     // SDL's software renderer
+};
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
+bool isSoftwareRasteriser(std::string_view glRenderer);
+
+}  // namespace platform::sdl
