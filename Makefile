@@ -30,7 +30,10 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The goals first, on the real program as a whole process; then the drawing's own costs and the
+# window's pacing and input figures.
 bench: build
+	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window
 	./$(BUILD)/piramelo-bench
 	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <utility>
@@ -40,7 +42,18 @@ constexpr Micros kLookInterval = 1'000;
 constexpr Micros kLongestSleep = 100'000;
 constexpr Micros kMicrosPerMilli = 1'000;
 
+// For `make bench`, which starts the program and times it from outside: when the first frame
+// went out, on the system's steady clock, and what drew it.
+constexpr char kReportFirstFrame[] = "PIRAMELO_REPORT_FIRST_FRAME";
+
 }  // namespace
+
+void SdlHost::reportFirstFrame() const {
+  if (std::getenv(kReportFirstFrame) == nullptr) return;
+  std::fprintf(stderr, "piramelo: first frame at %lld us, drawn by %s\n",
+               static_cast<long long>(counters_.lastFrameWall + counters_.lastFrameCost),
+               video_->rendererName().c_str());
+}
 
 Micros SdlHost::wallNow() {
   using std::chrono::duration_cast;
@@ -153,6 +166,7 @@ void SdlHost::present(Machine& machine, bool force, Micros wall) {
   ++counters_.frames;
   counters_.lastFrameWall = start;
   counters_.lastFrameCost = wallNow() - start;
+  if (counters_.frames == 1) reportFirstFrame();
   nextPresent_ = wall + refreshInterval_;
 }
 
