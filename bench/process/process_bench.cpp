@@ -211,7 +211,7 @@ struct Phase {
 };
 
 constexpr Phase kPhases[] = {
-    {"title drawing", 1.3, 3.7, 0.3},
+    {"title drawing", 1.9, 3.7, 0.3},
     {"idle: the title's wait", 4.2, 13.2, 1.0},
     {"idle: the menu's wait", 13.8, 23.3, 1.0},
     {"play", 32.5, 38.5, 1.0},

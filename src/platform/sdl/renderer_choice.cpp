@@ -6,6 +6,16 @@
 
 namespace platform::sdl {
 
+bool hasGpuDevice(const std::filesystem::path& devices) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(devices, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
 bool isSoftwareRasteriser(std::string_view glRenderer) {
   std::string name(glRenderer);
   std::transform(name.begin(), name.end(), name.begin(),

@@ -50,6 +50,18 @@ std::string glRendererName(SDL_Renderer* renderer) {
   return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
+// The parts of the output outside the picture: above, below, left and right of it.
+std::vector<SDL_Rect> barsAround(const Area& picture, int outputWidth, int outputHeight) {
+  std::vector<SDL_Rect> bars;
+  const int bottom = picture.y + picture.height;
+  const int right = picture.x + picture.width;
+  if (picture.y > 0) bars.push_back({0, 0, outputWidth, picture.y});
+  if (bottom < outputHeight) bars.push_back({0, bottom, outputWidth, outputHeight - bottom});
+  if (picture.x > 0) bars.push_back({0, picture.y, picture.x, picture.height});
+  if (right < outputWidth) bars.push_back({right, picture.y, outputWidth - right, picture.height});
+  return bars;
+}
+
 }  // namespace
 
 bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
@@ -98,7 +110,9 @@ bool SdlVideo::createSoftwareRenderer() {
 
 bool SdlVideo::createRenderer(std::string* error) {
   bool made = false;
-  if (settings_.renderer != RendererChoice::Software) made = createAcceleratedRenderer();
+  const bool software = settings_.renderer == RendererChoice::Software ||
+                        (settings_.renderer == RendererChoice::Automatic && !hasGpuDevice());
+  if (!software) made = createAcceleratedRenderer();
   if (made && settings_.renderer == RendererChoice::Automatic &&
       isSoftwareRasteriser(glRendererName(renderer_.get()))) {
     made = createSoftwareRenderer();
@@ -152,10 +166,14 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
   }
-  // The bars show the background colour, as the border of the old monitor did.
+  // The bars show the background colour, as the border of the old monitor did. Only the bars
+  // are filled: the picture covers the rest, and filling the whole output first costs a
+  // software renderer a pass over every pixel.
   const Rgb border = screen.colorTable()[0];
   SDL_SetRenderDrawColor(renderer_.get(), border.r, border.g, border.b, 0xFF);
-  SDL_RenderClear(renderer_.get());
+  const std::vector<SDL_Rect> bars = barsAround(layout.area, outputWidth, outputHeight);
+  if (!bars.empty())
+    SDL_RenderFillRects(renderer_.get(), bars.data(), static_cast<int>(bars.size()));
   const SDL_Rect destination{layout.area.x, layout.area.y, layout.area.width, layout.area.height};
   SDL_RenderCopy(renderer_.get(), blocks != nullptr ? blocks : texture_.get(), nullptr,
                  &destination);

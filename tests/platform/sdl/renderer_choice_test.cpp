@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace platform::sdl {
 namespace {
 
@@ -25,6 +28,21 @@ TEST(RendererChoice, OpenGlOnTheProcessorIsToldFromAGpu) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+}
+
+TEST(RendererChoice, AGpuDeviceIsACardOrARenderNode) {
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / "piramelo-renderer-choice-dri";
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(hasGpuDevice(dir));  // no such directory
+  std::filesystem::create_directories(dir / "by-path");
+  EXPECT_FALSE(hasGpuDevice(dir));
+  for (const char* device : {"card0", "renderD128"}) {
+    std::ofstream(dir / device).put('\n');
+    EXPECT_TRUE(hasGpuDevice(dir)) << device;
+    std::filesystem::remove(dir / device);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
