@@ -32,10 +32,13 @@ test-asan: deps
 
 # The goals first, on the real program as a whole process; then the drawing's own costs and the
 # window's pacing and input figures.
+# Every part runs; `make bench` fails at the end when any goal was missed.
 bench: build
-	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window
-	./$(BUILD)/piramelo-bench
-	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench
+	@status=0; \
+	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window || status=1; \
+	./$(BUILD)/piramelo-bench || status=1; \
+	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench || status=1; \
+	exit $$status
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
