@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench format format-check clean install uninstall
+.PHONY: all deps build program play test test-asan bench format format-check clean install uninstall
 
 all: build
 
@@ -18,7 +18,11 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# The program and what it installs with it (icons, menu entry, man page), without the tests.
+program: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target piramelo_program
+
+play: program
 	./$(BUILD)/piramelo
 
 test: build
@@ -35,8 +39,12 @@ test-asan: deps
 # Every part runs; `make bench` fails at the end when any goal was missed.
 bench: build
 	@status=0; \
+	echo "Timing the program as a whole process: start-up, a virtual hour, the window (about two minutes)..."; \
 	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window || status=1; \
-	./$(BUILD)/piramelo-bench || status=1; \
+	echo "Timing the drawing operations..."; \
+	{ { ./$(BUILD)/piramelo-bench 2>&1 1>&3; echo $$? >$(BUILD)/bench.rc; } \
+	  | grep -v 'Library was built as DEBUG' >&2; } 3>&1; [ "$$(cat $(BUILD)/bench.rc)" = 0 ] || status=1; \
+	echo "Measuring the window: idle CPU, pacing, input and sound latency (about five minutes)..."; \
 	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench || status=1; \
 	exit $$status
 
@@ -54,7 +62,7 @@ clean:
 # what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
 PREFIX ?= /usr/local
 
-install: build
+install: program
 	@if mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; then sudo=""; else sudo="sudo"; fi; \
 	echo "+ $$sudo cmake --install $(BUILD) --prefix $(PREFIX)"; \
 	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -29,7 +29,22 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
   return config;
 }
 
-int play(const platform::Options& options, const WindowLauncher& launcher) {
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
+int play(platform::Options options, const WindowLauncher& launcher) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
   // Opened first, so that a recording that cannot be written stops the run before a window.
   platform::Recorder recorder;
   try {
@@ -40,7 +55,7 @@ int play(const platform::Options& options, const WindowLauncher& launcher) {
   OpenedWindow window;
   if (!options.headless) {
     std::string error = "this program has no window";
-    if (launcher.open != nullptr) window = launcher.open(options, &recorder, &error);
+    if (launcher.open != nullptr) window = launcher.open(options, files, &recorder, &error);
     if (window.host == nullptr) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
                 << "(use --headless to run without a display)\n";
@@ -55,6 +70,7 @@ int play(const platform::Options& options, const WindowLauncher& launcher) {
   try {
     if (!options.script.empty()) {
       machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      warnOfAnotherVersion(options.script);
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
@@ -68,6 +84,8 @@ int play(const platform::Options& options, const WindowLauncher& launcher) {
 
   core::Game game(machine, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
+  recorder.finish(machine.now());
+  if (window.keepChanges) window.keepChanges(files, options);
   if (soundLog) soundLog->flush();
   return code;
 }

@@ -1,5 +1,6 @@
 // piramelo-window: the program with its window, sound and game controllers. `piramelo` hands a
 // windowed run over to it; it runs headless too.
+#include <iostream>
 #include <memory>
 
 #include "platform/sdl/sdl_host.h"
@@ -8,6 +9,7 @@
 namespace {
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             const platform::desktop::DesktopFiles& files,
                                              platform::Recorder* recorder) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
@@ -19,14 +21,23 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.recorder = recorder;
+  settings.shotFolder = files.shotFolder;
   return settings;
 }
 
-program::OpenedWindow openWindow(const platform::Options& options, platform::Recorder* recorder,
-                                 std::string* error) {
-  auto host = std::make_shared<platform::sdl::SdlHost>(windowSettings(options, recorder));
+program::OpenedWindow openWindow(const platform::Options& options,
+                                 const platform::desktop::DesktopFiles& files,
+                                 platform::Recorder* recorder, std::string* error) {
+  auto host = std::make_shared<platform::sdl::SdlHost>(windowSettings(options, files, recorder));
   if (!host->open(error)) return {};
-  return program::OpenedWindow{host, host.get(), host.get()};
+  program::OpenedWindow window{host, host.get(), host.get(), {}};
+  platform::sdl::SdlHost* shown = host.get();
+  window.keepChanges = [shown](const platform::desktop::DesktopFiles& kept,
+                               const platform::Options& chosen) {
+    platform::desktop::keepWindowChanges(kept, chosen, shown->fullscreen(), shown->muted(),
+                                         std::cerr);
+  };
+  return window;
 }
 
 }  // namespace
