@@ -138,7 +138,8 @@ bool SdlVideo::createSoftwareRenderer() {
   // renderer's frames through an OpenGL texture, that is through the software rasteriser again.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  return renderer_ != nullptr;
+  software_ = renderer_ != nullptr;
+  return software_;
 }
 
 bool SdlVideo::createRenderer(std::string* error) {
@@ -186,14 +187,17 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   shownPixels_ = screen.pixels();
   shownColors_ = screen.colorTable();
   shown_ = true;
-  uploadFrame(screen);
   int outputWidth = 0;
   int outputHeight = 0;
   // In output pixels, so that a HiDPI display gets its full sharpness.
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
       layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
-  SDL_Texture* blocks = layout.smooth ? blocksFor(layout) : nullptr;
+  // The software renderer gets the finished picture, scaled here; any other renderer scales
+  // the frame itself.
+  SDL_Texture* finished = software_ && layout.smooth ? scaledPicture(screen, layout) : nullptr;
+  if (finished == nullptr) uploadFrame(screen);
+  SDL_Texture* blocks = finished == nullptr && layout.smooth ? blocksFor(layout) : nullptr;
   if (blocks != nullptr) {
     SDL_SetRenderTarget(renderer_.get(), blocks);
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
@@ -208,8 +212,10 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   if (!bars.empty())
     SDL_RenderFillRects(renderer_.get(), bars.data(), static_cast<int>(bars.size()));
   const SDL_Rect destination{layout.area.x, layout.area.y, layout.area.width, layout.area.height};
-  SDL_RenderCopy(renderer_.get(), blocks != nullptr ? blocks : texture_.get(), nullptr,
-                 &destination);
+  SDL_Texture* shownTexture = finished != nullptr ? finished
+                              : blocks != nullptr ? blocks
+                                                  : texture_.get();
+  SDL_RenderCopy(renderer_.get(), shownTexture, nullptr, &destination);
   if (picture != nullptr) {
     picture->assign(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight),
                     0);
@@ -218,6 +224,26 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   }
   SDL_RenderPresent(renderer_.get());
   return true;
+}
+
+SDL_Texture* SdlVideo::scaledPicture(const Screen& screen, const ScreenLayout& layout) {
+  const Area& area = layout.area;
+  if (area.width <= 0 || area.height <= 0) return nullptr;
+  if (!picture_ || pictureWidth_ != area.width || pictureHeight_ != area.height) {
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, area.width, area.height));
+    if (!picture_) return nullptr;
+    pictureWidth_ = area.width;
+    pictureHeight_ = area.height;
+  }
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitchBytes) != 0) return nullptr;
+  smoothScale_.draw(screen.pixels(), screen.colorTable(), layout,
+                    static_cast<std::uint32_t*>(pixels),
+                    pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UnlockTexture(picture_.get());
+  return picture_.get();
 }
 
 SDL_Texture* SdlVideo::blocksFor(const ScreenLayout& layout) {

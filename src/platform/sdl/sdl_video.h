@@ -10,6 +10,7 @@
 #include "platform/screen.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/smooth_scale.h"
 #include "platform/sdl/window_settings.h"
 
 namespace platform::sdl {
@@ -44,12 +45,19 @@ class SdlVideo {
   // The picture scaled up by whole multiples, made again when the multiples change; null when
   // the renderer cannot draw into a texture.
   SDL_Texture* blocksFor(const ScreenLayout& layout);
+  // The software renderer's picture at its final size, both steps of the scale done here.
+  SDL_Texture* scaledPicture(const Screen& screen, const ScreenLayout& layout);
 
   VideoSettings settings_;
   WindowPtr window_;
   RendererPtr renderer_;
   TexturePtr texture_;  // the 320 x 200 frame
   TexturePtr blocks_;
+  bool software_ = false;
+  SmoothScale smoothScale_;
+  TexturePtr picture_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   int blocksX_ = 0;
   int blocksY_ = 0;
   int largestTexture_ = 0;  // 0 when the renderer sets no limit
