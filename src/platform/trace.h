@@ -3,7 +3,6 @@
 //
 // Records are written straight into text in the order their fields are added, with no JSON
 // object built on the way; the text is what a JSON library would write for the same fields.
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/cost_model.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -59,7 +59,7 @@ void appendRandom(std::string& out, float value);
 class Trace {
  public:
   Trace() = default;
-  // Opens the file for writing; throws UsageError when it cannot.
+  // Opens the file for writing (output_file.h); throws FileError when it cannot.
   explicit Trace(const std::string& path);
   // For tests: write to a stream owned by the caller.
   explicit Trace(std::ostream* out) : out_(out) {}
@@ -69,9 +69,13 @@ class Trace {
   // The line `write` puts out, with its line end.
   static std::string line(std::string_view ev, Micros now, const TraceFields& fields);
   void flush();
+  // The file written, if any (for the machine to watch), and the end of the run: the file is
+  // closed and in place. Throws FileError.
+  OutputFile* file() const { return file_.get(); }
+  void close();
 
  private:
-  std::unique_ptr<std::ofstream> file_;
+  std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
 };
 
