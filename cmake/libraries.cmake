@@ -35,7 +35,9 @@ piramelo_library(piramelo_port port)
 piramelo_library(piramelo_files files)
 # Script, trace, recorder, sound log and shots around the machine.
 piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
-                 ${PIRAMELO_JSON} ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+                 ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+# The JSON library stays inside the trace writer: nothing above the harness reaches it.
+target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON})
 
 # The game in four layers, each above the one before:
 #   state   the game state, the tables, the score table        -> machine, port, files
@@ -56,6 +58,8 @@ piramelo_library(piramelo_backend_support backends/support DEPENDS piramelo_mach
                  piramelo_harness)
 
 # The command lines and the one wiring of options to machine, harness, back end and game.
-# (The entry points themselves, main.cpp and web_main.cpp, are the executables'.)
+# (The entry points themselves are the executables', and the desktop's run, run_program.cpp,
+# is the desktop build's.)
 piramelo_library(piramelo_app app DEPENDS piramelo_game piramelo_harness
-                 EXCLUDE main.cpp web_main.cpp ${PIRAMELO_APP_EXCLUDE})
+                 EXCLUDE main.cpp web_main.cpp window_main.cpp run_program.cpp
+                 ${PIRAMELO_APP_EXCLUDE})

@@ -25,7 +25,7 @@ target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE
 set(PIRAMELO_JSON piramelo_web_json)
 set(PIRAMELO_PNG)
 set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
-set(PIRAMELO_APP_EXCLUDE options.cpp)
+set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp)
 include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
 
 # The page: canvas, WebAudio, keys, pads and the browser's storage, on the shared back-end

@@ -33,7 +33,12 @@ void Harness::holdErrorReport(Machine& machine) {
 }
 
 void Harness::polling(Machine& machine) {
-  run(script_.due(machine.now()));
+  if (script_.nextTime() <= machine.now()) run(script_.due(machine.now()));
+}
+
+std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
+  if (backEnd_ != nullptr) return backEnd_->quietUntil(machine);
+  return script_.nextTime();
 }
 
 void Harness::reach(Point point) {

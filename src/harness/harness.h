@@ -46,6 +46,8 @@ class Harness : public HarnessPort, public Host {
   void advanced(Machine& machine) override;
   void goingOn(Machine& machine) override;
   void polling(Machine& machine) override;
+  // Without a back end, only the script's next timed event can bring input.
+  std::optional<Micros> quietUntil(const Machine& machine) const override;
   void holdErrorReport(Machine& machine) override;
 
  private:

@@ -1,5 +1,5 @@
 #pragma once
-// The game's trace records as JSON fields.
+// The game's trace records as the trace writes them.
 #include "harness/trace.h"
 #include "port/trace_record.h"
 

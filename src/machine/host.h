@@ -4,6 +4,10 @@
 // show the screen and feed real input into the keyboard and the joysticks. A back end knows
 // nothing of the game. The harness stands between the machine and the back end as a host of
 // its own, so that its scripts can put input in when the game reads it.
+#include <optional>
+
+#include "machine/cost_model.h"
+
 namespace platform {
 
 class Machine;
@@ -16,6 +20,11 @@ class Host {
   // The clock has advanced and no time limit or stop request has ended the run: a host may
   // still end it here (the harness does when an output file has failed).
   virtual void goingOn(Machine& /*machine*/) {}
+  // Until when no input can come from this host: none when it may come at any moment (a real
+  // keyboard), so that the machine never passes over polls that could have found a key.
+  virtual std::optional<Micros> quietUntil(const Machine& /*machine*/) const {
+    return std::nullopt;
+  }
   // The game is about to read the keyboard or a joystick, or has just waited: input due by now
   // goes in.
   virtual void polling(Machine& /*machine*/) {}

@@ -1,5 +1,6 @@
 #include "machine/machine.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "machine/code_page.h"
@@ -40,6 +41,25 @@ void Machine::wait(Micros duration) {
 
 void Machine::pollingInput() {
   if (host_ != nullptr) host_->polling(*this);
+}
+
+long Machine::skipQuietPolls(long most, PollRound round) {
+  const Micros each = round.cost();
+  if (most <= 0 || each <= 0 || !keyboard_.empty()) return 0;
+  // Far below the clock's overflow: a wait without end stays a wait without end.
+  Micros until = std::numeric_limits<Micros>::max() / 2;
+  if (host_ != nullptr) {
+    // A round that reaches the time when input may come must run for itself, so that the
+    // input arrives at the same poll.
+    const std::optional<Micros> quiet = host_->quietUntil(*this);
+    if (!quiet) return 0;
+    until = std::min(until, *quiet);
+  }
+  if (config_.maxTime) until = std::min(until, *config_.maxTime);
+  if (until <= now_) return 0;
+  const Micros rounds = std::min<Micros>((until - now_) / each, most);
+  now_ += rounds * each;
+  return static_cast<long>(rounds);
 }
 
 // --- Screen services ---------------------------------------------------------------------
@@ -189,6 +209,7 @@ std::string Machine::inputLine() {
   std::string line;
   while (true) {
     const std::string key = pollKey();
+    if (key.empty()) skipQuietPolls(kPollForever, kKeyPoll);
     if (key.size() != 1) continue;  // nothing typed, or a cursor or function key
     const char c = key[0];
     if (c == keys::kEnter) {

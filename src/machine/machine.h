@@ -4,6 +4,7 @@
 // goes through the clock, so a back end can follow it with the wall clock or run ahead of it.
 //
 // It knows nothing of scripts, traces or files: the harness (harness.h) stands around it.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,19 @@
 #include "machine/speaker.h"
 
 namespace platform {
+
+// One round of a screen's idle loop: the key polls and held-button reads (`readTrigger` 1 or 3)
+// it makes while nothing happens.
+struct PollRound {
+  int keyPolls = 1;
+  int buttonReads = 0;
+  constexpr Micros cost() const {
+    return keyPolls * cost::kPollKey + buttonReads * cost::kReadTrigger;
+  }
+};
+inline constexpr PollRound kKeyPoll{1, 0};
+inline constexpr PollRound kKeyAndButtonsPoll{1, 2};
+inline constexpr long kPollForever = std::numeric_limits<long>::max();
 
 struct MachineConfig {
   bool colorAdapter = true;
@@ -73,6 +87,14 @@ class Machine {
   void enableTriggers();
   bool readTrigger(int n);
   int readStick(int n);
+
+  // Moves the clock over up to `most` rounds of an idle loop that could only find nothing, in one
+  // step, and returns how many it passed. A caller has just made one such round and found
+  // nothing. Only while the host says no input can come (a real keyboard may deliver a key at
+  // any poll; a script only at its events' times). The rounds passed end before that time and
+  // do not pass the time limit, so the clock, the counts and the events come out as the rounds
+  // one by one would make them.
+  long skipQuietPolls(long most, PollRound round);
 
   // --- Random generator and clock ---
   float random();

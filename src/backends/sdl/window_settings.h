@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "backends/support/letterbox.h"
+#include "backends/support/renderer_choice.h"
 #include "harness/recorder.h"
 
 namespace platform::sdl {
@@ -13,6 +14,7 @@ struct VideoSettings {
   bool fullscreen = false;
   PixelShape shape = PixelShape::OldMonitor;
   bool integerScale = false;
+  RendererChoice renderer = RendererChoice::Automatic;
 };
 
 struct WindowSettings {

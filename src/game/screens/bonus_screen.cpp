@@ -46,6 +46,8 @@ void waitForPlayer(core::Game& game) {
     countdown -= 1;
     // Outside a demonstration game the screen waits without limit.
     if (countdown <= 0 && s.demoMode) return;
+    countdown -= m.skipQuietPolls(s.demoMode ? countdown - 1 : platform::kPollForever,
+                                  platform::kKeyAndButtonsPoll);
   }
 }
 

@@ -45,6 +45,7 @@ bool playerWantsToEnterName(core::Game& game) {
     const bool a = m.readTrigger(1);
     const bool b = m.readTrigger(3);
     if (key == "N" || key == "n" || (game.state.joystickEnabled && (a || b))) return false;
+    m.skipQuietPolls(platform::kPollForever, platform::kKeyAndButtonsPoll);
   }
 }
 
