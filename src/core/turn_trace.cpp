@@ -4,6 +4,15 @@
 
 namespace core {
 
+namespace {
+
+// Where an image stands, as its top-left corner; null for an actor not on the board.
+platform::TraceFields standing(bool onBoard, int x, int y) {
+  return onBoard ? platform::TraceFields::array({x, y}) : platform::TraceFields();
+}
+
+}  // namespace
+
 const char* turnEndName(TurnEnd end) {
   switch (end) {
     case TurnEnd::On:
@@ -47,6 +56,10 @@ void traceTurn(Game& game, TurnEnd end) {
   for (float r : m.takeRandomDraws())
     draws.push_back(platform::traceRandom(r));
   f["rnd"] = draws;
+  platform::TraceFields& xy = f["xy"];
+  xy["zumo"] = standing(true, s.zumoX, s.zumoY);
+  xy["snake"] = standing(s.snakeTile != 0, s.snakeX, s.snakeY);
+  xy["fruit"] = standing(s.fruitTile != 0, s.fruitX, s.fruitY);
   m.trace("turn", f);
 }
 

@@ -24,7 +24,7 @@ const std::vector<std::string> kRoundFields = {"ev",    "ms",        "round", "l
 const std::vector<std::string> kLifeFields = {"ev", "ms", "round", "lives", "score", "tiles"};
 const std::vector<std::string> kTurnFields = {"ev",    "ms",    "n",     "t",     "round", "key",
                                               "move",  "zumo",  "snake", "fruit", "score", "lives",
-                                              "tiles", "bonus", "demo",  "end",   "rnd"};
+                                              "tiles", "bonus", "demo",  "end",   "rnd",   "xy"};
 const std::vector<std::string> kBonusFields = {"ev", "ms", "paid", "score", "lives", "extra"};
 const std::vector<std::string> kGameOverFields = {"ev", "ms", "score", "demo", "entry"};
 const std::vector<std::string> kSavedFields = {"ev", "ms", "entry", "name", "score"};
