@@ -164,6 +164,11 @@ void TraceChecker::check(const std::string& line) {
     return;
   }
   checkRecord(ev, record);
+  replay_.replay(record, line_);
+  if (replay_.difference() && !replayReported_) {
+    replayReported_ = true;
+    fault("the rules part from the trace at " + *replay_.difference());
+  }
 }
 
 void TraceChecker::checkRecord(const std::string& ev, const Json& record) {

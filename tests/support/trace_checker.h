@@ -2,7 +2,8 @@
 // Reads a game trace (JSON Lines) record by record and checks that every record keeps the
 // game's rules: the fields of each kind of record in their order, the clock, the turn counts,
 // the ranges of tiles, lives and scores, and the order in which games, rounds, lives, turns,
-// bonus screens and high-score entries follow one another.
+// bonus screens and high-score entries follow one another; and it plays the game again from
+// the rules (RuleReplay), reporting the first record where the two part.
 #include <cstddef>
 #include <istream>
 #include <map>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "rule_replay.h"
 
 namespace testing_support {
 
@@ -29,6 +32,8 @@ class TraceChecker {
   // The records seen, by kind.
   const std::map<std::string, long long>& counts() const { return counts_; }
   std::size_t lines() const { return line_; }
+  // The turns that the replay of the rules went through.
+  long long turnsReplayed() const { return replay_.turnsReplayed(); }
   // Every fault, one a line, for a test's failure message.
   std::string report() const;
 
@@ -69,6 +74,8 @@ class TraceChecker {
   void onSaved(const nlohmann::ordered_json& record);
   void onExit(const nlohmann::ordered_json& record);
 
+  RuleReplay replay_;
+  bool replayReported_ = false;
   std::vector<TraceFault> faults_;
   std::size_t faultsLeftOut_ = 0;
   std::map<std::string, long long> counts_;
