@@ -379,4 +379,15 @@ TraceChecker checkTrace(std::istream& in) {
   return checker;
 }
 
+CheckingStream::LineBuffer::int_type CheckingStream::LineBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (traits_type::to_char_type(c) == '\n') {
+    checker_.check(line_);
+    line_.clear();
+  } else {
+    line_ += traits_type::to_char_type(c);
+  }
+  return c;
+}
+
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <istream>
 #include <map>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -93,5 +95,26 @@ class TraceChecker {
 
 // Checks a whole trace; the checker holds what it found.
 TraceChecker checkTrace(std::istream& in);
+
+// A stream that hands every line written to it to a checker as it is written, so that a long
+// run is checked without keeping its trace.
+class CheckingStream : public std::ostream {
+ public:
+  explicit CheckingStream(TraceChecker& checker) : std::ostream(&buffer_), buffer_(checker) {}
+
+ private:
+  class LineBuffer : public std::streambuf {
+   public:
+    explicit LineBuffer(TraceChecker& checker) : checker_(checker) {}
+
+   protected:
+    int_type overflow(int_type c) override;
+
+   private:
+    TraceChecker& checker_;
+    std::string line_;
+  };
+  LineBuffer buffer_;
+};
 
 }  // namespace testing_support
