@@ -11,6 +11,7 @@ not found, or found more than once), a mutant does not build, or the unmutated t
 import argparse
 import filecmp
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -123,13 +124,14 @@ def run_tests(args, log):
 
 
 def first_failure(log):
+    """The name of the first test that failed, from ctest's output."""
+    pattern = re.compile(r"Test\s+#\d+: (\S+) \.*\s*\*\*\*(\w+)")
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
-            if "***Failed" in line or "***Timeout" in line or "***Exception" in line:
-                return line.split(" - ")[-1].strip() if " - " in line else line.strip()
-            if ("Failed" in line or "Timeout" in line) and "Test #" in line:
-                return line.strip()
-    return "a test"
+            match = pattern.search(line)
+            if match:
+                return f"{match.group(1)} ({match.group(2).lower()})"
+    return "a failing test"
 
 
 class Interrupted(Exception):

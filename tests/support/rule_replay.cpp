@@ -274,6 +274,7 @@ void RuleReplay::compareTurn(const Record& record, const TurnOutcome& turn) {
   xy["snake"] = at(snake_, snake_.tile != 0);
   xy["fruit"] = at(fruit_, fruit_.tile != 0);
   same(record, "xy", xy);
+  checkStandPoints(record, turn);
   same(record, "tiles", tilesDone_);
   same(record, "score", score_);
   same(record, "bonus", pendingBonus_);
@@ -282,6 +283,23 @@ void RuleReplay::compareTurn(const Record& record, const TurnOutcome& turn) {
     differ("rnd: the rules draw " + std::to_string(nextDraw_) + " values, the trace holds " +
            std::to_string(draws_.size()));
   }
+}
+
+// An actor on a tile stands at the tile's stand point, except the one that fell off.
+void RuleReplay::checkStandPoints(const Record& record, const TurnOutcome& turn) {
+  const Json& xy = field(record, "xy");
+  if (difference_ || !xy.is_object()) return;
+  const auto check = [&](const char* name, int tile, bool fell) {
+    if (tile == 0 || fell || difference_) return;
+    const Json stand = Json::array({standX(tile), standY(tile)});
+    if (xy.contains(name) && xy[name] != stand) {
+      differ(std::string("xy.") + name + ": tile " + std::to_string(tile) +
+             " has its stand point at " + stand.dump() + ", the trace holds " + xy[name].dump());
+    }
+  };
+  check("zumo", zumo_.tile, turn.end == "fall");
+  check("snake", snake_.tile, turn.end == "snake-off");
+  check("fruit", fruit_.tile, false);
 }
 
 // The computer player tries down-right, down-left, up-right, up-left and staying, in sweeps,

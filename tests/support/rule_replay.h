@@ -58,6 +58,7 @@ class RuleReplay {
   void knockSnakeOff(TurnOutcome& turn);
   void fruitStep();
   void compareTurn(const Record& record, const TurnOutcome& turn);
+  void checkStandPoints(const Record& record, const TurnOutcome& turn);
 
   // The next draw of the turn; when the trace holds no more, the replay stops with a
   // difference and 1 is returned (greater than every threshold, so no loop goes on).
