@@ -119,8 +119,11 @@ def build(args, log):
 
 
 def run_tests(args, log):
+    # A test that fails and then passes when run again is a flaky one, not a catch: a mutant
+    # is caught only by a test that fails twice.
     return run(["ctest", "--test-dir", args.binary, "-j", str(args.jobs), "--stop-on-failure",
-                "--timeout", str(args.timeout), "--output-on-failure"], log)
+                "--repeat", "until-pass:2", "--timeout", str(args.timeout),
+                "--output-on-failure"], log)
 
 
 def first_failure(log):

@@ -81,6 +81,10 @@ TEST(SoundLogOfAGame, AFallsNotesEndWhereItsDropBegins) {
   while (stop + stops < rows.size() && rows[stop + stops].hz == -1)
     ++stops;
   EXPECT_EQ(stops, 48u);
+  // Then the bonus screen's two notes, n60 and n40.
+  ASSERT_LT(stop + stops + 1, rows.size());
+  EXPECT_EQ(rows[stop + stops].hz, 1976);
+  EXPECT_EQ(rows[stop + stops + 1].hz, 622);
 }
 
 TEST(SoundLogOfAGame, ADeathsTwoSweepsSoundWholeBackToBack) {
