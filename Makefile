@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-asan bench format format-check clean install uninstall
+.PHONY: all deps build program play test test-asan bench format format-check clean install uninstall
 
 all: build
 
@@ -18,7 +18,11 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# The program and what it installs with it (icons, menu entry, man page), without the tests.
+program: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target piramelo_program
+
+play: program
 	./$(BUILD)/piramelo
 
 test: build
@@ -31,7 +35,12 @@ test-asan: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/piramelo-bench
+	@echo "Timing the game's start-up, a virtual hour of play and the drawing operations (a minute or two)..."
+	@# Debian builds the benchmark library with assertions on; its warning about that says
+	@# nothing of our figures, so it is left out (the figures still stream as they come).
+	@{ { ./$(BUILD)/piramelo-bench 2>&1 1>&3; echo $$? >$(BUILD)/bench.rc; } \
+	  | grep -v 'Library was built as DEBUG' >&2; } 3>&1; exit $$(cat $(BUILD)/bench.rc)
+	@echo "Measuring the window: idle CPU, pacing, input and sound latency (about five minutes)..."
 	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench
 
 format:
@@ -48,7 +57,7 @@ clean:
 # what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
 PREFIX ?= /usr/local
 
-install: build
+install: program
 	@if mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; then sudo=""; else sudo="sudo"; fi; \
 	echo "+ $$sudo cmake --install $(BUILD) --prefix $(PREFIX)"; \
 	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"

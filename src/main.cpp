@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "platform/desktop/desktop_files.h"
 #include "platform/errors.h"
 #include "platform/machine.h"
 #include "platform/options.h"
@@ -32,6 +33,7 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 }
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
+                                             const platform::desktop::DesktopFiles& files,
                                              platform::Recorder* recorder) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
@@ -43,10 +45,26 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.recorder = recorder;
+  settings.shotFolder = files.shotFolder;
   return settings;
 }
 
-int play(const platform::Options& options) {
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
+int play(platform::Options options) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
   // Opened first, so that a recording that cannot be written stops the run before a window.
   platform::Recorder recorder;
   try {
@@ -56,7 +74,7 @@ int play(const platform::Options& options) {
   }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, &recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, files, &recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -72,6 +90,7 @@ int play(const platform::Options& options) {
   try {
     if (!options.script.empty()) {
       machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
+      warnOfAnotherVersion(options.script);
     }
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty()) {
@@ -85,6 +104,11 @@ int play(const platform::Options& options) {
 
   core::Game game(machine, core::GameConfig{options.dir});
   const int code = core::runToExit(game);
+  recorder.finish(machine.now());
+  if (window) {
+    platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
+                                         std::cerr);
+  }
   if (soundLog) soundLog->flush();
   return code;
 }

@@ -141,6 +141,11 @@ function readPad(n) {
     x: axis(pad.axes[0]),
     y: axis(pad.axes[1]),
     button: pad.buttons.length > 0 && pad.buttons[0].pressed,
+    // The other buttons of a controller in the standard layout, one bit each, as the
+    // desktop's controller buttons: they are keys of the old keyboard.
+    keys: pad.mapping === 'standard'
+        ? pad.buttons.reduce((bits, b, i) => (i < 17 && b.pressed ? bits | (1 << i) : bits), 0)
+        : 0,
   };
 }
 

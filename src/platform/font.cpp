@@ -879,6 +879,250 @@ constexpr std::array<GlyphArt, kPrintableCount> kPrintableArt{{
      "........"},
 }};
 
+// The Portuguese letters at their places in the old Portuguese code page (860). Accents take
+// rows 0 and 1, so the accented capitals are five rows high; the cedilla is a descender.
+struct CodePageArt {
+  unsigned char byte;
+  const char* rows;
+};
+
+constexpr std::array<CodePageArt, 26> kPortugueseArt{{
+    {0xA0,  // á
+     "...#...."
+     "..#....."
+     ".####..."
+     ".....#.."
+     ".#####.."
+     "#....#.."
+     ".#####.."
+     "........"},
+    {0x85,  // à
+     ".#......"
+     "..#....."
+     ".####..."
+     ".....#.."
+     ".#####.."
+     "#....#.."
+     ".#####.."
+     "........"},
+    {0x83,  // â
+     "..#....."
+     ".#.#...."
+     ".####..."
+     ".....#.."
+     ".#####.."
+     "#....#.."
+     ".#####.."
+     "........"},
+    {0x84,  // ã
+     ".##.#..."
+     "#.##...."
+     ".####..."
+     ".....#.."
+     ".#####.."
+     "#....#.."
+     ".#####.."
+     "........"},
+    {0x82,  // é
+     "...#...."
+     "..#....."
+     ".####..."
+     "#....#.."
+     "######.."
+     "#......."
+     ".####..."
+     "........"},
+    {0x88,  // ê
+     "..#....."
+     ".#.#...."
+     ".####..."
+     "#....#.."
+     "######.."
+     "#......."
+     ".####..."
+     "........"},
+    {0xA1,  // í
+     "...#...."
+     "..#....."
+     ".##....."
+     "..#....."
+     "..#....."
+     "..#....."
+     ".###...."
+     "........"},
+    {0xA2,  // ó
+     "...#...."
+     "..#....."
+     ".####..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     ".####..."
+     "........"},
+    {0x93,  // ô
+     "..#....."
+     ".#.#...."
+     ".####..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     ".####..."
+     "........"},
+    {0x94,  // õ
+     ".##.#..."
+     "#.##...."
+     ".####..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     ".####..."
+     "........"},
+    {0xA3,  // ú
+     "...#...."
+     "..#....."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     "#...##.."
+     ".###.#.."
+     "........"},
+    {0x81,  // ü
+     "........"
+     "#...#..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     "#...##.."
+     ".###.#.."
+     "........"},
+    {0x86,  // Á
+     "....#..."
+     "...#...."
+     "..###..."
+     ".#...#.."
+     "#.....#."
+     "#######."
+     "#.....#."
+     "........"},
+    {0x91,  // À
+     "..#....."
+     "...#...."
+     "..###..."
+     ".#...#.."
+     "#.....#."
+     "#######."
+     "#.....#."
+     "........"},
+    {0x8F,  // Â
+     "...#...."
+     "..#.#..."
+     "..###..."
+     ".#...#.."
+     "#.....#."
+     "#######."
+     "#.....#."
+     "........"},
+    {0x8E,  // Ã
+     "..##.#.."
+     ".#.##..."
+     "..###..."
+     ".#...#.."
+     "#.....#."
+     "#######."
+     "#.....#."
+     "........"},
+    {0x90,  // É
+     "....#..."
+     "...#...."
+     "#######."
+     "#......."
+     "#####..."
+     "#......."
+     "#######."
+     "........"},
+    {0x89,  // Ê
+     "...#...."
+     "..#.#..."
+     "#######."
+     "#......."
+     "#####..."
+     "#......."
+     "#######."
+     "........"},
+    {0x8B,  // Í
+     "....#..."
+     "...#...."
+     ".#####.."
+     "...#...."
+     "...#...."
+     "...#...."
+     ".#####.."
+     "........"},
+    {0x9F,  // Ó
+     "....#..."
+     "...#...."
+     ".#####.."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x8C,  // Ô
+     "...#...."
+     "..#.#..."
+     ".#####.."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x99,  // Õ
+     "..##.#.."
+     ".#.##..."
+     ".#####.."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x96,  // Ú
+     "....#..."
+     "...#...."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x9A,  // Ü
+     "........"
+     ".#...#.."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x87,  // ç
+     "........"
+     "........"
+     ".#####.."
+     "#......."
+     "#......."
+     "#......."
+     ".#####.."
+     "..##...."},
+    {0x80,  // Ç
+     ".#####.."
+     "#.....#."
+     "#......."
+     "#......."
+     "#......."
+     "#.....#."
+     ".#####.."
+     "..##...."},
+}};
+
 // Bytes with no printable character show a hollow box, so stray control codes are visible on
 // screen instead of vanishing.
 constexpr GlyphArt kPlaceholderArt{'\0',
@@ -911,6 +1155,9 @@ constexpr bool allArtIsWellDrawn() {
   for (const GlyphArt& art : kPrintableArt) {
     if (!isWellDrawn(art.rows)) return false;
   }
+  for (const CodePageArt& art : kPortugueseArt) {
+    if (!isWellDrawn(art.rows)) return false;
+  }
   return isWellDrawn(kPlaceholderArt.rows);
 }
 
@@ -928,22 +1175,29 @@ constexpr Glyph toGlyph(const char* rows) {
   return bits;
 }
 
-constexpr std::array<Glyph, kPrintableCount> toPrintableGlyphs() {
-  std::array<Glyph, kPrintableCount> glyphs{};
+constexpr std::size_t kByteCount = 256;
+
+// Every byte's glyph: printable ASCII, the Portuguese letters, the placeholder for the rest.
+constexpr std::array<Glyph, kByteCount> toByteGlyphs() {
+  std::array<Glyph, kByteCount> glyphs{};
+  for (std::size_t i = 0; i < kByteCount; ++i) {
+    glyphs[i] = toGlyph(kPlaceholderArt.rows);
+  }
   for (std::size_t i = 0; i < kPrintableCount; ++i) {
-    glyphs[i] = toGlyph(kPrintableArt[i].rows);
+    glyphs[kFirstPrintable + i] = toGlyph(kPrintableArt[i].rows);
+  }
+  for (const CodePageArt& art : kPortugueseArt) {
+    glyphs[art.byte] = toGlyph(art.rows);
   }
   return glyphs;
 }
 
-constexpr std::array<Glyph, kPrintableCount> kPrintableGlyphs = toPrintableGlyphs();
-constexpr Glyph kPlaceholder = toGlyph(kPlaceholderArt.rows);
+constexpr std::array<Glyph, kByteCount> kByteGlyphs = toByteGlyphs();
 
 }  // namespace
 
 const Glyph& glyph(unsigned char c) {
-  if (c < kFirstPrintable || c > kLastPrintable) return kPlaceholder;
-  return kPrintableGlyphs[c - kFirstPrintable];
+  return kByteGlyphs[c];
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ class Host {
   virtual ~Host() = default;
   // The virtual clock has just advanced. Input that arrives here is stamped with machine.now().
   virtual void advanced(Machine& machine) = 0;
+  // The program has come to a named point, just before its script events run there (the
+  // point's visit count is already up).
+  virtual void reached(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
 };

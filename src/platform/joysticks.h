@@ -4,7 +4,8 @@
 
 namespace platform {
 
-inline constexpr int kStickCentre = 128;
+// A stick at rest reads the centre the game assumes until it is calibrated.
+inline constexpr int kStickCentre = 50;
 
 class Joysticks {
  public:

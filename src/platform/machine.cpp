@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/png_shot.h"
 
@@ -180,9 +181,6 @@ std::string Machine::pollKey() {
 
 namespace {
 inline constexpr std::size_t kLongestLine = 255;
-bool printable(char c) {
-  return c >= 32 && c < 127;
-}
 }  // namespace
 
 std::string Machine::inputLine() {
@@ -201,9 +199,9 @@ std::string Machine::inputLine() {
       line.pop_back();
       screen_.eraseBack();
       charge(cost::kCharacter);
-    } else if (printable(c) && line.size() < kLongestLine) {
-      // Only printable characters can enter a line: no CR, LF or end-of-file byte can
-      // reach a name written to the score file.
+    } else if (isTypable(static_cast<unsigned char>(c)) && line.size() < kLongestLine) {
+      // Only printable characters and the Portuguese letters can enter a line: no CR, LF or
+      // end-of-file byte can reach a name written to the score file.
       line += c;
       printText(key, false);
     }
@@ -247,7 +245,9 @@ std::vector<float> Machine::takeRandomDraws() {
 // --- Harness -----------------------------------------------------------------------------
 
 void Machine::reach(Point point) {
-  run(script_.reached(point));
+  const std::vector<const ScriptAction*> actions = script_.reached(point);
+  if (host_ != nullptr) host_->reached(*this);
+  run(actions);
 }
 
 void Machine::run(const std::vector<const ScriptAction*>& actions) {

@@ -59,6 +59,8 @@ void apply(std::string_view name, const std::string& value, Options& options) {
   if (name == "--max-ms") options.maxTime = maxTimeFrom(value);
   if (name == "--no-color-adapter") options.colorAdapter = false;
   if (name == "--dir") options.dir = value;
+  if (name == "--xdg") options.xdg = true;
+  if (name == "--no-config") options.noConfig = true;
   if (name == "--record") options.record = value;
   if (name == "--help") options.help = true;
   if (name == "--version") options.version = true;
@@ -101,6 +103,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"--max-ms", "MS", "end when the virtual clock passes MS (headless: 1 hour)"},
       {"--no-color-adapter", nullptr, "with --headless: a machine without colour video memory"},
       {"--dir", "DIR", "read and write the high-score file in DIR (default: .)"},
+      {"--xdg", nullptr, "keep QZ.SCO and screenshots in ~/.local/share/piramelo/"},
+      {"--no-config", nullptr, "ignore the settings file ~/.config/piramelo/piramelo.toml"},
       {"--record", "FILE", "write the real input to FILE as a script that replays it"},
       {"--scale", "N", "open the window N times 320 x 240 (default: as large as fits)"},
       {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles it)"},
@@ -133,6 +137,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       throw UsageError("option " + name + " takes no argument");
     }
     apply(name, value, options);
+    options.given.push_back(name);
   }
   checkCombination(options);
   return options;

@@ -1,7 +1,9 @@
 #pragma once
 // The command line. One table of options gives both the parser and `--help`.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cost_model.h"
@@ -18,7 +20,9 @@ struct Options {
   std::optional<Micros> maxTime;
   bool colorAdapter = true;
   std::string dir = ".";
-  std::string record;  // write the real input to this file as a script
+  bool xdg = false;       // QZ.SCO and the screenshots in the per-user data folder
+  bool noConfig = false;  // neither read nor write the window's settings file
+  std::string record;     // write the real input to this file as a script
   bool help = false;
   bool version = false;
   // The window and its sound; accepted and ignored with --headless.
@@ -29,6 +33,11 @@ struct Options {
   bool mute = false;
   int volume = kFullVolume;
   bool muteUnfocused = false;
+
+  std::vector<std::string> given;  // the options on the command line, by name
+  bool gave(std::string_view name) const {
+    return std::find(given.begin(), given.end(), name) != given.end();
+  }
 };
 
 struct OptionInfo {

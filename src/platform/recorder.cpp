@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/options.h"
 
 namespace platform {
 
@@ -90,13 +92,32 @@ Recorder::Recorder(std::ostream* out) : out_(out) {
   writeHeader();
 }
 
+constexpr std::string_view kHeaderStart = "# Piramelo input recording by ";
+
 void Recorder::writeHeader() {
-  *out_ << "# Piramelo input recording: play it again with piramelo --script FILE\n";
+  *out_ << kHeaderStart << versionText() << ": play it again with piramelo --script FILE\n";
   out_->flush();
+}
+
+void Recorder::finish(Micros at) {
+  if (!enabled()) return;
+  writeLine(at, "quit");
+}
+
+std::string recordedVersion(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  if (!in || !std::getline(in, first) || first.rfind(kHeaderStart, 0) != 0) return {};
+  first.erase(0, kHeaderStart.size());
+  return first.substr(0, first.find(':'));
 }
 
 void Recorder::key(Micros at, std::string_view key) {
   if (!enabled()) return;
+  if (key.size() == 1) {
+    const std::optional<char32_t> letter = portugueseLetter(static_cast<unsigned char>(key[0]));
+    if (letter) return writeLine(at, "type " + encodeUtf8(*letter));
+  }
   const std::string name = scriptKeyName(key);
   // The window hands the game only keys that have names; anything else would be lost here.
   if (name.empty()) {

@@ -21,6 +21,10 @@ std::string scriptKeyName(std::string_view key);
 // Microseconds as the milliseconds of an `at` trigger: "1500", "1500.25", "0.001".
 std::string scriptMillis(Micros micros);
 
+// The program's version named in a recording's first line, "" when the file has none (a
+// script written by hand, or no file at all).
+std::string recordedVersion(const std::string& path);
+
 class Recorder {
  public:
   Recorder() = default;  // records nothing
@@ -33,6 +37,8 @@ class Recorder {
   void key(Micros at, std::string_view key);
   void button(Micros at, int joystick, bool down);  // joystick 0 = A, 1 = B
   void stick(Micros at, int joystick, int x, int y);
+  // The program ends at this time: the replay ends there too.
+  void finish(Micros at);
 
  private:
   void writeHeader();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
 
@@ -151,8 +152,13 @@ void parseKeys(Fields& fields, ScriptAction& action) {
 void parseType(Fields& fields, ScriptAction& action) {
   const std::string_view text = fields.rest();
   if (text.empty()) fail("missing TEXT after type");
-  for (char c : text)
-    action.keys.emplace_back(1, c);
+  const std::optional<std::vector<char32_t>> characters = decodeUtf8(text);
+  if (!characters) fail("TEXT after type is not UTF-8");
+  for (const char32_t c : *characters) {
+    std::optional<std::string> key = keyForCharacter(c);
+    if (!key) fail("no key of the keyboard types " + quoted(encodeUtf8(c)));
+    action.keys.push_back(std::move(*key));
+  }
 }
 
 int parseJoystick(Fields& fields, std::string_view after) {

@@ -1,5 +1,6 @@
 #include "scoring/end_game.h"
 
+#include "platform/code_page.h"
 #include "scoring/error_handler.h"
 
 namespace scoring {
@@ -20,7 +21,7 @@ void traceSaved(core::Game& game, int entry) {
   const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
   platform::TraceFields f;
   f["entry"] = entry;
-  f["name"] = saved.name;
+  f["name"] = platform::toUtf8(saved.name);  // the name as the player reads it
   f["score"] = saved.score;
   game.machine.trace("saved", f);
 }

@@ -1,10 +1,12 @@
 // Draws the desktop icons from the game itself: the start-up and the sprite construction run
 // headless on the emulated machine, and ZUMO's captured image is written out as
-// OUT/NxN/apps/piramelo.png for each size asked for, in the colours of palette 1.
+// OUT/NxN/apps/piramelo.png for each size asked for, in the colours of palette 1, and as the
+// window's icon, OUT/window_icon.inc.
 //   piramelo-icons OUT SIZE...
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/game.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr int kBackground = 0;
 constexpr int kPalette = 1;
 constexpr int kLargestSize = 1024;
+constexpr int kWindowIconSize = 64;  // as platform/sdl/window_icon.h says
 
 // ZUMO as the start-up draws him. The high-score file the start-up reads and writes goes to a
 // scratch directory that is removed afterwards.
@@ -43,6 +46,17 @@ bool writeIcon(const std::filesystem::path& out, const platform::SpriteImage& zu
   const tools::RgbaImage icon =
       tools::iconImage(zumo, platform::colorTable(kBackground, kPalette), size);
   return tools::writeRgbaPng((dir / "piramelo.png").string(), icon);
+}
+
+// The window's own icon, built into the program: its RGBA bytes as a C++ initialiser list.
+bool writeWindowIcon(const std::filesystem::path& out, const platform::SpriteImage& zumo) {
+  const tools::RgbaImage icon =
+      tools::iconImage(zumo, platform::colorTable(kBackground, kPalette), kWindowIconSize);
+  std::ofstream file(out / "window_icon.inc", std::ios::binary | std::ios::trunc);
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i)
+    file << static_cast<int>(icon.pixels[i]) << ((i + 1) % 16 == 0 ? ",\n" : ",");
+  file.close();
+  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -69,6 +83,11 @@ int main(int argc, char** argv) {
                    out.string().c_str());
       return 1;
     }
+  }
+  if (!writeWindowIcon(out, zumo)) {
+    std::fprintf(stderr, "piramelo-icons: cannot write the window's icon in %s\n",
+                 out.string().c_str());
+    return 1;
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "../support/screen_text.h"
 #include "core/program.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "run_piramelo.h"
 #include "scoring/high_scores.h"
@@ -102,6 +103,10 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
        "on line type " + printableRun(45) + "\non line key" + times(" backspace", 10) +
            "\non line type xyz\non line key enter\n",
        printableRun(35) + "xyz"},
+      {"Portuguese letters, typed in UTF-8, kept as their code page bytes",
+       "on line type Jo\u00e3o \u00c7a\non line key enter\n",
+       "Jo\x84o \x80"
+       "a"},
       {"cursor and function keys are no characters",
        "on line type Rui\non line key up f1 tab esc\non line key enter\n", "Rui"},
   };
@@ -113,7 +118,7 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
     const auto run =
         runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), c.name);
+    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), platform::toUtf8(c.name));
 
     scoring::HighScoreTable expected = kOldTable;
     scoring::insertEntry(expected, 1, c.name, kPlayerScore);

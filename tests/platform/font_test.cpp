@@ -4,6 +4,9 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
+
+#include "platform/code_page.h"
 
 namespace platform {
 namespace {
@@ -49,6 +52,18 @@ bool isOneOf(int c, const std::string& set) {
   return set.find(static_cast<char>(c)) != std::string::npos;
 }
 
+// Every byte the font draws: printable ASCII and the Portuguese letters.
+std::vector<int> drawnBytes() {
+  std::vector<int> bytes;
+  for (int c = 0; c < 256; ++c) {
+    if (isTypable(static_cast<unsigned char>(c))) bytes.push_back(c);
+  }
+  return bytes;
+}
+
+constexpr unsigned char kCapitalCCedilla = 0x80;
+constexpr unsigned char kSmallCCedilla = 0x87;
+
 TEST(Font, SpaceIsEmptyAndEveryOtherPrintableHasInk) {
   EXPECT_EQ(litPixels(glyph(' ')), 0);
   for (int c = kFirstPrintable + 1; c <= kLastPrintable; ++c) {
@@ -56,22 +71,38 @@ TEST(Font, SpaceIsEmptyAndEveryOtherPrintableHasInk) {
   }
 }
 
-TEST(Font, PrintableGlyphsAreAllDistinct) {
-  for (int a = kFirstPrintable; a <= kLastPrintable; ++a) {
-    for (int b = a + 1; b <= kLastPrintable; ++b) {
+TEST(Font, DrawnGlyphsAreAllDistinct) {
+  const std::vector<int> bytes = drawnBytes();
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    for (std::size_t j = i + 1; j < bytes.size(); ++j) {
+      const int a = bytes[i];
+      const int b = bytes[j];
       EXPECT_NE(glyph(static_cast<unsigned char>(a)), glyph(static_cast<unsigned char>(b)))
           << name(a) << " and " << name(b);
     }
   }
 }
 
-TEST(Font, EveryNonPrintableByteShowsThePlaceholder) {
+TEST(Font, EveryOtherByteShowsThePlaceholder) {
   const Glyph& placeholder = glyph(0);
-  for (int c : {0, 1, 31, 127, 128, 200, 255}) {
-    EXPECT_EQ(glyph(static_cast<unsigned char>(c)), placeholder) << "byte " << c;
+  for (int c = 0; c < 256; ++c) {
+    const bool drawn = isTypable(static_cast<unsigned char>(c));
+    EXPECT_EQ(glyph(static_cast<unsigned char>(c)) == placeholder, !drawn) << "byte " << c;
   }
-  for (int c = kFirstPrintable; c <= kLastPrintable; ++c) {
-    EXPECT_NE(glyph(static_cast<unsigned char>(c)), placeholder) << name(c);
+}
+
+// An accented letter is its base letter with the accent above: the letter must still show.
+TEST(Font, PortugueseLettersHaveInkAboveTheLetter) {
+  for (int c : drawnBytes()) {
+    if (c < 128) continue;
+    const Glyph& g = glyph(static_cast<unsigned char>(c));
+    const bool cedilla = c == kCapitalCCedilla || c == kSmallCCedilla;
+    EXPECT_EQ(litInRow(g, 0) + litInRow(g, 1) > 0, c != kSmallCCedilla) << "byte " << c;
+    EXPECT_EQ(litInRow(g, 7) > 0, cedilla) << "byte " << c;
+    EXPECT_GT(litInRow(g, 6), 0) << "byte " << c;
+    for (int row = 0; row < 8; ++row) {
+      EXPECT_FALSE(isLit(g, row, 7)) << "byte " << c << " row " << row;
+    }
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../headless/run_piramelo.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/options.h"
 #include "platform/script.h"
 
 namespace platform {
@@ -115,6 +118,44 @@ TEST_F(RecorderTest, AKeyWithoutANameBecomesAComment) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].rfind("#", 0), 0u);
   EXPECT_TRUE(parseScript(text.str(), "rec").empty());
+}
+
+// A Portuguese letter has no key name: it is typed, in UTF-8, and reads back as its byte.
+TEST_F(RecorderTest, APortugueseLetterIsTypedInUtf8) {
+  recorder.key(1'000, "\x84");
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1], "at 1 type \u00e3");
+  const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].action.keys, std::vector<std::string>{"\x84"});
+}
+
+// The header names the program; the end of the program is the end of the replay.
+TEST_F(RecorderTest, NamesTheVersionAndEndsWithAQuitAtTheEnd) {
+  recorder.key(1'000, "8");
+  recorder.finish(61'250'500);
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].rfind("# Piramelo input recording by " + versionText() + ":", 0), 0u);
+  EXPECT_EQ(got[2], "at 61250.5 quit");
+}
+
+TEST(RecordedVersion, ReadsTheHeaderOfARecordingOnly) {
+  const testing_support::TempDir dir;
+  const struct {
+    const char* first;
+    const char* version;
+  } cases[] = {
+      {"# Piramelo input recording by piramelo 0.9: play it again", "piramelo 0.9"},
+      {"# my own script", ""},
+      {"at 1 quit", ""},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(dir / "s.script") << c.first << "\nat 1 quit\n";
+    EXPECT_EQ(recordedVersion((dir / "s.script").string()), c.version) << c.first;
+  }
+  EXPECT_EQ(recordedVersion((dir / "missing.script").string()), "");
 }
 
 TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {

@@ -103,6 +103,7 @@ TEST(ScriptParse, GoodLines) {
       {"on page 2 stick A 128 7", "on page 2: stick A 128 7"},
       {"at 1 shot  two words.png ", "at 1000: shot [ two words.png ]"},
       {"at 1 type 8", "at 1000: keys 8"},
+      {"on line type Jo\u00e3o \u00c7a", "on line 1: keys J o \\x84 o \\x20 \\x80 a"},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.line);
@@ -143,6 +144,8 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheFault) {
       {"on menu key f11", "unknown key 'f11'"},
       {"on menu key f0", "unknown key 'f0'"},
       {"on menu type", "missing TEXT after type"},
+      {"on line type Jo\xe3o", "TEXT after type is not UTF-8"},
+      {"on line type \u20ac", "no key of the keyboard types '\u20ac'"},
       {"on menu button", "missing A or B after button"},
       {"on menu button C down", "unknown joystick 'C'"},
       {"on menu button A", "missing down or up after button"},

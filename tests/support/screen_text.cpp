@@ -1,5 +1,6 @@
 #include "screen_text.h"
 
+#include "platform/code_page.h"
 #include "platform/font.h"
 
 namespace testing_support {
@@ -20,8 +21,10 @@ bool cellShows(const platform::Screen& screen, int row, int column, unsigned cha
 }
 
 char cellText(const platform::Screen& screen, int row, int column) {
-  for (int c = 32; c < 127; ++c) {
-    if (cellShows(screen, row, column, static_cast<unsigned char>(c))) return static_cast<char>(c);
+  for (int c = 32; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!platform::isTypable(byte)) continue;
+    if (cellShows(screen, row, column, byte)) return static_cast<char>(c);
   }
   return '~';
 }

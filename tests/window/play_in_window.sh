@@ -12,7 +12,7 @@ cd "$2"
 max_ms=$3
 
 # The sound goes nowhere; a sanitizer build must not fail on the X libraries' own leaks.
-SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$piramelo" --record rec.script \
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$piramelo" --no-config --record rec.script \
   --trace window.jsonl --max-ms "$max_ms" >stdout.txt 2>stderr.txt &
 game=$!
 

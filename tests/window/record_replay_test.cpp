@@ -95,3 +95,40 @@ TEST(Window, AHeadlessReplayOfARecordedGamePlaysItTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program as the menu entry starts it: everything it writes goes under the XDG folders,
+// the window wears ZUMO as its icon, a shot's name shows in the title, F11 and F9 are kept in
+// the settings file, and a scale too large for the desktop comes down to one that fits.
+TEST(Window, TheDesktopEntrysStartWritesOnlyUnderTheXdgFolders) {
+  if (!onPath("xvfb-run") || !onPath("xdotool") || !onPath("xprop")) {
+    GTEST_SKIP() << "needs xvfb-run, xdotool and xprop (Debian packages xvfb, xauth, xdotool and "
+                    "x11-utils) to open a window and look at it";
+  }
+  const TempDir dir;
+  const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' sh '") +
+                              PIRAMELO_TEST_DATA + "/window/desktop_start.sh' '" + PIRAMELO_BINARY +
+                              "' '" + dir.path().string() + "' 8000 --xdg --scale 10 >'" +
+                              (dir / "xvfb.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
+
+  EXPECT_NE(readFile(dir / "stderr.txt").find("does not fit the desktop"), std::string::npos)
+      << readFile(dir / "stderr.txt");
+  EXPECT_NE(readFile(dir / "icon.txt").find("Icon (64 x 64)"), std::string::npos)
+      << readFile(dir / "icon.txt");
+  EXPECT_NE(readFile(dir / "title.txt").find("screenshot piramelo-0001.png"), std::string::npos)
+      << readFile(dir / "title.txt");
+
+  const std::filesystem::path data = dir / "home/.local/share/piramelo";
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "QZ.SCO"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "screenshots/piramelo-0001.png"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "cwd"));
+  const std::string settings = readFile(dir / "home/.config/piramelo/piramelo.toml");
+  EXPECT_NE(settings.find("\nmute = true\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("\nfullscreen = true\n"), std::string::npos) << settings;
+}
+
+}  // namespace

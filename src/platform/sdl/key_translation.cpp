@@ -1,5 +1,6 @@
 #include "platform/sdl/key_translation.h"
 
+#include "platform/code_page.h"
 #include "platform/keyboard.h"
 
 namespace platform::sdl {
@@ -62,10 +63,6 @@ std::string gameKey(const KeyPress& press) {
   return {};
 }
 
-bool printable(char c) {
-  return c >= 32 && c <= 126;
-}
-
 }  // namespace
 
 KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
@@ -79,13 +76,18 @@ KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
 
 std::vector<std::string> KeyTranslator::text(std::string_view utf8) {
   std::vector<std::string> keys;
-  for (char c : utf8) {
-    if (swallow_ != 0 && c == swallow_) {
-      swallow_ = 0;
-      continue;
+  const std::optional<std::vector<char32_t>> characters = decodeUtf8(utf8);
+  if (characters) {
+    for (const char32_t c : *characters) {
+      if (swallow_ != 0 && c == static_cast<unsigned char>(swallow_)) {
+        swallow_ = 0;
+        continue;
+      }
+      // Printable ASCII and the Portuguese letters (as their code page bytes) reach the game;
+      // controls and every other character have no key on the old keyboard.
+      const std::optional<std::string> key = keyForCharacter(c);
+      if (key && isTypable(static_cast<unsigned char>((*key)[0]))) keys.push_back(*key);
     }
-    // Bytes of characters beyond ASCII are all 0x80 or above, so none slips through half.
-    if (printable(c)) keys.emplace_back(1, c);
   }
   swallow_ = 0;
   return keys;

@@ -50,7 +50,8 @@ struct KeyOutcome {
 class KeyTranslator {
  public:
   KeyOutcome keyDown(const KeyPress& press);
-  // The characters of one text event that reach the game, one key each: printable ASCII only.
+  // The characters of one text event that reach the game, one key each: printable ASCII and the
+  // Portuguese letters (as their code page bytes) only.
   std::vector<std::string> text(std::string_view utf8);
 
  private:

@@ -95,4 +95,14 @@ Area scaledWindowSize(int scale, PixelShape shape) {
   return {0, 0, width, width * ratio.down / ratio.across};
 }
 
+int fittingScale(int wanted, int usableWidth, int usableHeight, PixelShape shape) {
+  int scale = atLeastOne(wanted);
+  while (scale > 1) {
+    const Area size = scaledWindowSize(scale, shape);
+    if (size.width <= usableWidth && size.height <= usableHeight - kWindowFrameAllowance) break;
+    --scale;
+  }
+  return scale;
+}
+
 }  // namespace platform::sdl

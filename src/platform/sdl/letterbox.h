@@ -43,6 +43,9 @@ Area initialWindowSize(int usableWidth, int usableHeight,
                        PixelShape shape = PixelShape::OldMonitor);
 // The window at `scale` times 320 x 240 (320 x 200 with square pixels).
 Area scaledWindowSize(int scale, PixelShape shape);
+// The largest scale, at most `wanted` and at least 1, whose window fits the usable desktop,
+// title bar included.
+int fittingScale(int wanted, int usableWidth, int usableHeight, PixelShape shape);
 
 inline constexpr int kLargestWindowWidth = 1280;
 inline constexpr int kLargestWindowHeight = 960;

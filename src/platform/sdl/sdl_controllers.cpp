@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_controllers.h"
 
+#include "platform/sdl/pad_buttons.h"
 #include "platform/sdl/stick_reading.h"
 
 namespace platform::sdl {
@@ -9,6 +10,43 @@ namespace {
 constexpr int kRawAxisX = 0;
 constexpr int kRawAxisY = 1;
 constexpr int kRawTrigger = 0;
+
+PadButton padButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return PadButton::Other;
+  }
+}
 
 }  // namespace
 
@@ -119,9 +157,18 @@ void SdlControllers::moved(SDL_JoystickID instance, bool fromController, int axi
 void SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
                              InputFeed& feed) {
   const int slot = slotFor(instance, fromController);
-  const int trigger = fromController ? SDL_CONTROLLER_BUTTON_A : kRawTrigger;
-  if (slot == kNoSlot || button != trigger) return;
-  feed.button(slot, down);
+  if (slot == kNoSlot) return;
+  if (!fromController) {
+    if (button == kRawTrigger) feed.button(slot, down);
+    return;
+  }
+  // A controller's other buttons are keys, given once as they go down.
+  const PadAction action = padAction(padButton(button));
+  if (action.trigger) {
+    feed.button(slot, down);
+  } else if (down) {
+    feed.key(action.key);
+  }
 }
 
 // A device joins as it is: a button already held counts as held.

@@ -1,8 +1,8 @@
 #pragma once
 // Game controllers and plain joysticks as the game's joysticks A and B. A device with a
-// controller mapping is read through it (left stick, first face button); one without is read
-// raw (axes 0 and 1, button 0). Devices may come and go at any time; one that goes reads as
-// released and centred.
+// controller mapping is read through it (left stick, first face button; its other buttons are
+// keys, pad_buttons.h); one without is read raw (axes 0 and 1, button 0). Devices may come and go
+// at any time; one that goes reads as released and centred.
 #include <array>
 
 #include "platform/sdl/device_slots.h"

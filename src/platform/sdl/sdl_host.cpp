@@ -39,6 +39,8 @@ constexpr Micros kLookInterval = 1'000;
 // after now and then.
 constexpr Micros kLongestSleep = 100'000;
 constexpr Micros kMicrosPerMilli = 1'000;
+// How long the window's title names the screenshot just taken.
+constexpr Micros kTitleNoteTime = 3'000'000;
 
 }  // namespace
 
@@ -117,6 +119,10 @@ void SdlHost::serve(Machine& machine) {
 
 bool SdlHost::attend(Machine& machine, Micros wall) {
   const bool gave = wall >= nextPump_ && pumpEvents(machine, wall);
+  if (titleNoteUntil_ != 0 && wall >= titleNoteUntil_) {
+    titleNoteUntil_ = 0;
+    video_->setTitleNote("");
+  }
   // A frame at most once a refresh, as soon as the game has drawn something new; the screen is
   // compared at most once a millisecond, which is plenty while the game draws and little work
   // while it waits.
@@ -166,13 +172,24 @@ void SdlHost::sleepAtMost(Micros duration) {
 void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
   // The frame on the display and the file are made from the same screen.
   present(machine, true, wall);
-  const std::string name = nextScreenshotName(std::filesystem::path("."));
+  std::error_code code;
+  std::filesystem::create_directories(settings_.shotFolder, code);
+  const std::string name =
+      (settings_.shotFolder / nextScreenshotName(settings_.shotFolder)).lexically_normal().string();
   if (!writeShot(name, machine.screen())) {
     std::cerr << "piramelo: cannot write the screenshot " << name << "\n";
+    video_->setTitleNote("cannot write the screenshot");
+    titleNoteUntil_ = wall + kTitleNoteTime;
     return;
   }
+  video_->setTitleNote("screenshot " + std::filesystem::path(name).filename().string());
+  titleNoteUntil_ = wall + kTitleNoteTime;
   std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
             << std::endl;
+}
+
+bool SdlHost::fullscreen() const {
+  return video_ && video_->fullscreen();
 }
 
 void SdlHost::applyVolume() {

@@ -47,6 +47,9 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void onSound(const Sound& sound) override;
 
   const WindowCounters& counters() const { return counters_; }
+  // The window's state now, which F11 and F9 change.
+  bool fullscreen() const;
+  bool muted() const { return muted_; }
   // The steady clock the window paces itself by, in microseconds.
   static Micros wallNow();
 
@@ -74,6 +77,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   Micros nextPresent_ = 0;  // the earliest time for the next frame
   Micros nextLook_ = 0;     // the next comparison of the screen with the frame shown
   bool muted_ = false;
+  Micros titleNoteUntil_ = 0;  // wall time at which the screenshot's name leaves the title
   bool focused_ = true;
   bool quitAsked_ = false;
   bool quitGiven_ = false;

@@ -1,8 +1,11 @@
 #include "platform/sdl/sdl_video.h"
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 
 #include "platform/sdl/frame_pixels.h"
+#include "platform/sdl/window_icon.h"
 
 namespace platform::sdl {
 
@@ -12,13 +15,31 @@ constexpr char kWindowTitle[] = "Piramelo";
 constexpr int kSmallestWindowWidth = 320;
 constexpr int kSmallestWindowHeight = 200;
 
-Area firstWindowSize(const VideoSettings& settings) {
-  if (settings.scale) return scaledWindowSize(*settings.scale, settings.shape);
-  SDL_Rect usable{0, 0, kLargestWindowWidth, kLargestWindowHeight + kWindowFrameAllowance};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) usable = {0, 0, mode.w, mode.h};
+// The part of the desktop a window may take, or nullopt when the display does not say.
+std::optional<SDL_Rect> usableDesktop() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) return usable;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return SDL_Rect{0, 0, mode.w, mode.h};
+  return std::nullopt;
+}
+
+// The scale asked for, or the largest that fits the desktop, with a word to the player.
+Area scaledToFit(int wanted, PixelShape shape) {
+  const std::optional<SDL_Rect> usable = usableDesktop();
+  if (!usable) return scaledWindowSize(wanted, shape);
+  const int scale = fittingScale(wanted, usable->w, usable->h, shape);
+  if (scale != wanted) {
+    std::cerr << "piramelo: a window at --scale " << wanted << " does not fit the desktop ("
+              << usable->w << " x " << usable->h << "); it opens at --scale " << scale << "\n";
   }
+  return scaledWindowSize(scale, shape);
+}
+
+Area firstWindowSize(const VideoSettings& settings) {
+  if (settings.scale) return scaledToFit(*settings.scale, settings.shape);
+  const SDL_Rect usable = usableDesktop().value_or(
+      SDL_Rect{0, 0, kLargestWindowWidth, kLargestWindowHeight + kWindowFrameAllowance});
   const Area size = initialWindowSize(usable.w, usable.h, settings.shape);
   if (size.width < kSmallestWindowWidth) return scaledWindowSize(1, settings.shape);
   return size;
@@ -28,6 +49,17 @@ Uint32 windowFlags(const VideoSettings& settings) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   return flags;
+}
+
+// The desktop shows ZUMO for the window too, as it does for the menu entry.
+void setIcon(SDL_Window* window) {
+  constexpr int kBytesPerPixel = 4;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(windowIconPixels()), kWindowIconSize, kWindowIconSize,
+      kBytesPerPixel * 8, kWindowIconSize * kBytesPerPixel, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;  // the window does without
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 // The largest whole multiple of `length` that a texture may be, at least one.
@@ -50,6 +82,7 @@ bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kSmallestWindowWidth, kSmallestWindowHeight);
+  setIcon(window_.get());
   if (!createRenderer(error)) return false;
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
@@ -144,6 +177,16 @@ void SdlVideo::toggleFullscreen() {
   const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   shown_ = false;
+}
+
+bool SdlVideo::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlVideo::setTitleNote(const std::string& note) {
+  if (!window_) return;
+  const std::string title = note.empty() ? kWindowTitle : std::string(kWindowTitle) + " - " + note;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 Micros SdlVideo::refreshInterval() const {

@@ -24,6 +24,9 @@ class SdlVideo {
   // The window shows this screen as it stands now.
   bool showing(const Screen& screen) const;
   void toggleFullscreen();
+  bool fullscreen() const;
+  // A few words after the window's name in its title, or the name alone for "".
+  void setTitleNote(const std::string& note);
   // One refresh of the display the window is on.
   Micros refreshInterval() const;
 

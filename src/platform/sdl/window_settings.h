@@ -1,5 +1,6 @@
 #pragma once
 // How the window is to look and sound, as the command line asks. Knows nothing of SDL.
+#include <filesystem>
 #include <optional>
 
 #include "platform/recorder.h"
@@ -19,7 +20,8 @@ struct WindowSettings {
   bool mute = false;
   float volume = 1.0f;  // 0..1
   bool muteUnfocused = false;
-  Recorder* recorder = nullptr;  // where the real input is written down, if anywhere
+  Recorder* recorder = nullptr;            // where the real input is written down, if anywhere
+  std::filesystem::path shotFolder = ".";  // where F12 writes, made when the first shot is taken
 };
 
 }  // namespace platform::sdl

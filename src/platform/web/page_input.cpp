@@ -24,13 +24,14 @@ EM_JS(int, pageTakeKey, (char* code, int codeRoom, char* text, int textRoom), {
   return (key.alt ? 1 : 0) | (key.repeat ? 2 : 0);
 });
 
-// Writes x, y and the button to `out` and returns 1, or returns 0 when there is no such pad.
+// Writes x, y, the button and the other buttons' bits to `out` and returns 1, or returns 0 when there is no such pad.
 EM_JS(int, pageReadPad, (int n, int* out), {
   var pad = Module["page"]["readPad"](n);
   if (!pad) return 0;
   HEAP32[out >> 2] = pad.x;
   HEAP32[(out >> 2) + 1] = pad.y;
   HEAP32[(out >> 2) + 2] = pad.button ? 1 : 0;
+  HEAP32[(out >> 2) + 3] = pad.keys | 0;
   return 1;
 });
 // clang-format on
@@ -46,9 +47,9 @@ std::optional<PageKey> takePageKey() {
 }
 
 PadState readPad(int n) {
-  std::array<int, 3> values{};
+  std::array<int, 4> values{};
   if (pageReadPad(n, values.data()) == 0) return {};
-  return {true, values[0], values[1], values[2] != 0};
+  return {true, values[0], values[1], values[2] != 0, static_cast<unsigned>(values[3])};
 }
 
 }  // namespace platform::web

@@ -23,6 +23,7 @@ struct PadState {
   int x = 0;  // -32768 .. 32767, negative left and up
   int y = 0;
   bool button = false;
+  unsigned buttons = 0;  // the standard layout's buttons 0..16, one bit each, pressed now
 };
 
 PadState readPad(int n);

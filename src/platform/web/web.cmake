@@ -39,6 +39,7 @@ list(REMOVE_ITEM WEB_SOURCES ${PROJECT_SOURCE_DIR}/src/platform/web/web_main.cpp
 add_library(piramelo_web STATIC ${WEB_SOURCES}
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/pacer.cpp
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/key_translation.cpp
+            ${PROJECT_SOURCE_DIR}/src/platform/sdl/pad_buttons.cpp
             ${PROJECT_SOURCE_DIR}/src/platform/sdl/input_feed.cpp)
 target_link_libraries(piramelo_web PUBLIC piramelo_game PRIVATE piramelo_warnings)
 

@@ -1,12 +1,14 @@
 #include "platform/web/web_host.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/machine.h"
 #include "platform/sdl/input_feed.h"
+#include "platform/sdl/pad_buttons.h"
 #include "platform/sdl/stick_reading.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/page_audio.h"
@@ -98,6 +100,29 @@ void WebHost::takeKeys(sdl::InputFeed& feed) {
   }
 }
 
+namespace {
+
+// The buttons of the browser's standard controller layout, by their place in it.
+constexpr std::array<sdl::PadButton, 17> kStandardButtons = {
+    sdl::PadButton::South,     sdl::PadButton::East,         sdl::PadButton::West,
+    sdl::PadButton::North,     sdl::PadButton::LeftShoulder, sdl::PadButton::RightShoulder,
+    sdl::PadButton::Other,     sdl::PadButton::Other,        sdl::PadButton::Back,
+    sdl::PadButton::Start,     sdl::PadButton::LeftStick,    sdl::PadButton::RightStick,
+    sdl::PadButton::DpadUp,    sdl::PadButton::DpadDown,     sdl::PadButton::DpadLeft,
+    sdl::PadButton::DpadRight, sdl::PadButton::Guide,
+};
+
+// The keys of the buttons that have just gone down, as on the desktop.
+void giveButtonKeys(unsigned pressed, sdl::InputFeed& feed) {
+  for (std::size_t i = 0; i < kStandardButtons.size(); ++i) {
+    if ((pressed & (1u << i)) == 0) continue;
+    const sdl::PadAction action = sdl::padAction(kStandardButtons[i]);
+    if (!action.trigger) feed.key(action.key);
+  }
+}
+
+}  // namespace
+
 void WebHost::takePads(sdl::InputFeed& feed) {
   for (int n = 0; n < static_cast<int>(pads_.size()); ++n) {
     PadSeen& seen = pads_[n];
@@ -112,6 +137,8 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     const int y = sdl::stickReading(pad.y);
     if (x != seen.x || y != seen.y) feed.stick(n, x, y);
     if (pad.button != seen.button) feed.button(n, pad.button);
+    giveButtonKeys(pad.buttons & ~seen.buttons, feed);
+    seen.buttons = pad.buttons;
     seen.x = x;
     seen.y = y;
     seen.button = pad.button;

@@ -41,6 +41,7 @@ class WebHost : public platform::Host, public platform::SoundListener {
 
  private:
   struct PadSeen {
+    unsigned buttons = 0;
     bool connected = false;
     int x = kStickCentre;
     int y = kStickCentre;

@@ -93,9 +93,14 @@ TEST(KeyText, PrintableAsciiGivesOneKeyPerCharacter) {
   EXPECT_EQ(translator.text("a Q~"), (Keys{"a", " ", "Q", "~"}));
 }
 
-TEST(KeyText, CharactersBeyondAsciiAndControlsAreDropped) {
+TEST(KeyText, PortugueseLettersGiveTheirCodePageBytes) {
   KeyTranslator translator;
-  EXPECT_EQ(translator.text("\xc3\xa9"), Keys{});                  // e acute
+  EXPECT_EQ(translator.text("Jo\xc3\xa3o \xc3\x87"), (Keys{"J", "o", "\x84", "o", " ", "\x80"}));
+}
+
+TEST(KeyText, OtherCharactersBeyondAsciiAndControlsAreDropped) {
+  KeyTranslator translator;
+  EXPECT_EQ(translator.text("\xc3\xa8"), Keys{});                  // e grave
   EXPECT_EQ(translator.text("x\xe2\x82\xacy"), (Keys{"x", "y"}));  // euro sign between
   EXPECT_EQ(translator.text("\x7f\x1b\r"), Keys{});
 }

@@ -109,3 +109,33 @@ TEST(ScaledWindowSize, IsThatManyTimesThePicture) {
 
 }  // namespace
 }  // namespace platform::sdl
+
+namespace platform::sdl {
+namespace {
+
+struct FitCase {
+  int wanted;
+  int usableWidth;
+  int usableHeight;
+  PixelShape shape;
+  int scale;
+};
+
+// A scale too large for the desktop comes down to the largest that fits, title bar included.
+TEST(FittingScale, ComesDownToTheLargestWindowThatFits) {
+  const FitCase cases[] = {
+      {3, 1920, 1080, PixelShape::OldMonitor, 3},   // 960 x 720 fits
+      {10, 1920, 1080, PixelShape::OldMonitor, 4},  // 1280 x 960 fits under 1032
+      {5, 1920, 1080, PixelShape::OldMonitor, 4},   // 1600 x 1200 is too tall
+      {5, 1920, 1080, PixelShape::Square, 5},       // 1600 x 1000 fits
+      {10, 640, 480, PixelShape::OldMonitor, 1},    // 640 x 480 leaves no room for the title
+      {10, 200, 100, PixelShape::OldMonitor, 1},    // never below 1
+  };
+  for (const FitCase& c : cases) {
+    EXPECT_EQ(fittingScale(c.wanted, c.usableWidth, c.usableHeight, c.shape), c.scale)
+        << c.wanted << " on " << c.usableWidth << " x " << c.usableHeight;
+  }
+}
+
+}  // namespace
+}  // namespace platform::sdl

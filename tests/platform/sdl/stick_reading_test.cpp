@@ -2,15 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/joysticks.h"
-
 namespace platform::sdl {
 namespace {
 
-TEST(StickReading, EndsAndRestMatchTheOldPort) {
-  EXPECT_EQ(stickReading(-32768), 0);
-  EXPECT_EQ(stickReading(0), kStickCentre);
-  EXPECT_EQ(stickReading(32767), 255);
+struct AxisCase {
+  int axis;
+  int reading;
+};
+
+TEST(StickReading, RestAndTheDeadZoneReadTheCentreAndTheEndsReachTheRange) {
+  const AxisCase cases[] = {
+      {0, 50},      {1, 50},      {-1, 50}, {128, 50},  // a controller at rest
+      {8000, 50},   {-8000, 50},                        // the edge of the dead zone
+      {8100, 51},   {-8300, 49},                        // just past it: one count
+      {20384, 153}, {-20384, 25},                       // half way out
+      {32767, 255}, {-32768, 0},                        // full push
+  };
+  for (const AxisCase& c : cases) {
+    EXPECT_EQ(stickReading(c.axis), c.reading) << c.axis;
+  }
 }
 
 TEST(StickReading, GrowsWithTheAxisAndStaysInRange) {

@@ -1,0 +1,58 @@
+#pragma once
+// The window's settings kept between runs, in a small TOML file: full screen, first size,
+// scaling, pixel shape and sound. The command line wins over the file; the file wins over the
+// defaults. A key that cannot be read keeps its default and is reported with its line; a file
+// with such faults is never written over, so nothing the player wrote there is lost unseen.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+
+namespace platform::desktop {
+
+struct WindowPrefs {
+  std::optional<bool> fullscreen;
+  std::optional<int> scale;
+  std::optional<bool> integerScale;
+  std::optional<bool> squarePixels;
+  std::optional<int> volume;
+  std::optional<bool> mute;
+  std::optional<bool> muteUnfocused;
+  friend bool operator==(const WindowPrefs&, const WindowPrefs&) = default;
+};
+
+struct SettingsRead {
+  WindowPrefs prefs;
+  std::vector<std::string> warnings;  // "FILE:LINE: what is wrong; the default is used"
+  bool faulty = false;                // some of the file could not be read: never rewrite it
+};
+
+// A missing file is no fault: it gives no settings.
+SettingsRead readSettings(const std::filesystem::path& file);
+// The same from text, `name` naming it in the warnings.
+SettingsRead parseSettings(const std::string& text, const std::string& name);
+
+// The file's text: every key, with what it means.
+std::string formatSettings(const WindowPrefs& prefs);
+
+// Writes the stream whole; a seam through which the tests make a write fail.
+using StreamWriter = std::function<void(std::ostream& out, const std::string& text)>;
+void writeWhole(std::ostream& out, const std::string& text);
+
+// Writes the file whole or not at all: a temporary file beside it, checked, then renamed over
+// it. Refuses to write over anything that is not a regular file. The folder is made as needed.
+bool writeSettings(const std::filesystem::path& file, const WindowPrefs& prefs, std::string* error,
+                   const StreamWriter& writer = writeWhole);
+
+// The settings that the command line did not give, taken from the file.
+void applyPrefs(const WindowPrefs& prefs, Options& options);
+
+// What the file should hold after a run in which the player changed the full screen (F11) or
+// the sound (F9): the file's own settings with the changed ones in their final state.
+WindowPrefs afterRun(WindowPrefs prefs, std::optional<bool> fullscreen, std::optional<bool> mute);
+
+}  // namespace platform::desktop

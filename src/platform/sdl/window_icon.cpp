@@ -1,0 +1,20 @@
+#include "platform/sdl/window_icon.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr std::uint8_t kPixels[] = {
+#include "window_icon.inc"
+};
+
+static_assert(sizeof kPixels == kWindowIconSize * kWindowIconSize * 4,
+              "the icon tool and the window must agree on the icon's size");
+
+}  // namespace
+
+const std::uint8_t* windowIconPixels() {
+  return kPixels;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,100 @@
+// Writes the manual page piramelo.6 from the program's own table of options, so that the page,
+// `piramelo --help` and the README list the same options with the same words.
+//   piramelo-man OUT
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/options.h"
+
+namespace {
+
+// A text as roff reads it: a leading dot or quote would be a request, a backslash an escape,
+// and a hyphen in an option's name must stay a hyphen.
+std::string roff(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+std::string optionsSection() {
+  std::string text = ".SH OPTIONS\n";
+  for (const platform::OptionInfo& info : platform::optionTable()) {
+    if (info.argument != nullptr) {
+      text += ".TP\n.BI \"" + roff(info.name) + " \" " + info.argument + "\n";
+    } else {
+      text += ".TP\n.B " + roff(info.name) + "\n";
+    }
+    text += roff(info.help) + "\n";
+  }
+  return text;
+}
+
+const char* const kHead = R"(.TH PIRAMELO 6 "" "piramelo" "Games"
+.SH NAME
+piramelo \- hop ZUMO across a pyramid of cubes, away from the SNAKE and the FRUIT
+.SH SYNOPSIS
+.B piramelo
+[\fIOPTIONS\fR]
+.SH DESCRIPTION
+A port of an old PC arcade game. ZUMO hops diagonally across a pyramid of 28 cube tiles and
+every landing moves a tile one step along the round's colour sequence; finish all 28 to win
+the round. A SNAKE enters after a while and hops after him, FRUIT falls from the apex.
+The game runs on an emulated PC of its own: a 320 x 200 four-colour screen, a speaker, a
+keyboard and two analogue joysticks. It plays in a window, or headless for tests and replays.
+.PP
+Space goes on from the title and every pause; Esc starts a game from the main menu; the keys
+8, 7, 4 and 5 jump up-right, up-left, down-left and down-right; Q in the main menu quits, and
+so does closing the window. F11 toggles the full screen, F9 the sound, F12 takes a screenshot
+of the 320 x 200 picture.
+.PP
+A game controller plays the whole game by itself but for typing a name: Start is Space, Back
+is Esc, Y and B answer Y and N, X is Enter, the D-pad jumps (up: up-right, left: up-left,
+down: down-left, right: down-right), the shoulders and stick clicks open the menu's C, I, J
+and K screens, and the left stick with the A button is the old analogue joystick.
+)";
+
+const char* const kTail = R"(.SH FILES
+.TP
+.I QZ.SCO
+The five best scores: in the current folder, in the folder given with \-\-dir, or with
+\-\-xdg in \fI$XDG_DATA_HOME/piramelo/\fR (by default \fI~/.local/share/piramelo/\fR).
+.TP
+.I piramelo\-0001.png
+Screenshots (F12): in the current folder, or with \-\-xdg in the screenshots folder of the
+data folder.
+.TP
+.I $XDG_CONFIG_HOME/piramelo/piramelo.toml
+The window's settings (by default \fI~/.config/piramelo/piramelo.toml\fR): fullscreen,
+scale, integer_scale, square_pixels, volume, mute, mute_unfocused. The command line wins over
+them; changes made with F11 and F9 are kept there when the program ends.
+.SH EXIT STATUS
+0 for a normal end, 1 when the game stops with its error report or refuses to run, 2 for a
+usage error.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: piramelo-man OUT\n";
+    return 2;
+  }
+  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  out << kHead << optionsSection() << kTail;
+  out.close();
+  if (!out) {
+    std::cerr << "piramelo-man: cannot write " << argv[1] << "\n";
+    return 1;
+  }
+  return 0;
+}

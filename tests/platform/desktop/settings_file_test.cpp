@@ -1,0 +1,205 @@
+#include "platform/desktop/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../../headless/run_piramelo.h"
+#include "platform/desktop/desktop_files.h"
+
+namespace platform::desktop {
+namespace {
+
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+struct ReadCase {
+  std::string what;
+  std::string text;
+  WindowPrefs prefs;
+  std::vector<std::string> warnings;
+};
+
+TEST(SettingsFile, ReadsEveryKeyAndNamesTheLineOfEachFault) {
+  WindowPrefs all;
+  all.fullscreen = true;
+  all.scale = 3;
+  all.integerScale = false;
+  all.squarePixels = true;
+  all.volume = 40;
+  all.mute = false;
+  all.muteUnfocused = true;
+  WindowPrefs volumeOnly;
+  volumeOnly.volume = 70;
+  const std::vector<ReadCase> cases = {
+      {"empty", "", {}, {}},
+      {"every key",
+       "fullscreen = true\nscale = 3\ninteger_scale = false\nsquare_pixels = true\n"
+       "volume = 40\nmute = false\nmute_unfocused = true\n",
+       all,
+       {}},
+      {"a wrong type keeps that key's default",
+       "fullscreen = \"yes\"\nvolume = 70\n",
+       volumeOnly,
+       {"p.toml:1: fullscreen must be true or false; the default is used"}},
+      {"out of range",
+       "volume = 70\nscale = 11\n",
+       volumeOnly,
+       {"p.toml:2: scale must be a whole number from 1 to 10; the default is used"}},
+      {"a fraction is no whole number",
+       "volume = 70\nscale = 2.5\n",
+       volumeOnly,
+       {"p.toml:2: scale must be a whole number from 1 to 10; the default is used"}},
+      {"an unknown key",
+       "volume = 70\n\nfulscreen = true\n",
+       volumeOnly,
+       {"p.toml:3: unknown key fulscreen"}},
+      {"broken syntax: every default", "volume = 70\nmute = \n", {}, {"p.toml:2: "}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SettingsRead read = parseSettings(c.text, "p.toml");
+    EXPECT_EQ(read.prefs, c.prefs);
+    ASSERT_EQ(read.warnings.size(), c.warnings.size());
+    for (std::size_t i = 0; i < c.warnings.size(); ++i)
+      EXPECT_EQ(read.warnings[i].rfind(c.warnings[i], 0), 0u) << read.warnings[i];
+    EXPECT_EQ(read.faulty, !c.warnings.empty());
+  }
+}
+
+TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
+  WindowPrefs prefs;
+  prefs.fullscreen = false;
+  prefs.scale = 4;
+  prefs.mute = true;
+  const SettingsRead read = parseSettings(formatSettings(prefs), "p.toml");
+  EXPECT_TRUE(read.warnings.empty());
+  EXPECT_EQ(read.prefs, prefs);
+  EXPECT_EQ(parseSettings(formatSettings({}), "p.toml").prefs, WindowPrefs{});
+}
+
+TEST(SettingsFile, TheCommandLineWinsOverTheFile) {
+  WindowPrefs prefs;
+  prefs.fullscreen = true;
+  prefs.volume = 20;
+  prefs.mute = true;
+  Options options = parseOptions({"--volume", "90"});
+  applyPrefs(prefs, options);
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.mute);
+  EXPECT_EQ(options.volume, 90);
+}
+
+TEST(SettingsFile, AfterARunOnlyTheChangedSettingsMove) {
+  WindowPrefs prefs;
+  prefs.volume = 20;
+  prefs.mute = true;
+  WindowPrefs expected = prefs;
+  expected.fullscreen = true;
+  EXPECT_EQ(afterRun(prefs, true, std::nullopt), expected);
+  expected.mute = false;
+  EXPECT_EQ(afterRun(prefs, true, false), expected);
+}
+
+TEST(SettingsFile, AMissingFileIsNoFaultAndAWriteMakesTheFolder) {
+  const TempDir dir;
+  const auto file = dir / "config/piramelo/piramelo.toml";
+  const SettingsRead read = readSettings(file);
+  EXPECT_FALSE(read.faulty);
+  EXPECT_TRUE(read.warnings.empty());
+  WindowPrefs prefs;
+  prefs.fullscreen = true;
+  std::string error;
+  ASSERT_TRUE(writeSettings(file, prefs, &error)) << error;
+  EXPECT_EQ(readSettings(file).prefs, prefs);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// The old file stays whole and nothing is left beside it when the write fails half-way.
+TEST(SettingsFile, AFailedWriteKeepsTheOldFileWhole) {
+  const TempDir dir;
+  const auto file = dir / "piramelo.toml";
+  writeFile(file, "volume = 30\n");
+  const StreamWriter halfThenFail = [](std::ostream& out, const std::string& text) {
+    out << text.substr(0, text.size() / 2);
+    out.setstate(std::ios::badbit);
+  };
+  std::string error;
+  EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error, halfThenFail));
+  EXPECT_NE(error.find("keeps what it held"), std::string::npos);
+  EXPECT_EQ(readFile(file), "volume = 30\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(SettingsFile, NeverWritesOverWhatIsNotARegularFile) {
+  const TempDir dir;
+  const auto file = dir / "piramelo.toml";
+  std::filesystem::create_directory(file);
+  std::string error;
+  EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+}  // namespace
+}  // namespace platform::desktop
+
+namespace platform::desktop {
+namespace {
+
+struct KeepCase {
+  std::string what;
+  std::string before;  // the file's text at the start
+  bool fullscreen;     // the window's state at the end
+  bool muted;
+  bool written;  // whether the file changed
+  std::string said;
+};
+
+// The run started with the settings the file gave (no command line): only a change made with
+// F11 or F9 is written, and a file with a fault is never written over.
+TEST(KeepWindowChanges, OnlyAChangeIsWrittenAndNeverOverAFaultyFile) {
+  const std::vector<KeepCase> cases = {
+      {"nothing changed", "mute = true\n", false, true, false, ""},
+      {"F11 pressed", "mute = true\n", true, true, true, ""},
+      {"a faulty file", "mute = true\nscale = 99\n", true, true, false, "has faults"},
+  };
+  for (const KeepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const std::string config = (dir / "config").string();
+    const std::filesystem::path file = dir / "config/piramelo/piramelo.toml";
+    std::filesystem::create_directories(file.parent_path());
+    writeFile(file, c.before);
+    const Environment environment = [&config](const char* name) -> const char* {
+      return std::string(name) == "XDG_CONFIG_HOME" || std::string(name) == "HOME" ? config.c_str()
+                                                                                   : nullptr;
+    };
+    std::ostringstream warnings;
+    std::string error;
+    Options options;
+    DesktopFiles files;
+    ASSERT_TRUE(settleFiles(options, environment, files, warnings, &error)) << error;
+    EXPECT_TRUE(options.mute) << "from the file";
+    keepWindowChanges(files, options, c.fullscreen, c.muted, warnings);
+    const std::string after = readFile(file);
+    EXPECT_EQ(after != c.before, c.written) << after;
+    if (c.written) {
+      const WindowPrefs kept = readSettings(file).prefs;
+      EXPECT_EQ(kept.fullscreen, true);
+      EXPECT_EQ(kept.mute, true);
+    }
+    if (!c.said.empty()) {
+      EXPECT_NE(warnings.str().find(c.said), std::string::npos) << warnings.str();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform::desktop
