@@ -5,21 +5,26 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build program play test test-asan bench format format-check clean install uninstall
+.PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall
 
 all: build
 
 deps:
 	@sh scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS)
+# Configures whenever the build folder has no build files, so that a configure cut short (its
+# cache written, its Makefile not) is done again rather than leaving "No rule to make target".
+configure:
+	@if [ ! -f $(BUILD)/Makefile ] && [ ! -f $(BUILD)/build.ninja ]; then \
+	  echo "+ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS)"; \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS); \
+	fi
 
-build: deps $(BUILD)/CMakeCache.txt
+build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program and what it installs with it (icons, menu entry, man page), without the tests.
-program: deps $(BUILD)/CMakeCache.txt
+program: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target piramelo_program
 
 play: program

@@ -22,5 +22,9 @@ fi
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 run() { echo "+ $*"; "$@"; }
-run $sudo apt-get update
-run $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+# Another package manager at work (an update running on its own, say) holds the lock: wait for
+# it, up to ten minutes, instead of giving up at once.
+wait_for_lock="-o DPkg::Lock::Timeout=600"
+run $sudo apt-get $wait_for_lock update
+run $sudo env DEBIAN_FRONTEND=noninteractive apt-get $wait_for_lock install -y \
+  --no-install-recommends $missing

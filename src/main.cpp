@@ -1,4 +1,6 @@
 // Piramelo: wires the command line, the emulated machine, its back end and the game together.
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -7,11 +9,15 @@
 #include "core/program.h"
 #include "platform/desktop/desktop_files.h"
 #include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/machine.h"
 #include "platform/options.h"
+#include "platform/output_names.h"
 #include "platform/recorder.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sound_log.h"
+#include "platform/stop_signals.h"
+#include "scoring/high_scores.h"
 
 namespace {
 
@@ -57,6 +63,47 @@ void warnOfAnotherVersion(const std::string& script) {
             << platform::versionText() << "; the replay may differ\n";
 }
 
+// Every input is read before any output is opened, and no output may name an input: a
+// recording over its own script would be emptied before it was played.
+std::vector<platform::ScriptEvent> readInputs(const platform::Options& options) {
+  std::vector<platform::ScriptEvent> events;
+  if (!options.script.empty()) events = platform::loadScript(options.script);
+  platform::checkOutputNames(options, events,
+                             (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
+                                 .lexically_normal()
+                                 .string());
+  return events;
+}
+
+// The files the run writes as it goes. Each is closed, checked and put in place at the end.
+struct Outputs {
+  platform::Recorder recorder;
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+
+  explicit Outputs(const platform::Options& options) {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty())
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+  }
+  void watchedBy(platform::Machine& machine) {
+    machine.watchOutput(recorder.file());
+    machine.watchOutput(trace.file());
+    if (soundLog) machine.watchOutput(soundLog->file());
+  }
+  void close() {
+    recorder.close();
+    trace.close();
+    if (soundLog) soundLog->close();
+  }
+};
+
+int reportFailure(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\n";
+  return platform::kExitError;
+}
+
 int play(platform::Options options) {
   platform::desktop::DesktopFiles files;
   std::string placeError;
@@ -65,16 +112,23 @@ int play(platform::Options options) {
     std::cerr << "piramelo: " << placeError << "\n";
     return platform::kExitError;
   }
-  // Opened first, so that a recording that cannot be written stops the run before a window.
-  platform::Recorder recorder;
+  std::vector<platform::ScriptEvent> events;
   try {
-    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    events = readInputs(options);
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
+  if (!options.script.empty()) warnOfAnotherVersion(options.script);
+  std::unique_ptr<Outputs> outputs;
+  try {
+    outputs = std::make_unique<Outputs>(options);
+  } catch (const platform::FileError& error) {
+    return reportFailure(error.what());
+  }
   std::unique_ptr<platform::sdl::SdlHost> window;
   if (!options.headless) {
-    window = std::make_unique<platform::sdl::SdlHost>(windowSettings(options, files, &recorder));
+    window = std::make_unique<platform::sdl::SdlHost>(
+        windowSettings(options, files, &outputs->recorder));
     std::string error;
     if (!window->open(&error)) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -84,32 +138,23 @@ int play(platform::Options options) {
   }
   platform::Machine machine(machineConfig(options), window.get());
   if (window) machine.speaker().addListener(window.get());
-
-  platform::Trace trace;
-  std::unique_ptr<platform::SoundLog> soundLog;
-  try {
-    if (!options.script.empty()) {
-      machine.setScript(platform::ScriptPlayer(platform::loadScript(options.script)));
-      warnOfAnotherVersion(options.script);
-    }
-    if (!options.trace.empty()) trace = platform::Trace(options.trace);
-    if (!options.soundLog.empty()) {
-      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
-      machine.speaker().addListener(soundLog.get());
-    }
-  } catch (const platform::UsageError& error) {
-    return usageError(error.what());
-  }
-  machine.setTrace(&trace);
+  if (!events.empty()) machine.setScript(platform::ScriptPlayer(std::move(events)));
+  if (outputs->soundLog) machine.speaker().addListener(outputs->soundLog.get());
+  machine.setTrace(&outputs->trace);
+  outputs->watchedBy(machine);
 
   core::Game game(machine, core::GameConfig{options.dir});
-  const int code = core::runToExit(game);
-  recorder.finish(machine.now());
+  int code = core::runToExit(game);
   if (window) {
     platform::desktop::keepWindowChanges(files, options, window->fullscreen(), window->muted(),
                                          std::cerr);
   }
-  if (soundLog) soundLog->flush();
+  try {
+    outputs->recorder.finish(machine.now());
+    outputs->close();
+  } catch (const platform::FileError& error) {
+    code = reportFailure(error.what());
+  }
   return code;
 }
 
@@ -130,5 +175,13 @@ int main(int argc, char** argv) {
     std::cout << platform::versionText() << "\n";
     return platform::kExitNormal;
   }
-  return play(options);
+  platform::catchStopSignals();
+  try {
+    return play(options);
+  } catch (const std::exception& error) {
+    // Nothing may end the program without a word (the game's own failures are reported in it).
+    return reportFailure(error.what());
+  } catch (...) {
+    return reportFailure("an unexpected failure");
+  }
 }

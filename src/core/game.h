@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "platform/file_calls.h"
 #include "platform/machine.h"
 #include "scoring/high_scores.h"
 
@@ -19,6 +20,8 @@ struct GameConfig {
   // keep `GameConfig{directory}` free of missing-initializer warnings.)
   std::function<void()> fetchScores{};
   std::function<void()> storeScores{};
+  // The system calls that write QZ.SCO; a test hands in calls that fail. Null: the system's.
+  platform::FileCalls* fileCalls = nullptr;
 };
 
 // What the trace says of the turn in progress.

@@ -1,6 +1,9 @@
 #include "core/program.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "core/main_loop.h"
 #include "core/rounds.h"
@@ -10,6 +13,7 @@
 #include "frontend/title.h"
 #include "platform/errors.h"
 #include "scoring/end_game.h"
+#include "scoring/error_handler.h"
 
 namespace core {
 
@@ -50,14 +54,45 @@ void runGame(Game& game) {
     next = step(game, next);
 }
 
-int runToExit(Game& game) {
-  int code = platform::kExitNormal;
+namespace {
+
+// Any failure that comes this far (an output file that cannot be written, a lack of memory)
+// stops the program as the error handler does. Printing the report can itself fail (a full
+// trace, the clock past --max-ms); the message has reached standard error by then.
+int reportFailure(Game& game, const std::string& message) {
+  try {
+    scoring::showErrorReport(game, message);
+  } catch (...) {
+  }
+  return platform::kExitError;
+}
+
+int runCaught(Game& game) {
   try {
     runGame(game);
   } catch (const platform::ProgramExit& exit) {
-    code = exit.code;
+    return exit.code;
+  } catch (const std::bad_alloc&) {
+    return reportFailure(game, "Out of memory");
+  } catch (const std::exception& error) {
+    return reportFailure(game, error.what());
   }
-  game.machine.finish(code);
+  return platform::kExitNormal;
+}
+
+}  // namespace
+
+int runToExit(Game& game) {
+  const int code = runCaught(game);
+  platform::Host* host = game.machine.host();
+  if (code == platform::kExitError && host != nullptr) host->holdErrorReport(game.machine);
+  try {
+    game.machine.finish(code);
+  } catch (const std::exception& error) {
+    // The end itself went wrong (an output that failed at its last record).
+    std::cerr << "piramelo: " << error.what() << std::endl;
+    return platform::kExitError;
+  }
   return code;
 }
 

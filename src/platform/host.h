@@ -15,6 +15,9 @@ class Host {
   // The program has come to a named point, just before its script events run there (the
   // point's visit count is already up).
   virtual void reached(Machine& /*machine*/) {}
+  // The program has stopped with its error report on the screen: keep it in sight until the
+  // player has read it (a key, or the window closed). A back end without a screen goes on.
+  virtual void holdErrorReport(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
 };

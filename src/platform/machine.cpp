@@ -6,6 +6,7 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/png_shot.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 
@@ -21,6 +22,10 @@ void Machine::advanceTo(Micros time) {
   now_ = time;
   if (host_ != nullptr) host_->advanced(*this);
   if (config_.maxTime && now_ > *config_.maxTime && !finishing_) throw ProgramExit{kExitNormal};
+  if (finishing_) return;
+  if (stopRequested()) throw ProgramExit{kExitNormal};
+  for (OutputFile* file : outputs_)
+    file->throwIfFailed();
 }
 
 void Machine::charge(Micros cost) {
@@ -264,9 +269,8 @@ void Machine::run(const std::vector<const ScriptAction*>& actions) {
         joysticks_.setStick(action->joystick, action->x, action->y);
         break;
       case ScriptAction::Kind::Shot:
-        if (!writeShot(action->file, screen_)) {
-          std::cerr << "piramelo: cannot write the shot " << action->file << "\n";
-        }
+        // A shot that cannot be written ends the run (FileError), as any output file does.
+        writeShot(action->file, screen_);
         break;
       case ScriptAction::Kind::Quit:
         if (!finishing_) throw ProgramExit{kExitNormal};

@@ -90,6 +90,11 @@ class Machine {
   const ScriptPlayer& script() const { return script_; }
   void setTrace(Trace* trace) { trace_ = trace; }
   bool tracing() const { return trace_ != nullptr && trace_->enabled(); }
+  // An output file (trace, sound log, recording) whose failed write ends the run at the next
+  // step, with the failure's FileError.
+  void watchOutput(OutputFile* file) {
+    if (file != nullptr) outputs_.push_back(file);
+  }
   void trace(std::string_view ev, const TraceFields& fields = {});
   // The program ends: runs the `exit` point, writes the `exit` record, tells the back end.
   void finish(int code);
@@ -119,6 +124,7 @@ class Machine {
   std::vector<float> draws_;
   ScriptPlayer script_;
   Trace* trace_ = nullptr;
+  std::vector<OutputFile*> outputs_;
   Micros now_ = 0;
   bool numLock_ = false;
   bool finishing_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/script.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 
@@ -21,8 +22,8 @@ Micros maxTimeFrom(const std::string& value) {
   const std::optional<Micros> micros = parseMillis(value);
   if (!micros) {
     throw UsageError(
-        "option --max-ms needs a number of milliseconds (up to three decimals), not '" + value +
-        "'");
+        "option --max-ms needs a number of milliseconds (up to three decimals), not '" +
+        shownText(value) + "'");
   }
   return *micros;
 }
@@ -35,8 +36,8 @@ int wholeNumberFrom(std::string_view name, const std::string& value, int lowest,
   const int number = digits ? std::stoi(value) : -1;
   if (number < lowest || number > highest) {
     throw UsageError("option " + std::string(name) + " needs a whole number from " +
-                     std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" + value +
-                     "'");
+                     std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+                     shownText(value) + "'");
   }
   return number;
 }
@@ -67,8 +68,9 @@ void apply(std::string_view name, const std::string& value, Options& options) {
   applyWindowOption(name, value, options);
 }
 
+// "-1" is a (negative) value, not an option, so that it is refused as the value it is.
 bool looksLikeOption(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '-';
+  return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
 }
 
 // The argument of an option, from "--opt=value" or from the next word, which it consumes.
@@ -123,11 +125,11 @@ Options parseOptions(const std::vector<std::string>& args) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!looksLikeOption(arg)) throw UsageError("unexpected argument '" + arg + "'");
+    if (!looksLikeOption(arg)) throw UsageError("unexpected argument '" + shownText(arg) + "'");
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const OptionInfo* info = findOption(name);
-    if (info == nullptr) throw UsageError("unknown option '" + name + "'");
+    if (info == nullptr) throw UsageError("unknown option '" + shownText(name) + "'");
     const std::string inlineValue = equals == std::string::npos ? "" : arg.substr(equals + 1);
     const std::string* given = equals == std::string::npos ? nullptr : &inlineValue;
     std::string value;

@@ -5,9 +5,12 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -16,11 +19,6 @@ namespace {
 constexpr int kBitDepth = 2;
 constexpr int kPixelsPerByte = 8 / kBitDepth;
 constexpr int kRowBytes = kScreenWidth / kPixelsPerByte;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Owns libpng's write and info structures for one image.
 class PngWrite {
@@ -67,10 +65,17 @@ std::array<png_color, 4> paletteOf(const Screen& screen) {
 
 // Everything here runs under libpng's error jump, so it holds nothing that needs destroying:
 // the caller owns the file, the structures, the rows and the palette.
-bool encode(std::FILE* file, const PngWrite& write, std::vector<png_bytep>& rows,
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  bytes->append(reinterpret_cast<const char*>(data), length);
+}
+
+void noFlush(png_structp /*png*/) {}
+
+bool encode(std::string* out, const PngWrite& write, std::vector<png_bytep>& rows,
             const std::array<png_color, 4>& palette) {
   if (setjmp(png_jmpbuf(write.png()))) return false;
-  png_init_io(write.png(), file);
+  png_set_write_fn(write.png(), out, &appendBytes, &noFlush);
   png_set_IHDR(write.png(), write.info(), kScreenWidth, kScreenHeight, kBitDepth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -81,30 +86,26 @@ bool encode(std::FILE* file, const PngWrite& write, std::vector<png_bytep>& rows
   return true;
 }
 
-bool writePng(const std::string& path, const Screen& screen) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+}  // namespace
+
+std::string encodeShot(const Screen& screen) {
   const PngWrite write;
-  if (!write.ready()) return false;
+  if (!write.ready()) throw std::bad_alloc();
   std::vector<png_byte> bytes = packedPixels(screen);
   std::vector<png_bytep> rows(kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y)
     rows[y] = bytes.data() + y * kRowBytes;
-  if (!encode(file.get(), write, rows, paletteOf(screen))) return false;
-  // A full disk may only show when the last buffer is written out.
-  return std::fclose(file.release()) == 0;
+  std::string png;
+  // libpng fails only for want of memory here: the picture goes to a string.
+  if (!encode(&png, write, rows, paletteOf(screen))) throw std::bad_alloc();
+  return png;
 }
 
-}  // namespace
-
-bool writeShot(const std::string& path, const Screen& screen) {
-  // Written aside and renamed into place, so a failure never leaves half a picture.
-  const std::string temporary = path + ".tmp";
-  if (writePng(temporary, screen) && std::rename(temporary.c_str(), path.c_str()) == 0) {
-    return true;
-  }
-  std::remove(temporary.c_str());
-  return false;
+void writeShot(const std::string& path, const Screen& screen) {
+  const std::string png = encodeShot(screen);
+  OutputFile file(path);
+  file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.close();
 }
 
 }  // namespace platform

@@ -8,7 +8,11 @@
 
 namespace platform {
 
-// Returns false (and leaves no partial file) when the file cannot be written.
-bool writeShot(const std::string& path, const Screen& screen);
+// The PNG's bytes.
+std::string encodeShot(const Screen& screen);
+
+// Writes the shot as every output file is written (output_file.h): whole or not at all, a
+// device directly. Throws FileError naming the file and the reason.
+void writeShot(const std::string& path, const Screen& screen);
 
 }  // namespace platform

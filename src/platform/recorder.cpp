@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -77,14 +78,8 @@ std::string scriptMillis(Micros micros) {
   return text + "." + decimals;
 }
 
-Recorder::Recorder(const std::string& path) {
-  errno = 0;
-  file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!file_->is_open()) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open it";
-    throw UsageError("cannot write the recording " + path + ": " + reason);
-  }
-  out_ = file_.get();
+Recorder::Recorder(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+  out_ = &file_->stream();
   writeHeader();
 }
 
@@ -138,7 +133,8 @@ void Recorder::stick(Micros at, int joystick, int x, int y) {
                     std::to_string(y));
 }
 
-// Each line goes out at once, so a session that ends badly still leaves its input behind.
+// Each line goes out at once, so a session that is killed still leaves its input behind, in the
+// temporary file beside the recording (output_file.h).
 void Recorder::writeLine(Micros at, const std::string& action) {
   *out_ << "at " << scriptMillis(at) << ' ' << action << '\n';
   out_->flush();

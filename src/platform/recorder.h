@@ -4,12 +4,12 @@
 // clock at that moment. Scripted `at` events fire at the first poll or wait whose clock has
 // reached their time, and every read of the keyboard, the buttons and the sticks is such a
 // poll, so a replay hands the game the same input at the same poll.
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/cost_model.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -28,12 +28,18 @@ std::string recordedVersion(const std::string& path);
 class Recorder {
  public:
   Recorder() = default;  // records nothing
-  // Opens the file for writing; throws UsageError when it cannot.
+  // Opens the file for writing (output_file.h); throws FileError when it cannot.
   explicit Recorder(const std::string& path);
   // For tests: write to a stream owned by the caller.
   explicit Recorder(std::ostream* out);
 
   bool enabled() const { return out_ != nullptr; }
+  // The file written, if any (for the machine to watch), and the end of the run: the file is
+  // closed and in place. Throws FileError.
+  OutputFile* file() const { return file_.get(); }
+  void close() {
+    if (file_) file_->close();
+  }
   void key(Micros at, std::string_view key);
   void button(Micros at, int joystick, bool down);  // joystick 0 = A, 1 = B
   void stick(Micros at, int joystick, int x, int y);
@@ -44,7 +50,7 @@ class Recorder {
   void writeHeader();
   void writeLine(Micros at, const std::string& action);
 
-  std::unique_ptr<std::ofstream> file_;
+  std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
 };
 

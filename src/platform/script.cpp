@@ -11,12 +11,18 @@
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/shown_text.h"
 
 namespace platform {
 
 namespace {
 
 constexpr std::size_t kMaxLineLength = 4096;
+// A script is read whole before the game starts, so it has bounds: a source that never ends (a
+// device, `yes`) stops at them with a message instead of filling the memory. A recorded hour
+// of play holds some twenty thousand events.
+constexpr std::size_t kMaxScriptBytes = 32 * 1024 * 1024;
+constexpr std::size_t kMaxEvents = 500'000;
 constexpr int kMaxStickValue = 255;
 
 // What is wrong with one line; parseScript adds the file and the line number.
@@ -29,10 +35,7 @@ struct LineError {
 }
 
 std::string quoted(std::string_view text) {
-  std::string out(1, '\'');
-  out.append(text);
-  out += '\'';
-  return out;
+  return "'" + shownText(text) + "'";
 }
 
 bool isBlank(char c) {
@@ -264,7 +267,7 @@ std::string namedKey(std::string_view name) {
 }
 
 std::string readFailure(const std::string& path, int error) {
-  return "cannot read script " + path + ": " + std::strerror(error);
+  return "cannot read script " + shownText(path) + ": " + std::strerror(error);
 }
 
 // Takes a script's lines one at a time, as they are read, so that the first bad line stops the
@@ -275,6 +278,11 @@ class LineReader {
 
   // Text as it comes, cut anywhere; the lines it completes are parsed at once.
   void feed(std::string_view text) {
+    read_ += text.size();
+    if (read_ > kMaxScriptBytes) {
+      throw UsageError(shownText(fileName_) + ": a script may hold at most " +
+                       std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MB");
+    }
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
       pending_.append(text.substr(0, end));
       take(pending_);
@@ -298,16 +306,19 @@ class LineReader {
     try {
       std::optional<ScriptEvent> event = parseLine(withoutCarriageReturn(line));
       if (event) {
+        if (events_.size() == kMaxEvents) fail("more than 500000 events in one script");
         event->line = lineNumber_;
         events_.push_back(std::move(*event));
       }
     } catch (const LineError& error) {
-      throw UsageError(fileName_ + ":" + std::to_string(lineNumber_) + ": " + error.message);
+      throw UsageError(shownText(fileName_) + ":" + std::to_string(lineNumber_) + ": " +
+                       error.message);
     }
   }
 
   const std::string& fileName_;
   std::string pending_;
+  std::size_t read_ = 0;
   int lineNumber_ = 0;
   std::vector<ScriptEvent> events_;
 };

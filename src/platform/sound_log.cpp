@@ -1,10 +1,6 @@
 #include "platform/sound_log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
-
-#include "platform/errors.h"
 
 namespace platform {
 
@@ -26,23 +22,14 @@ std::string millis(Micros micros) {
   return text + "." + decimals;
 }
 
-std::ostream* openedOrThrow(std::ofstream& file, const std::string& path) {
-  errno = 0;
-  file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!file) {
-    const std::string reason = errno != 0 ? std::strerror(errno) : "cannot open the file";
-    throw UsageError("cannot write the sound log " + path + ": " + reason);
-  }
-  return &file;
-}
-
 void writeHeader(std::ostream& out) {
   out << "start_ms,hz,duration_ms\n";
 }
 
 }  // namespace
 
-SoundLog::SoundLog(const std::string& path) : out_(openedOrThrow(file_, path)) {
+SoundLog::SoundLog(const std::string& path)
+    : file_(std::make_unique<OutputFile>(path)), out_(&file_->stream()) {
   writeHeader(*out_);
 }
 

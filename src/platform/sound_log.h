@@ -1,23 +1,30 @@
 #pragma once
 // The sound log: CSV with the header `start_ms,hz,duration_ms`, one row for every sound as it
 // sounded (cut short by a stop, or never, when a stop dropped it from the queue).
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/speaker.h"
 
 namespace platform {
 
 class SoundLog : public SoundListener {
  public:
-  explicit SoundLog(const std::string& path);  // throws UsageError when it cannot open
+  explicit SoundLog(const std::string& path);  // throws FileError when it cannot open
   explicit SoundLog(std::ostream* out);
   void onSounded(const Sound& sound) override;
   void flush() { out_->flush(); }
+  // The file written, if any (for the machine to watch), and the end of the run: the file is
+  // closed and in place. Throws FileError.
+  OutputFile* file() const { return file_.get(); }
+  void close() {
+    if (file_) file_->close();
+  }
 
  private:
-  std::ofstream file_;
+  std::unique_ptr<OutputFile> file_;
   std::ostream* out_;
 };
 

@@ -34,14 +34,8 @@ double traceRandom(float value) {
   return std::strtod(text, nullptr);
 }
 
-Trace::Trace(const std::string& path) {
-  errno = 0;
-  file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-  if (!file_->is_open()) {
-    const char* reason = errno != 0 ? std::strerror(errno) : "cannot open it";
-    throw UsageError("cannot write the trace " + path + ": " + reason);
-  }
-  out_ = file_.get();
+Trace::Trace(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+  out_ = &file_->stream();
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
@@ -62,6 +56,10 @@ void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
 
 void Trace::flush() {
   if (out_ != nullptr) out_->flush();
+}
+
+void Trace::close() {
+  if (file_) file_->close();
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 // The game trace: JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cost_model.h"
+#include "platform/output_file.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ double traceRandom(float value);
 class Trace {
  public:
   Trace() = default;
-  // Opens the file for writing; throws UsageError when it cannot.
+  // Opens the file for writing (output_file.h); throws FileError when it cannot.
   explicit Trace(const std::string& path);
   // For tests: write to a stream owned by the caller.
   explicit Trace(std::ostream* out) : out_(out) {}
@@ -31,9 +31,13 @@ class Trace {
   // `fields` must be an object (or null); its members follow `ev` and `ms`.
   void write(std::string_view ev, Micros now, const TraceFields& fields = {});
   void flush();
+  // The file written, if any (for the machine to watch), and the end of the run: the file is
+  // closed and in place. Throws FileError.
+  OutputFile* file() const { return file_.get(); }
+  void close();
 
  private:
-  std::unique_ptr<std::ofstream> file_;
+  std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
 };
 

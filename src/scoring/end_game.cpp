@@ -61,9 +61,9 @@ core::Flow endGame(core::Game& game) {
   m.clearScreen();
   m.printText("Qual e o teu nome:", true);
   std::string name = m.inputLine();
-  insertEntry(game.highScores, entry, std::move(name), game.state.score);
-  saveHighScores(game);
-  traceSaved(game, entry);
+  // The row may differ from `entry` when another game has saved into the same directory since.
+  const int row = saveHighScores(game, HighScoreEntry{std::move(name), game.state.score});
+  if (row != 0) traceSaved(game, row);
   return core::Flow::MainMenu;
 }
 

@@ -11,11 +11,17 @@ namespace scoring {
 // is none. Any other failure stops the program with the error report.
 HighScoreTable loadHighScores(core::Game& game);
 
-// Writes the table to QZ.SCO; a failure stops the program with the error report and leaves the
-// previous file whole.
-void saveHighScores(core::Game& game);
+// Enters (name, score) into the table on disk (the game's own, unless another game has saved
+// into the same directory since) and writes it; the game's table becomes the table written.
+// Returns the row the entry took, 0 if none. A failure stops the program with the error report
+// and leaves the previous file whole.
+int saveHighScores(core::Game& game, const HighScoreEntry& entry);
 
 // Shows the message on the screen and on standard error and ends the program with exit code 1.
 [[noreturn]] void stopWithErrorReport(core::Game& game, const std::string& message);
+
+// The error report alone: the message on the screen, on a line of its own, and on standard
+// error.
+void showErrorReport(core::Game& game, const std::string& message);
 
 }  // namespace scoring

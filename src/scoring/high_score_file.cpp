@@ -4,38 +4,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <string_view>
+#include <optional>
 #include <system_error>
 #include <utility>
+
+#include "platform/directory_lock.h"
+#include "platform/whole_file.h"
 
 namespace scoring {
 namespace {
 
-constexpr std::string_view kTemporarySuffix = ".tmp";
+namespace fs = std::filesystem;
+using platform::Descriptor;
+using platform::FileCalls;
+using platform::reasonFor;
 
-std::string reasonFor(int error) {
-  return std::generic_category().message(error);
-}
+constexpr std::size_t kReadPiece = 4096;
 
-// Closes the descriptor on every way out of a function.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// A missing or wrong --dir is named itself, not the file in it.
+void checkDirectory(const fs::path& directory) {
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) != 0) {
+    throw HighScoreFileError(directory, "cannot open the directory: " + reasonFor(errno));
   }
-  int get() const { return fd_; }
-  bool isOpen() const { return fd_ >= 0; }
-  // Closes now, so that the error of the close itself can be seen.
-  int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_ = -1;
-};
+  if (!S_ISDIR(info.st_mode)) {
+    throw HighScoreFileError(directory, "cannot open the directory: " + reasonFor(ENOTDIR));
+  }
+}
 
 // A FIFO or a device in the file's place must not make the start-up hang, so the opening does
 // not block and anything but a regular file is refused.
@@ -47,105 +43,107 @@ int checkRegularFile(int fd) {
   return 0;
 }
 
-std::string readAll(const Descriptor& file, const std::filesystem::path& shown) {
+// As much of the file as a table needs, never more: a file of gigabytes costs no more than the
+// table at its start.
+std::string readTable(FileCalls& calls, const Descriptor& file, const fs::path& shown) {
   std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-    if (got == 0) return bytes;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw HighScoreFileError(shown, "cannot read: " + reasonFor(errno));
+  char piece[kReadPiece];
+  try {
+    while (!holdsWholeTable(bytes)) {
+      const ssize_t got = calls.read(file.get(), piece, sizeof piece);
+      if (got == 0) break;
+      if (got < 0) throw HighScoreFileError(shown, "cannot read: " + reasonFor(errno));
+      bytes.append(piece, static_cast<std::size_t>(got));
     }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+  } catch (const HighScoreFormatError& error) {
+    throw HighScoreFileError(shown, error.what());
   }
+  return bytes;
 }
 
 // The file's bytes, or nothing when there is no file of that name.
-std::optional<std::string> readIfExists(const std::filesystem::path& file) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+std::optional<std::string> readIfExists(FileCalls& calls, const fs::path& file,
+                                        const fs::path& shown) {
+  Descriptor fd(calls.open(file.string(), O_RDONLY | O_NONBLOCK));
   if (!fd.isOpen()) {
     if (errno == ENOENT) return std::nullopt;
-    throw HighScoreFileError(file, "cannot open: " + reasonFor(errno));
+    throw HighScoreFileError(shown, "cannot open: " + reasonFor(errno));
   }
   if (const int error = checkRegularFile(fd.get()); error != 0) {
-    throw HighScoreFileError(file, "cannot read: " + reasonFor(error));
+    throw HighScoreFileError(shown, "cannot read: " + reasonFor(error));
   }
-  return readAll(fd, file);
+  return readTable(calls, fd, shown);
 }
 
-// Writes the bytes, or as many as `limit` allows before it fails as a full disk would. Returns
-// 0 or the error number.
-int writeAll(int fd, std::string_view bytes, std::optional<std::size_t> limit) {
-  const std::size_t allowed = limit ? std::min(*limit, bytes.size()) : bytes.size();
-  std::size_t written = 0;
-  while (written < allowed) {
-    const ssize_t put = ::write(fd, bytes.data() + written, allowed - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+HighScoreTable parsed(const std::string& bytes, const fs::path& shown) {
+  try {
+    return parseHighScoreFile(bytes);
+  } catch (const HighScoreFormatError& error) {
+    throw HighScoreFileError(shown, error.what());
+  }
+}
+
+// Temporary files of ours that no save is writing: every save holds the lock while its own
+// exists, so under the lock any that is there was left by a save that was cut off.
+void removeStaleTemporaryFiles(const fs::path& real) {
+  const fs::path directory = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (platform::isTemporaryNameOf(real, name) &&
+        it->symlink_status(error).type() == fs::file_type::regular) {
+      ::unlink(it->path().c_str());
     }
-    written += static_cast<std::size_t>(put);
   }
-  return allowed < bytes.size() ? ENOSPC : 0;
-}
-
-// Writes, flushes and closes the temporary file; returns 0 or the error number. Whatever stands
-// at its name (left by a save that was cut off, or put there) is removed first and the file is
-// made anew: opening a FIFO there would wait for a reader for ever, and a link would carry the
-// table into the file it points to.
-int writeTemporaryFile(const std::filesystem::path& file, std::string_view bytes,
-                       std::optional<std::size_t> limit) {
-  ::unlink(file.c_str());
-  Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!fd.isOpen()) return errno;
-  if (const int error = writeAll(fd.get(), bytes, limit); error != 0) return error;
-  if (::fsync(fd.get()) != 0) return errno;
-  return fd.close();
-}
-
-// Makes the rename itself durable. The new file is already in place when this runs, so a
-// failure here is not reported: the table has been saved.
-void syncDirectory(const std::filesystem::path& directory) {
-  Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.isOpen()) ::fsync(fd.get());
 }
 
 }  // namespace
 
-HighScoreFileError::HighScoreFileError(const std::filesystem::path& file,
-                                       const std::string& problem)
-    : std::runtime_error(file.string() + ": " + problem) {}
-
-HighScoreFile::HighScoreFile(std::filesystem::path directory)
-    : directory_(directory.empty() ? std::filesystem::path(".") : std::move(directory)),
-      path_((directory_ / kHighScoreFileName).lexically_normal()) {}
+HighScoreFile::HighScoreFile(fs::path directory, FileCalls& calls)
+    : directory_(directory.empty() ? fs::path(".") : std::move(directory)),
+      path_((directory_ / kHighScoreFileName).lexically_normal()),
+      calls_(calls) {}
 
 HighScoreTable HighScoreFile::load() {
-  std::optional<std::string> bytes = readIfExists(path_);
+  checkDirectory(directory_);
+  const fs::path real = platform::followLinks(path_);
+  const platform::DirectoryLock lock(calls_, real.parent_path());
+  removeStaleTemporaryFiles(real);
+  std::optional<std::string> bytes = readIfExists(calls_, real, path_);
   if (!bytes) {
-    save(HighScoreTable{});
-    bytes = readIfExists(path_);
+    writeTable(real, HighScoreTable{});
+    bytes = readIfExists(calls_, real, path_);
     if (!bytes) throw HighScoreFileError(path_, "cannot open: " + reasonFor(ENOENT));
   }
-  try {
-    return parseHighScoreFile(*bytes);
-  } catch (const HighScoreFormatError& error) {
-    throw HighScoreFileError(path_, error.what());
-  }
+  return parsed(*bytes, path_);
+}
+
+SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry) {
+  const fs::path real = platform::followLinks(path_);
+  const platform::DirectoryLock lock(calls_, real.parent_path());
+  platform::checkReplaceable(calls_, real);
+  // The table on disk now: another game in the same directory may have saved since the start.
+  const std::optional<std::string> bytes = readIfExists(calls_, real, path_);
+  SavedEntry saved{bytes ? parsed(*bytes, path_) : known, 0};
+  saved.entry = qualifyingEntry(saved.table, entry.score);
+  if (saved.entry == 0) return saved;
+  insertEntry(saved.table, saved.entry, entry.name, entry.score);
+  writeTable(real, saved.table);
+  return saved;
 }
 
 void HighScoreFile::save(const HighScoreTable& table) {
-  const std::optional<std::size_t> limit = std::exchange(failAfterBytes_, std::nullopt);
-  std::filesystem::path temporary = path_;
-  temporary += kTemporarySuffix;
-  int error = writeTemporaryFile(temporary, formatHighScoreFile(table), limit);
-  if (error == 0 && ::rename(temporary.c_str(), path_.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    throw HighScoreFileError(path_, "cannot write: " + reasonFor(error));
-  }
-  syncDirectory(directory_);
+  const fs::path real = platform::followLinks(path_);
+  const platform::DirectoryLock lock(calls_, real.parent_path());
+  platform::checkReplaceable(calls_, real);
+  writeTable(real, table);
+}
+
+void HighScoreFile::writeTable(const fs::path& real, const HighScoreTable& table) {
+  platform::WholeFile file(calls_, real);
+  file.begin();
+  file.write(formatHighScoreFile(table));
+  file.commit();
 }
 
 }  // namespace scoring

@@ -1,49 +1,59 @@
 #pragma once
 // The file QZ.SCO on disk: read once at start-up (created when it is missing) and rewritten
 // whole after a name has been entered.
-#include <cstddef>
+//
+// Several games may share one directory. A save holds a lock on the directory (the one the file
+// really lives in) from reading the table on disk to the rename of the new one, and enters its
+// name into the table that is on disk then, so that no game's entry is lost to another's.
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "platform/file_calls.h"
+#include "platform/file_error.h"
 #include "scoring/high_scores.h"
 
 namespace scoring {
 
-// The message names the file and what went wrong, e.g. "QZ.SCO: the file ends before its tenth
-// line" or "dir/QZ.SCO: cannot write: No space left on device".
-class HighScoreFileError : public std::runtime_error {
- public:
-  HighScoreFileError(const std::filesystem::path& file, const std::string& problem);
+// The message names the file (or the directory) and what went wrong, e.g. "QZ.SCO: the file
+// ends before its tenth line" or "dir/QZ.SCO: cannot write: No space left on device".
+using HighScoreFileError = platform::FileError;
+
+// What a save of an entry has written: the whole table, and the row (1..5) the entry took in
+// it, 0 when the table on disk had meanwhile filled with better scores.
+struct SavedEntry {
+  HighScoreTable table;
+  int entry = 0;
 };
 
 class HighScoreFile {
  public:
-  explicit HighScoreFile(std::filesystem::path directory);
+  explicit HighScoreFile(std::filesystem::path directory,
+                         platform::FileCalls& calls = platform::systemFileCalls());
 
   // "QZ.SCO" in the directory; just "QZ.SCO" for the current one.
   const std::filesystem::path& path() const { return path_; }
 
-  // Reads the table. A missing file is first created with five empty entries. Every other
-  // failure (unreadable, a directory, bad content) throws HighScoreFileError and changes
-  // nothing on disk.
+  // Reads the table. A missing file is first created with five empty entries; temporary files
+  // left by a save that was cut off are removed. Every other failure (a missing directory, an
+  // unreadable file, a directory, bad content) throws HighScoreFileError and changes nothing
+  // on disk. Only as much of the file is read as a table needs.
   HighScoreTable load();
 
-  // Replaces the file by the table's bytes through a temporary file in the same directory, so
-  // that a failure (thrown as HighScoreFileError) leaves the previous file whole and no
-  // temporary file behind.
+  // Enters (name, score) into the table on disk, which is `known` unless another game has
+  // saved since this one loaded it, and writes the result. A file marked read-only, or that
+  // this user may not write, is left as it is, and so is the file after any failure: both
+  // throw HighScoreFileError and leave no temporary file behind.
+  SavedEntry saveEntry(const HighScoreTable& known, const HighScoreEntry& entry);
+
+  // Replaces the file by the table's bytes, with the same care.
   void save(const HighScoreTable& table);
 
-  // Test hook: the next write of the file (a save, or the creation of a missing file) fails
-  // after `bytes` bytes of the temporary file, as on a full disk. A table whose bytes fit is
-  // written as usual. Either way the hook is used up.
-  void failNextWriteAfter(std::size_t bytes) { failAfterBytes_ = bytes; }
-
  private:
+  void writeTable(const std::filesystem::path& real, const HighScoreTable& table);
+
   std::filesystem::path directory_;
   std::filesystem::path path_;
-  std::optional<std::size_t> failAfterBytes_;
+  platform::FileCalls& calls_;
 };
 
 }  // namespace scoring

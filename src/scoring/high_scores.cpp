@@ -69,6 +69,11 @@ std::string quoteForMessage(std::string_view text) {
   return quoted + "'";
 }
 
+[[noreturn]] void rejectLongLine(std::size_t lineNumber) {
+  throw HighScoreFormatError("line " + std::to_string(lineNumber) + " is longer than " +
+                             std::to_string(kLongestScoreFileLine) + " characters");
+}
+
 [[noreturn]] void rejectScore(std::string_view text, std::size_t lineNumber) {
   throw HighScoreFormatError("line " + std::to_string(lineNumber) + ": " + quoteForMessage(text) +
                              " is not a score");
@@ -102,9 +107,30 @@ std::string formatHighScoreFile(const HighScoreTable& table) {
   return bytes + kEndMark;
 }
 
+bool holdsWholeTable(std::string_view bytes) {
+  std::size_t lineEnds = 0;
+  std::size_t lineLength = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == kEndMark) return true;
+    if (c == '\r' || c == '\n') {
+      // A CR LF is one line end: the LF after a CR ends nothing more.
+      if (c == '\n' && at > 0 && bytes[at - 1] == '\r') continue;
+      if (++lineEnds == kFileLines) return true;
+      lineLength = 0;
+      continue;
+    }
+    if (++lineLength > kLongestScoreFileLine) rejectLongLine(lineEnds + 1);
+  }
+  return false;
+}
+
 HighScoreTable parseHighScoreFile(std::string_view bytes) {
   const std::string_view text = bytes.substr(0, bytes.find(kEndMark));
   const std::vector<std::string_view> lines = firstLines(text, kFileLines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() > kLongestScoreFileLine) rejectLongLine(i + 1);
+  }
   if (lines.size() < kFileLines) throw HighScoreFormatError("the file ends before its tenth line");
   HighScoreTable table;
   for (std::size_t i = 0; i < table.size(); ++i) {

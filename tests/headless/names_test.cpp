@@ -1,9 +1,10 @@
-// Names as players type them, through the headless mode: the player's game of
-// scripts/player_game.script with other name lines. Each name is saved to QZ.SCO byte for byte,
-// and at the next start the menu lists it in its 25-character field, while an entry whose score
-// is 0 stays off the list whatever its name.
+// Names as players type them, through the headless mode: the short game of
+// scripts/short_game.script with the name lines of each case. Each name is saved to QZ.SCO byte
+// for byte, and at the next start the menu lists it in its 25-character field, while an entry
+// whose score is 0 stays off the list whatever its name.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -23,10 +24,9 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const fs::path kPlayerGame = testing_support::playerGameScript();
-constexpr int kPlayerScore = 405;
-// On disk before the game: the player's score goes in above Eva; Zeca's 0 keeps him unlisted.
-const scoring::HighScoreTable kOldTable = {{{"Eva", 300}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};
+// On disk before the game: any score of 2 or more goes in above Eva; Zeca's 0 keeps him
+// unlisted.
+const scoring::HighScoreTable kOldTable = {{{"Eva", 1}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};
 
 // Every printable character in turn, the blank first, as many as asked for.
 std::string printableRun(std::size_t length) {
@@ -43,16 +43,9 @@ std::string times(const std::string& part, int count) {
   return all;
 }
 
-// The player's game with these lines at the name prompt in place of its own.
-std::string playerGameTyping(const std::string& nameLines) {
-  std::istringstream original(readFile(kPlayerGame));
-  std::string script;
-  std::string line;
-  while (std::getline(original, line)) {
-    if (line.rfind("on line ", 0) == 0 || line.rfind("on menu 2 ", 0) == 0) continue;
-    script += line + "\n";
-  }
-  return script + nameLines + "on menu 2 quit\n";
+// The short game with these lines at the name prompt.
+std::string shortGameTyping(const std::string& nameLines) {
+  return readFile(testing_support::shortGameScript()) + nameLines + "on menu 2 quit\n";
 }
 
 std::string savedName(const std::string& trace) {
@@ -75,6 +68,13 @@ std::vector<std::string> menuRowsAtTheNextStart(const fs::path& dir) {
   for (int row = 17; row <= 21; ++row)
     rows.push_back(testing_support::textAt(machine.screen(), row, 1, 40));
   return rows;
+}
+
+// A score right-aligned in five places, a blank, the name field, after the menu's indent.
+std::string menuRow(int score, const std::string& field) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%5d", score);
+  return "    " + std::string(number) + " " + field;
 }
 
 std::string paddedRow(const std::string& text) {
@@ -114,14 +114,17 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     writeFile(dir / "QZ.SCO", scoring::formatHighScoreFile(kOldTable));
-    writeFile(dir / "s.script", playerGameTyping(c.nameLines));
+    writeFile(dir / "s.script", shortGameTyping(c.nameLines));
     const auto run =
         runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(savedName(readFile(dir / "t.jsonl")), platform::toUtf8(c.name));
+    const std::string trace = readFile(dir / "t.jsonl");
+    EXPECT_EQ(savedName(trace), platform::toUtf8(c.name));
+    const int score = testing_support::gameOverScore(trace);
+    ASSERT_GE(score, 2) << "the short game must score above Eva";
 
     scoring::HighScoreTable expected = kOldTable;
-    scoring::insertEntry(expected, 1, c.name, kPlayerScore);
+    scoring::insertEntry(expected, 1, c.name, score);
     EXPECT_EQ(readFile(dir / "QZ.SCO"), scoring::formatHighScoreFile(expected));
 
     std::string field = c.name.substr(0, 25);
@@ -129,8 +132,8 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
     const std::vector<std::string> rows = {
         paddedRow("****** Boas Marcas ******"),
         paddedRow(""),
-        paddedRow("      405 " + field),
-        paddedRow("      300 Eva" + std::string(22, ' ')),
+        paddedRow(menuRow(score, field)),
+        paddedRow(menuRow(1, "Eva" + std::string(22, ' '))),
         paddedRow(""),  // Zeca, with a score of 0
     };
     EXPECT_EQ(menuRowsAtTheNextStart(dir.path()), rows);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
@@ -48,6 +49,21 @@ RunResult runPiramelo(const std::vector<std::string>& args, const std::filesyste
 
 std::filesystem::path playerGameScript() {
   return std::filesystem::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "player_game.script";
+}
+
+std::filesystem::path shortGameScript() {
+  return std::filesystem::path(PIRAMELO_TEST_DATA) / "headless" / "scripts" / "short_game.script";
+}
+
+int gameOverScore(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string line;
+  int score = -1;
+  while (std::getline(lines, line)) {
+    const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
+    if (record.is_object() && record.value("ev", "") == "gameover") score = record["score"];
+  }
+  return score;
 }
 
 std::string readFile(const std::filesystem::path& path) {

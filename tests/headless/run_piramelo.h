@@ -31,6 +31,11 @@ RunResult runPiramelo(const std::vector<std::string>& args, const std::filesyste
 
 // The planned player's game that finishes round 1 and enters a name (tests/headless/scripts).
 std::filesystem::path playerGameScript();
+// A short player's game that scores a little and answers "Y" at the high-score question; the
+// name is left to the test (tests/headless/scripts/short_game.script).
+std::filesystem::path shortGameScript();
+// The score of the last `gameover` record of a trace, -1 if there is none.
+int gameOverScore(const std::string& trace);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);

@@ -6,11 +6,17 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "../support/failing_file_calls.h"
+#include "../support/screen_text.h"
+#include "core/program.h"
 #include "run_piramelo.h"
 #include "scoring/high_scores.h"
 
@@ -22,7 +28,11 @@ using testing_support::runPiramelo;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
-const fs::path kPlayerGame = testing_support::playerGameScript();
+// The short game with a name typed at the prompt.
+std::string shortGameNamed(const std::string& name) {
+  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+         "\non line key enter\non menu 2 quit\n";
+}
 
 std::set<std::string> entries(const fs::path& dir) {
   std::set<std::string> names;
@@ -33,12 +43,12 @@ std::set<std::string> entries(const fs::path& dir) {
   return names;
 }
 
-// A table whose names are long enough that the next save needs more than 512 bytes.
+// A table whose names are long enough that the next save needs more than 512 bytes, and whose
+// scores any game of 2 points or more beats.
 std::string tableWithLongNames() {
   scoring::HighScoreTable table;
   for (int i = 0; i < scoring::kHighScoreEntries; ++i)
-    table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)),
-                                          400 - 50 * i};
+    table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)), 1};
   return scoring::formatHighScoreFile(table);
 }
 
@@ -46,12 +56,13 @@ std::string quoted(const std::string& s) {
   return "'" + s + "'";
 }
 
-// Runs the player's game with files limited to 512 bytes (the shell's `ulimit -f 1`) and the
-// signal of an oversized write ignored, so that the write fails as a full disk would.
+// Runs the short game with files limited to 512 bytes (the shell's `ulimit -f 1`): the program
+// itself sees to it that a write past the limit fails as a full disk would.
 testing_support::RunResult runWithFileSizeLimit(const fs::path& dir) {
-  const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && trap '' XFSZ && " +
-                              quoted(PIRAMELO_BINARY) + " --headless --script " +
-                              quoted(kPlayerGame.string()) + " >.stdout 2>.stderr";
+  writeFile(dir / "s.script", shortGameNamed("Ana"));
+  const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && " +
+                              quoted(PIRAMELO_BINARY) +
+                              " --headless --script s.script >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
   testing_support::RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,7 +78,7 @@ TEST(SaveFaults, AWriteCutOffHalfWayStopsTheGameAndTheOldTableStaysWhole) {
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_NE(run.err.find("QZ.SCO: cannot write: File too large"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
-  EXPECT_EQ(entries(dir.path()), std::set<std::string>{"QZ.SCO"});
+  EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"QZ.SCO", "s.script"}));
 }
 
 struct StartCase {
@@ -82,6 +93,8 @@ TEST(SaveFaults, AScoreFileThatIsNoFileStopsTheStartAndStays) {
        "QZ.SCO: cannot read: Is a directory"},
       {"a FIFO", [](const fs::path& d) { ::mkfifo((d / "QZ.SCO").c_str(), 0600); },
        "QZ.SCO: cannot read: Invalid argument"},
+      {"a link to itself", [](const fs::path& d) { fs::create_symlink("QZ.SCO", d / "QZ.SCO"); },
+       "QZ.SCO: cannot open: Too many levels of symbolic links"},
   };
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,20 +109,85 @@ TEST(SaveFaults, AScoreFileThatIsNoFileStopsTheStartAndStays) {
   }
 }
 
+// The system refuses the opening (as permission bits would for anyone but root): the game
+// stops at its start with the error report, and the file stays.
 TEST(SaveFaults, AnUnreadableScoreFileStopsTheStartAndStays) {
   TempDir dir;
   const std::string old = tableWithLongNames();
   writeFile(dir / "QZ.SCO", old);
-  fs::permissions(dir / "QZ.SCO", fs::perms::none);
-  if (std::ifstream(dir / "QZ.SCO").good()) {
-    fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
-    GTEST_SKIP() << "permission bits do not stop this user's reads (root)";
-  }
-  const auto run = runPiramelo({"--headless", "--max-ms", "60000"}, dir.path());
-  fs::permissions(dir / "QZ.SCO", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("QZ.SCO: cannot open: Permission denied"), std::string::npos) << run.err;
+  testing_support::FailingFileCalls calls;
+  calls.failOn(platform::FileCall::Open, EACCES, 1, "QZ.SCO");
+  platform::Machine machine;
+  core::GameConfig config{dir.path()};
+  config.fileCalls = &calls;
+  core::Game game(machine, config);
+  ::testing::internal::CaptureStderr();
+  const int code = core::runToExit(game);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  const std::string message = (dir / "QZ.SCO").string() + ": cannot open: Permission denied";
+  EXPECT_NE(err.find(message), std::string::npos) << err;
+  EXPECT_EQ(testing_support::textAt(machine.screen(), 1, 1, 40).rfind(message.substr(0, 40), 0),
+            0u);
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+}
+
+struct SaveCase {
+  std::string what;
+  std::function<void(const fs::path&)> prepare;  // done to a directory that holds the table
+  int code;
+  std::string message;  // "" for a save that goes through
+};
+
+mode_t modeOf(const fs::path& file) {
+  struct stat info {};
+  ::stat(file.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// What stands at QZ.SCO when a game is saved, through the whole program.
+TEST(SaveFaults, TheScoreFileKeepsWhatItIs) {
+  const std::vector<SaveCase> cases = {
+      {"marked read-only", [](const fs::path& d) { ::chmod((d / "QZ.SCO").c_str(), 0444); }, 1,
+       "QZ.SCO: cannot write: the file is read-only"},
+      {"private", [](const fs::path& d) { ::chmod((d / "QZ.SCO").c_str(), 0600); }, 0, ""},
+      {"left with a temporary file by a save that was cut off",
+       [](const fs::path& d) { writeFile(d / "QZ.SCO.tmp-a1B2c3", "half a table"); }, 0, ""},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string old = tableWithLongNames();
+    writeFile(dir / "QZ.SCO", old);
+    writeFile(dir / "s.script", shortGameNamed("Ana"));
+    c.prepare(dir.path());
+    const mode_t mode = modeOf(dir / "QZ.SCO");
+    const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
+    EXPECT_EQ(run.exitCode, c.code) << run.err;
+    EXPECT_EQ(modeOf(dir / "QZ.SCO"), mode);
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"QZ.SCO", "s.script"}));
+    if (c.message.empty()) {
+      EXPECT_NE(readFile(dir / "QZ.SCO").find("Ana\r\n"), std::string::npos);
+    } else {
+      EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+      EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
+    }
+  }
+}
+
+// A link read at the start is the file written at the save: the link stays, its target
+// takes the new table.
+TEST(SaveFaults, ALinkedScoreFileStaysALink) {
+  TempDir dir;
+  fs::create_directory(dir / "shared");
+  writeFile(dir / "shared" / "scores", tableWithLongNames());
+  fs::create_symlink("shared/scores", dir / "QZ.SCO");
+  writeFile(dir / "s.script", shortGameNamed("Ana"));
+  const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "QZ.SCO"));
+  EXPECT_EQ(readFile(dir / "shared" / "scores").rfind("Ana\r\n", 0), 0u);
+  EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"scores"});
 }
 
 TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
@@ -118,7 +196,8 @@ TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
   const auto run =
       runPiramelo({"--headless", "--dir", "plain.txt", "--max-ms", "60000"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("plain.txt/QZ.SCO: cannot open: Not a directory"), std::string::npos)
+  EXPECT_NE(run.err.find("plain.txt: cannot open the directory: Not a directory"),
+            std::string::npos)
       << run.err;
   EXPECT_EQ(readFile(dir / "plain.txt"), "text");
 }

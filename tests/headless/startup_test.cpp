@@ -108,8 +108,6 @@ TEST(Startup, UsageErrorsEndWithCodeTwoAndSayWhatIsWrong) {
       {{"--headless", "--script="}, "", "option --script needs FILE"},
       {{"--headless", "--max-ms", "99999999999999999999"}, "", "'99999999999999999999'"},
       {{"--headless", "--max-ms", "1.0005"}, "", "'1.0005'"},
-      {{"--headless", "--trace", "no/such/dir/t.jsonl"}, "", "cannot write the trace no/such"},
-      {{"--headless", "--sound-log", "."}, "", "cannot write the sound log ."},
       {{"--headless", "--script", "s.script"},
        "on menu stick A 300 0\n",
        "s.script:1: stick value 300 out of range 0..255"},

@@ -103,7 +103,9 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--trace", "--headless"}, "option --trace needs FILE"},
       {{"--dir"}, "option --dir needs DIR"},
       {{"--max-ms"}, "option --max-ms needs MS"},
-      {{"--max-ms", "-5"}, "option --max-ms needs MS"},
+      {{"--max-ms", "-5"},
+       "option --max-ms needs a number of milliseconds (up to three decimals), not '-5'"},
+      {{"--max-ms", "-1", "--headless"}, "not '-1'"},
       {{"--max-ms", "ten"}, "option --max-ms needs a number of milliseconds"},
       {{"--max-ms=1.2345"}, "'1.2345'"},
       {{"--max-ms=1e6"}, "'1e6'"},
@@ -116,7 +118,9 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--scale=x"}, "not 'x'"},
       {{"--volume", "101"}, "option --volume needs a whole number from 0 to 100, not '101'"},
       {{"--volume=0100"}, "not '0100'"},
-      {{"--volume", "-1"}, "option --volume needs N"},
+      {{"--volume", "-1"}, "option --volume needs a whole number from 0 to 100, not '-1'"},
+      {{"--scale", "-3"}, "option --scale needs a whole number from 1 to 10, not '-3'"},
+      {{"bad\x1b[0m"}, "unexpected argument 'bad\\x1B[0m'"},
       {{"--mute=1"}, "option --mute takes no argument"},
   };
   for (const BadArgs& c : cases) {

@@ -1,4 +1,5 @@
 #include "platform/png_shot.h"
+#include "platform/file_error.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -130,7 +131,7 @@ class Shot : public ::testing::Test {
 
 TEST_F(Shot, ReadsBackAsFourColoursAndThePixelValues) {
   const std::string file = path("png_shot_test.png");
-  ASSERT_TRUE(writeShot(file, screen_));
+  writeShot(file, screen_);
   Decoded png;
   ASSERT_TRUE(decode(file, png));
   EXPECT_EQ(png.width, 320u);
@@ -153,8 +154,8 @@ TEST_F(Shot, ReadsBackAsFourColoursAndThePixelValues) {
 TEST_F(Shot, HoldsOnlyThePictureSoTheBytesRepeat) {
   const std::string first = path("png_shot_test_1.png");
   const std::string second = path("png_shot_test_2.png");
-  ASSERT_TRUE(writeShot(first, screen_));
-  ASSERT_TRUE(writeShot(second, screen_));
+  writeShot(first, screen_);
+  writeShot(second, screen_);
   EXPECT_EQ(bytesOf(first), bytesOf(second));
   const std::vector<std::string> types = chunkTypes(bytesOf(first));
   ASSERT_GE(types.size(), 4u);
@@ -168,23 +169,41 @@ TEST_F(Shot, HoldsOnlyThePictureSoTheBytesRepeat) {
 TEST_F(Shot, OtherColoursGiveAnotherTable) {
   const std::string file = path("png_shot_test_colors.png");
   screen_.setColors(14, 1);
-  ASSERT_TRUE(writeShot(file, screen_));
+  writeShot(file, screen_);
   Decoded png;
   ASSERT_TRUE(decode(file, png));
   const std::array<Rgb, 4> table = colorTable(14, 1);
   EXPECT_EQ(png.palette, std::vector<Rgb>(table.begin(), table.end()));
 }
 
-TEST_F(Shot, AFailedWriteLeavesNoFile) {
+std::string failureOf(const std::string& file, const Screen& screen) {
+  try {
+    writeShot(file, screen);
+  } catch (const FileError& error) {
+    return error.what();
+  }
+  return "(written)";
+}
+
+TEST_F(Shot, AFailedWriteSaysWhyAndLeavesNoFile) {
   const std::string missingDir = path("png_shot_no_dir/shot.png");
-  EXPECT_FALSE(writeShot(missingDir, screen_));
+  EXPECT_EQ(failureOf(missingDir, screen_),
+            missingDir + ": cannot write: No such file or directory");
   EXPECT_FALSE(exists(missingDir));
   // The picture is made but cannot take the place of a directory.
   const std::string directory = ::testing::TempDir() + "png_shot_test_dir";
   std::filesystem::create_directory(directory);
-  EXPECT_FALSE(writeShot(directory, screen_));
-  EXPECT_FALSE(exists(directory + ".tmp"));
+  EXPECT_EQ(failureOf(directory, screen_), directory + ": cannot write: Is a directory");
+  EXPECT_TRUE(std::filesystem::is_empty(directory));
   std::filesystem::remove(directory);
+}
+
+// A device is written as it stands, never replaced by a file of the same name.
+TEST_F(Shot, ADeviceIsWrittenNotReplaced) {
+  writeShot("/dev/null", screen_);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(failureOf("/dev/full", screen_), "/dev/full: cannot write: No space left on device");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/recorder.h"
 
+#include "platform/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -194,11 +196,11 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   EXPECT_TRUE(player.finished());
 }
 
-TEST(Recorder, ADisabledRecorderWritesNothingAndAnUnwritablePathIsAUsageError) {
+TEST(Recorder, ADisabledRecorderWritesNothingAndAnUnwritablePathIsAFileError) {
   Recorder none;
   EXPECT_FALSE(none.enabled());
   none.key(0, "8");
-  EXPECT_THROW(Recorder{std::string("/nonexistent-dir/rec.script")}, UsageError);
+  EXPECT_THROW(Recorder{std::string("/nonexistent-dir/rec.script")}, FileError);
 }
 
 }  // namespace

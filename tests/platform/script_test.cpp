@@ -159,6 +159,11 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheFault) {
       {"on menu shot", "missing FILE after shot"},
       {"on menu quit now", "extra argument 'now' after quit"},
       {"at 1 key " + std::string(4096, 'a'), "line longer than 4096 characters"},
+      // Control bytes are shown escaped: no escape sequence reaches the terminal, no NUL cuts
+      // the message.
+      {"at 1 key \x1b[2J", "unknown key '\\x1B[2J'"},
+      {std::string("on menu key a\0b", 15), "unknown key 'a\\x00b'"},
+      {"on me\x7fnu quit", "unknown point 'me\\x7Fnu'"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.line);

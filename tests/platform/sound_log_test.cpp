@@ -1,5 +1,7 @@
 #include "platform/sound_log.h"
 
+#include "platform/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,6 +69,7 @@ TEST(SoundLog, WritesRowsToAFileInTheOrderHeard) {
     log.onSounded(Sound{0, 80, 54945});
     log.onSounded(Sound{54945, 90, 54945});
     log.onSounded(Sound{60000, -1, 0});
+    log.close();
   }
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -74,15 +77,14 @@ TEST(SoundLog, WritesRowsToAFileInTheOrderHeard) {
   std::remove(path.c_str());
 }
 
-TEST(SoundLog, AFileThatCannotBeOpenedIsAUsageError) {
+TEST(SoundLog, AFileThatCannotBeOpenedIsAFileErrorThatSaysWhy) {
   const std::string path = testing::TempDir() + "no_such_directory/sound.csv";
   try {
     SoundLog log(path);
-    FAIL() << "expected a usage error";
-  } catch (const UsageError& error) {
+    FAIL() << "expected a file error";
+  } catch (const FileError& error) {
     const std::string message = error.what();
-    EXPECT_EQ(message.rfind("cannot write the sound log " + path + ": ", 0), 0u) << message;
-    EXPECT_GT(message.size(), ("cannot write the sound log " + path + ": ").size()) << message;
+    EXPECT_EQ(message, path + ": cannot write: No such file or directory");
   }
 }
 

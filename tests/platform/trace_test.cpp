@@ -1,5 +1,7 @@
 #include "platform/trace.h"
 
+#include "platform/file_error.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,14 +108,13 @@ TEST(TraceRandom, NineDigitsGiveBackTheFloat) {
   EXPECT_EQ(traceRandom(5.96046448e-08f), 5.96046448e-08);
 }
 
-TEST(TraceFile, AFileThatCannotBeOpenedIsAUsageError) {
+TEST(TraceFile, AFileThatCannotBeOpenedIsAFileError) {
   const std::string path = ::testing::TempDir() + "no_such_dir/trace.jsonl";
   try {
     Trace trace(path);
     FAIL() << "no error";
-  } catch (const UsageError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("cannot write the trace " + path + ": ", 0), 0u)
-        << error.what();
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()), path + ": cannot write: No such file or directory");
   }
 }
 

@@ -3,16 +3,20 @@
 // standard error, exit code 1, and what was on disk stays as it was.
 #include "scoring/end_game.h"
 
+#include "scoring/high_score_file.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "../headless/run_piramelo.h"
+#include "../support/failing_file_calls.h"
 #include "../support/screen_text.h"
 #include "core/program.h"
 #include "platform/errors.h"
@@ -24,9 +28,13 @@ namespace fs = std::filesystem;
 using platform::Point;
 using testing_support::readFile;
 
-const fs::path kPlayerGame = testing_support::playerGameScript();
-// The player's game scores 405, which takes entry 1 of this table.
-const HighScoreTable kOldTable = {{{"Eva", 300}, {"Rui", 200}, {"Lia", 100}, {"Ana", 50}, {"", 0}}};
+// The short game scores more than 1, which takes entry 1 of this table.
+const HighScoreTable kOldTable = {{{"Eva", 1}, {"Rui", 1}, {"Lia", 1}, {"Ana", 1}, {"", 0}}};
+
+std::string shortGameNamed(const std::string& name) {
+  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+         "\non line key enter\non menu 2 quit\n";
+}
 
 // Does something to the files once the game asks whether the player wants to enter a name.
 class AtTheQuestion : public platform::Host {
@@ -53,6 +61,7 @@ std::string screenText(const platform::Screen& screen) {
 
 struct GameEnd {
   int code = -1;
+  int score = 0;
   std::string screen;
   std::string err;
 };
@@ -65,11 +74,14 @@ class SaveAfterAFault : public ::testing::Test {
   }
   void TearDown() override { fs::permissions(dir.path(), fs::perms::owner_all); }
 
-  GameEnd play(std::function<void()> fault) {
+  GameEnd play(std::function<void()> fault, platform::FileCalls* calls = nullptr) {
     AtTheQuestion host(std::move(fault));
     platform::Machine machine(platform::MachineConfig{}, &host);
-    machine.setScript(platform::ScriptPlayer(platform::loadScript(kPlayerGame.string())));
-    core::Game game(machine, core::GameConfig{dir.path()});
+    machine.setScript(
+        platform::ScriptPlayer(platform::parseScript(shortGameNamed("Ana Zumo"), "short")));
+    core::GameConfig config{dir.path()};
+    config.fileCalls = calls;
+    core::Game game(machine, config);
     GameEnd end;
     ::testing::internal::CaptureStderr();
     try {
@@ -79,13 +91,17 @@ class SaveAfterAFault : public ::testing::Test {
       end.code = exit.code;
     }
     end.err = ::testing::internal::GetCapturedStderr();
+    end.score = game.state.score;
     end.screen = screenText(machine.screen());
     return end;
   }
 
   fs::path scoreFile() const { return dir.path() / kHighScoreFileName; }
   bool noTemporaryFile() const {
-    return !fs::exists(fs::symlink_status(scoreFile().string() + ".tmp"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().rfind("QZ.SCO.tmp-", 0) == 0) return false;
+    }
+    return true;
   }
 
   testing_support::TempDir dir;
@@ -107,19 +123,36 @@ TEST_F(SaveAfterAFault, ADirectoryInPlaceOfTheFileStopsTheGameAndStays) {
   EXPECT_TRUE(noTemporaryFile());
 }
 
+// A directory the player may not write: the system refuses the temporary file.
 TEST_F(SaveAfterAFault, AReadOnlyDirectoryStopsTheGameAndTheOldTableStaysWhole) {
-  const GameEnd end =
-      play([&] { fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec); });
-  if (end.code == platform::kExitNormal) {
-    GTEST_SKIP() << "permission bits do not stop this user's writes (root); "
-                    "SaveFaults.AWriteCutOffHalfWay... covers a failed save in a game";
-  }
+  testing_support::FailingFileCalls calls;
+  calls.failOn(platform::FileCall::Open, EACCES, 1, ".tmp-");
+  const GameEnd end = play([] {}, &calls);
   EXPECT_EQ(end.code, platform::kExitError);
-  EXPECT_NE(end.screen.find(scoreFile().string() + ": cannot write: Permission denied"),
-            std::string::npos)
-      << end.screen;
+  const std::string message = scoreFile().string() + ": cannot write: Permission denied";
+  EXPECT_NE(end.screen.find(message), std::string::npos) << end.screen;
+  EXPECT_NE(end.err.find(message), std::string::npos) << end.err;
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(kOldTable));
   EXPECT_TRUE(noTemporaryFile());
+}
+
+TEST_F(SaveAfterAFault, AFileMarkedReadOnlyStopsTheGameAndStays) {
+  const GameEnd end = play([&] { ::chmod(scoreFile().c_str(), 0444); });
+  const std::string message = scoreFile().string() + ": cannot write: the file is read-only";
+  EXPECT_EQ(end.code, platform::kExitError);
+  EXPECT_NE(end.screen.find(message), std::string::npos) << end.screen;
+  EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(kOldTable));
+  EXPECT_TRUE(noTemporaryFile());
+}
+
+// Another game saved into the directory while this one was played: both entries stay.
+TEST_F(SaveAfterAFault, AnEntrySavedMeanwhileByAnotherGameIsKept) {
+  const GameEnd end = play([&] { HighScoreFile(dir.path()).saveEntry(kOldTable, {"Bia", 900}); });
+  ASSERT_EQ(end.code, platform::kExitNormal) << end.err;
+  HighScoreTable expected = kOldTable;
+  insertEntry(expected, 1, "Bia", 900);
+  insertEntry(expected, qualifyingEntry(expected, end.score), "Ana Zumo", end.score);
+  EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
 }
 
 TEST_F(SaveAfterAFault, AFifoAtTheTemporaryNameNeitherStopsNorHoldsUpTheSave) {
@@ -134,8 +167,9 @@ TEST_F(SaveAfterAFault, AFifoAtTheTemporaryNameNeitherStopsNorHoldsUpTheSave) {
   ::close(reader);
   EXPECT_EQ(end.code, platform::kExitNormal) << end.err;
   HighScoreTable expected = kOldTable;
-  insertEntry(expected, 1, "Ana Zumo", 405);
+  insertEntry(expected, 1, "Ana Zumo", end.score);
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
+  EXPECT_TRUE(fs::is_fifo(temporary));
   EXPECT_TRUE(noTemporaryFile());
 }
 

@@ -154,6 +154,9 @@ TEST(HighScoreFileReading, BadFilesAreRefusedWithWhatIsWrong) {
        "line 4: '" + repeated("9", 20) + "...' is not a score"},
       {"Ana\r\nx\r\n" + repeated("\r\n 0 \r\n", 4), "line 2: 'x' is not a score"},
       {repeated("\r\n 0 \r\n", 4) + "\r\n 0x", "line 10: '0x' is not a score"},
+      {repeated("x", 4097) + fresh, "line 1 is longer than 4096 characters"},
+      {repeated("\r\n 0 \r\n", 4) + "\r\n" + repeated(" ", 4097),
+       "line 10 is longer than 4096 characters"},
   };
   for (const RejectCase& c : cases) {
     try {
@@ -163,6 +166,31 @@ TEST(HighScoreFileReading, BadFilesAreRefusedWithWhatIsWrong) {
       EXPECT_EQ(std::string(error.what()), c.message);
     }
   }
+}
+
+struct WholeTableCase {
+  std::string what;
+  std::string bytes;
+  bool whole;
+};
+
+// A reader takes a file only as far as this says, so a file of any size costs a table's bytes.
+TEST(HighScoreFileReading, TheTableEndsAtTheTenthLineOrTheEndMark) {
+  const std::string fresh = formatHighScoreFile(HighScoreTable{});
+  const std::vector<WholeTableCase> cases = {
+      {"nothing yet", "", false},
+      {"nine lines", repeated("\r\n 0 \r\n", 4) + "\r\n", false},
+      {"the tenth line end", repeated("\r\n 0 \r\n", 5), true},
+      {"ten lone line ends", repeated("\n", 10), true},
+      {"CR LF counts once", repeated("\r\n", 9), false},
+      {"the end mark", "Ana\x1a", true},
+      {"a whole file", fresh, true},
+      {"a long line still within bounds", repeated("x", 4096), false},
+  };
+  for (const WholeTableCase& c : cases)
+    EXPECT_EQ(holdsWholeTable(c.bytes), c.whole) << c.what;
+  EXPECT_THROW(holdsWholeTable(std::string(4097, '\0')), HighScoreFormatError);
+  EXPECT_THROW(holdsWholeTable("\r\n" + repeated("x", 4097)), HighScoreFormatError);
 }
 
 struct QualifyCase {

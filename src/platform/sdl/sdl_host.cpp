@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/file_error.h"
 #include "platform/machine.h"
 #include "platform/png_shot.h"
 #include "platform/sdl/input_feed.h"
@@ -15,6 +17,7 @@
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/stop_signals.h"
 
 namespace platform::sdl {
 
@@ -55,7 +58,38 @@ SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings
 
 SdlHost::~SdlHost() = default;
 
+namespace {
+
+bool environmentHas(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL falls back on its offscreen or dummy driver when there is no display, and the game would
+// then run unseen for ever. Those drivers are taken only when asked for by name.
+bool hasUsableDisplay(std::string* error) {
+#if defined(__unix__) && !defined(__APPLE__)
+  if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") &&
+      !environmentHas("WAYLAND_DISPLAY")) {
+    *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+#endif
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver != nullptr ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !environmentHas("SDL_VIDEODRIVER")) {
+    *error = "no display (only SDL's " + name + " video driver)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SdlHost::open(std::string* error) {
+#if defined(__unix__) && !defined(__APPLE__)
+  if (!hasUsableDisplay(error)) return false;
+#endif
   session_ = std::make_unique<SdlSession>();
   SDL_SetHint(SDL_HINT_APP_NAME, "Piramelo");
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
@@ -66,6 +100,7 @@ bool SdlHost::open(std::string* error) {
     *error = SDL_GetError();
     return false;
   }
+  if (!hasUsableDisplay(error)) return false;
   // Without a joystick subsystem the game is played from the keyboard, as it could always be.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   video_ = std::make_unique<SdlVideo>();
@@ -176,8 +211,11 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
   std::filesystem::create_directories(settings_.shotFolder, code);
   const std::string name =
       (settings_.shotFolder / nextScreenshotName(settings_.shotFolder)).lexically_normal().string();
-  if (!writeShot(name, machine.screen())) {
-    std::cerr << "piramelo: cannot write the screenshot " << name << "\n";
+  try {
+    writeShot(name, machine.screen());
+  } catch (const FileError& error) {
+    // The player's own key: the game goes on, and the reason is told.
+    std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
     video_->setTitleNote("cannot write the screenshot");
     titleNoteUntil_ = wall + kTitleNoteTime;
     return;
@@ -195,6 +233,36 @@ bool SdlHost::fullscreen() const {
 void SdlHost::applyVolume() {
   const bool silent = muted_ || (settings_.muteUnfocused && !focused_);
   audio_->setVolume(silent ? 0.0f : settings_.volume);
+}
+
+void SdlHost::holdErrorReport(Machine& machine) {
+  if (!video_) return;
+  present(machine, true, wallNow());
+  audio_->close();
+  // Keys typed before the report was shown (the end of a name) must not take it away unseen.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+  // The report stays until the player has seen it: a key, a controller's button, or the window
+  // closed (or Ctrl+C). Nothing else ends the wait; the window is redrawn when it needs it.
+  while (!quitAsked_ && !stopRequested()) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(kLongestSleep / kMicrosPerMilli)) == 0) {
+      continue;
+    }
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_KEYDOWN:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_JOYBUTTONDOWN:
+        return;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+        present(machine, true, wallNow());
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void SdlHost::finishing(Machine& machine) {

@@ -43,6 +43,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   // Window, renderer and controllers; sound if there is a device (no device is no error).
   bool open(std::string* error);
   void advanced(Machine& machine) override;
+  void holdErrorReport(Machine& machine) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
 

@@ -1,11 +1,9 @@
-// The browser build has no PNG library, so a script's `shot` is not written there: the machine
-// reports it as a shot that failed, and the run goes on as it does on the desktop.
+// The browser build has no PNG library, so a script's `shot` is not written there: it is
+// passed over, and the run goes on.
 #include "platform/png_shot.h"
 
 namespace platform {
 
-bool writeShot(const std::string& /*path*/, const Screen& /*screen*/) {
-  return false;
-}
+void writeShot(const std::string& /*path*/, const Screen& /*screen*/) {}
 
 }  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/file_error.h"
+#include "platform/whole_file.h"
+
+namespace platform {
+
+namespace {
+
+// Written out in pieces of this size, and at every flush.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+}  // namespace
+
+OutputFile::Buffer::Buffer(OutputFile& file) : file_(file), space_(kBufferSize) {
+  setp(space_.data(), space_.data() + space_.size());
+}
+
+// The stream never sees a failure (it would throw from every later write): the file keeps it.
+OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
+  sync();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int OutputFile::Buffer::sync() {
+  const std::string_view bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+  setp(space_.data(), space_.data() + space_.size());
+  file_.deliver(bytes);
+  return 0;
+}
+
+OutputFile::OutputFile(const std::string& path, FileCalls& calls)
+    : path_(path), calls_(calls), buffer_(*this), stream_(&buffer_) {
+  const std::filesystem::path real = followLinks(path);
+  struct stat info {};
+  if (::stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    openDirectly(real);
+    return;
+  }
+  whole_ = std::make_unique<WholeFile>(calls_, real);
+  checkReplaceable(calls_, real);
+  whole_->begin();
+}
+
+// Left without close(), the file is still put in place (a failure then goes unreported); a file
+// whose write failed is not, and the file it would replace stays.
+OutputFile::~OutputFile() {
+  try {
+    if (!failed_) close();
+  } catch (const FileError&) {
+  }
+}
+
+void OutputFile::openDirectly(const std::filesystem::path& real) {
+  struct stat info {};
+  ::stat(real.c_str(), &info);
+  if (S_ISDIR(info.st_mode)) fail(EISDIR);
+  if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    throw FileError(path_, "cannot write: it is neither a regular file nor a character device");
+  }
+  // A FIFO without a reader would hold the start up for ever; it is refused instead.
+  direct_ = Descriptor(calls_.open(real.string(), O_WRONLY | O_NONBLOCK));
+  if (!direct_.isOpen()) fail(errno);
+  const int flags = ::fcntl(direct_.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(direct_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno);
+}
+
+bool OutputFile::deliver(std::string_view bytes) {
+  if (failed_ || bytes.empty()) return !failed_;
+  try {
+    return put(bytes);
+  } catch (const FileError& error) {
+    return record(error);
+  }
+}
+
+bool OutputFile::record(const FileError& error) {
+  failed_ = true;
+  failure_ = error.what();
+  return false;
+}
+
+void OutputFile::throwIfFailed() {
+  if (!failed_ || reported_) return;
+  reported_ = true;
+  throw FileError(failure_);
+}
+
+bool OutputFile::put(std::string_view bytes) {
+  if (whole_) {
+    failed_ = true;  // until the write has gone through
+    whole_->write(bytes);
+    failed_ = false;
+    return true;
+  }
+  while (!bytes.empty()) {
+    const ssize_t written = calls_.write(direct_.get(), bytes.data(), bytes.size());
+    if (written <= 0) fail(written < 0 ? errno : EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+void OutputFile::fail(int error) {
+  failed_ = true;
+  throw FileError(path_, "cannot write: " + reasonFor(error));
+}
+
+void OutputFile::close() {
+  if (closed_) return;
+  stream_.flush();
+  closed_ = true;
+  throwIfFailed();
+  if (failed_) return;  // reported already
+  if (whole_) {
+    failed_ = true;
+    whole_->commit();
+    failed_ = false;
+    return;
+  }
+  if (const int error = direct_.close(calls_); error != 0) fail(error);
+}
+
+}  // namespace platform

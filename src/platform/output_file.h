@@ -1,0 +1,72 @@
+#pragma once
+// A file the program writes as it runs: the trace, the sound log, the recording.
+//
+// A regular file (or a new one) is written to a temporary file beside it and renamed into place
+// by close(), so it is there whole or not at all, and a file it would replace stays as it was
+// until then. A character device or a FIFO (/dev/null, a shell's pipe) is written directly, as
+// it stands; anything else (a directory, a disk, a socket) is refused. Every write is checked:
+// after the first that fails, what follows is dropped and throwIfFailed() throws the FileError
+// that names the file and the reason (the machine looks at every step, machine.h).
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_calls.h"
+#include "platform/file_error.h"
+
+namespace platform {
+
+class WholeFile;
+
+class OutputFile {
+ public:
+  // Throws FileError ("t.jsonl: cannot write: Is a directory") when it cannot be opened.
+  explicit OutputFile(const std::string& path, FileCalls& calls = systemFileCalls());
+  ~OutputFile();  // closes, unchecked, unless a write has failed
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  std::ostream& stream() { return stream_; }
+  // Throws the failure of a write, once.
+  void throwIfFailed();
+  // Writes out what is buffered, closes and renames into place. Throws FileError, unless a
+  // failure has already been thrown by a write.
+  void close();
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(OutputFile& file);
+
+   protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+   private:
+    OutputFile& file_;
+    std::vector<char> space_;
+  };
+
+  bool put(std::string_view bytes);
+  bool deliver(std::string_view bytes);
+  [[noreturn]] void fail(int error);
+  bool record(const FileError& error);
+  void openDirectly(const std::filesystem::path& real);
+
+  std::string path_;
+  FileCalls& calls_;
+  std::unique_ptr<WholeFile> whole_;  // a regular file
+  Descriptor direct_;                 // a device or a FIFO
+  bool failed_ = false;
+  bool reported_ = false;
+  std::string failure_;
+  bool closed_ = false;
+  Buffer buffer_;
+  std::ostream stream_;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "platform/output_names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/errors.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NamedFile {
+  std::string role;  // "the trace", "the script"...
+  std::string path;
+};
+
+// Which file a name stands for: the same device and inode for a file that exists, the same
+// absolute name (links followed) for one yet to be made. Empty for a device or a FIFO.
+struct Identity {
+  bool exists = false;
+  bool special = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;
+};
+
+Identity identityOf(const std::string& path) {
+  Identity identity;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.special = !S_ISREG(info.st_mode);
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    return identity;
+  }
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  identity.name = fs::weakly_canonical(absolute, error).string();
+  if (error) identity.name = absolute.lexically_normal().string();
+  return identity;
+}
+
+bool sameFile(const Identity& a, const Identity& b) {
+  if (a.special || b.special || a.exists != b.exists) return false;
+  if (a.exists) return a.device == b.device && a.inode == b.inode;
+  return a.name == b.name;
+}
+
+void refuseIfSame(const NamedFile& output, const NamedFile& other) {
+  if (!sameFile(identityOf(output.path), identityOf(other.path))) return;
+  throw UsageError(output.role + " " + output.path + " is " + other.role + " " + other.path +
+                   ": it would be overwritten");
+}
+
+}  // namespace
+
+void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& events,
+                      const std::string& scoreFile) {
+  std::vector<NamedFile> inputs;
+  if (!options.script.empty()) inputs.push_back({"the script", options.script});
+  inputs.push_back({"the high-score file", scoreFile});
+  std::vector<NamedFile> outputs;
+  if (!options.trace.empty()) outputs.push_back({"the trace", options.trace});
+  if (!options.soundLog.empty()) outputs.push_back({"the sound log", options.soundLog});
+  if (!options.record.empty()) outputs.push_back({"the recording", options.record});
+  const std::size_t streams = outputs.size();
+  for (const ScriptEvent& event : events) {
+    if (event.action.kind == ScriptAction::Kind::Shot) {
+      outputs.push_back({"the shot", event.action.file});
+    }
+  }
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (const NamedFile& input : inputs)
+      refuseIfSame(outputs[i], input);
+    // A script may take one shot's name again; the other outputs are one file each.
+    for (std::size_t j = 0; j < std::min(i, streams); ++j)
+      refuseIfSame(outputs[i], outputs[j]);
+  }
+}
+
+}  // namespace platform

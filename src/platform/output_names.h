@@ -1,0 +1,18 @@
+#pragma once
+// The files a run writes (trace, sound log, recording, the script's shots) may not be the
+// files it reads (the script, QZ.SCO), nor one another: an output opened over an input would
+// destroy it before it was read. Devices and FIFOs are left out: writing two outputs to
+// /dev/null harms nothing.
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "platform/script.h"
+
+namespace platform {
+
+// Throws UsageError naming both files when two of them are one. `scoreFile` is QZ.SCO's name.
+void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& events,
+                      const std::string& scoreFile);
+
+}  // namespace platform

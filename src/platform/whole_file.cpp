@@ -1,0 +1,165 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;
+constexpr int kLinksFollowed = 40;  // as the system itself gives up with ELOOP
+constexpr int kNameTries = 100;
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kModeBits = 07777;
+
+bool isLetterOrDigit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string randomLetters() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+  std::string letters;
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i)
+    letters += kLetters[pick(generator)];
+  return letters;
+}
+
+// The mode the new file takes: the old file's, or what a new file gets.
+mode_t modeFor(const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & kModeBits;
+  return kNewFileMode & ~currentUmask();
+}
+
+// Makes a rename in the directory durable. The new file is already in place when this runs, so
+// a failure here is not reported: the file has been written.
+void syncDirectory(const std::filesystem::path& directory) {
+  const std::string name = directory.empty() ? "." : directory.string();
+  Descriptor fd(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.isOpen()) ::fsync(fd.get());
+}
+
+}  // namespace
+
+std::string reasonFor(int error) {
+  return std::generic_category().message(error);
+}
+
+mode_t currentUmask() {
+  // Read once, early: the mask is the process's, and reading it means setting it for a moment.
+  static const mode_t mask = [] {
+    const mode_t old = ::umask(0);
+    ::umask(old);
+    return old;
+  }();
+  return mask;
+}
+
+std::filesystem::path followLinks(const std::filesystem::path& path) {
+  std::filesystem::path name = path;
+  for (int i = 0; i < kLinksFollowed; ++i) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length < 0) return name;
+    const std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
+    name = next.is_absolute() ? next : (name.parent_path() / next).lexically_normal();
+  }
+  throw FileError(path, "cannot open: " + reasonFor(ELOOP));
+}
+
+bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name) {
+  const std::string prefix = target.filename().string() + std::string(kTemporaryMark);
+  if (name.size() != prefix.size() + kTemporaryLetters || name.compare(0, prefix.size(), prefix)) {
+    return false;
+  }
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (!isLetterOrDigit(name[i])) return false;
+  }
+  return true;
+}
+
+void checkReplaceable(FileCalls& calls, const std::filesystem::path& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    throw FileError(target, "cannot write: " + reasonFor(errno));
+  }
+  if (S_ISDIR(info.st_mode)) throw FileError(target, "cannot write: " + reasonFor(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw FileError(target, "cannot write: it is not a regular file");
+  if ((info.st_mode & S_IWUSR) == 0) throw FileError(target, "cannot write: the file is read-only");
+  if (calls.mayWrite(target.string()) != 0) {
+    throw FileError(target, "cannot write: " + reasonFor(errno));
+  }
+}
+
+WholeFile::WholeFile(FileCalls& calls, std::filesystem::path target)
+    : calls_(calls), target_(std::move(target)) {}
+
+WholeFile::~WholeFile() {
+  if (!committed_) removeTemporary();
+}
+
+void WholeFile::begin() {
+  const mode_t mode = modeFor(target_);
+  for (int i = 0; i < kNameTries && !fd_.isOpen(); ++i) {
+    temporary_ = target_;
+    temporary_ += std::string(kTemporaryMark) + randomLetters();
+    // Nothing that stands at the name is opened: not a FIFO, not a link.
+    fd_ = Descriptor(calls_.open(temporary_.string(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                                 S_IRUSR | S_IWUSR));
+    if (!fd_.isOpen() && errno != EEXIST) break;
+  }
+  if (!fd_.isOpen()) {
+    const int error = errno;
+    temporary_.clear();
+    throw FileError(target_, "cannot write: " + reasonFor(error));
+  }
+  if (calls_.changeMode(fd_.get(), mode) != 0) fail(errno);
+}
+
+void WholeFile::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = calls_.write(fd_.get(), bytes.data(), bytes.size());
+    if (put < 0) fail(errno);
+    if (put == 0) fail(EIO);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void WholeFile::commit() {
+  if (calls_.sync(fd_.get()) != 0) fail(errno);
+  if (const int error = fd_.close(calls_); error != 0) fail(error);
+  // Something else may have taken the file's place since begin(): only a file is replaced.
+  struct stat info {};
+  if (::lstat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    fail(S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
+  }
+  if (calls_.rename(temporary_.string(), target_.string()) != 0) fail(errno);
+  committed_ = true;
+  syncDirectory(target_.parent_path());
+}
+
+void WholeFile::fail(int error) {
+  removeTemporary();
+  throw FileError(target_, "cannot write: " + reasonFor(error));
+}
+
+void WholeFile::removeTemporary() {
+  fd_ = Descriptor();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace platform

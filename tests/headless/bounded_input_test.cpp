@@ -1,0 +1,70 @@
+// Inputs of any size within a memory limit: the program reads of QZ.SCO only what a table needs
+// and of a script only up to its bounds, so a sparse file of gigabytes or a script that never
+// ends is refused with a message, not with the memory exhausted.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "run_piramelo.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::TempDir;
+
+// A sanitizer's shadow memory does not fit a limit on the address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kMemoryLimit = "";
+#else
+constexpr const char* kMemoryLimit = "ulimit -v 400000 && ";  // 400 MB
+#endif
+
+struct ShellRun {
+  int code = -1;
+  std::string err;
+};
+
+ShellRun runInShell(const TempDir& dir, const std::string& command) {
+  const std::string line =
+      "cd '" + dir.path().string() + "' && " + kMemoryLimit + command + " >.stdout 2>.stderr";
+  const int status = std::system(line.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / ".stderr")};
+}
+
+std::string program() {
+  return std::string("'") + PIRAMELO_BINARY + "'";
+}
+
+TEST(BoundedInput, AHugeSparseScoreFileIsRefusedWithinAMemoryLimit) {
+  TempDir dir;
+  testing_support::writeFile(dir / "QZ.SCO", "");
+  ASSERT_EQ(::truncate((dir / "QZ.SCO").c_str(), 8LL << 30), 0);
+  const ShellRun run = runInShell(dir, program() + " --headless --max-ms 60000");
+  EXPECT_EQ(run.code, 1) << run.err;
+  EXPECT_NE(run.err.find("QZ.SCO: line 1 is longer than 4096 characters"), std::string::npos)
+      << run.err;
+}
+
+TEST(BoundedInput, AScriptThatNeverEndsIsRefusedWithinAMemoryLimit) {
+  TempDir dir;
+  const ShellRun run =
+      runInShell(dir, "yes 'at 1 key a' | " + program() + " --headless --script /dev/stdin");
+  EXPECT_EQ(run.code, 2) << run.err;
+  EXPECT_NE(run.err.find("/dev/stdin:500001: more than 500000 events in one script"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(BoundedInput, AScriptOfEndlessCommentsIsRefusedAtItsSize) {
+  TempDir dir;
+  const ShellRun run =
+      runInShell(dir, "yes '# a comment' | " + program() + " --headless --script /dev/stdin");
+  EXPECT_EQ(run.code, 2) << run.err;
+  EXPECT_NE(run.err.find("/dev/stdin: a script may hold at most 32 MB"), std::string::npos)
+      << run.err;
+}
+
+}  // namespace

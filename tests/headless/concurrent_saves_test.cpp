@@ -1,0 +1,67 @@
+// Games that save into one directory at the same moment: each pair of games is started
+// together on the same table and enters two names; every entry of a game that ended well is in
+// the final table, and no temporary file is left.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "run_piramelo.h"
+#include "scoring/high_scores.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+constexpr int kPairs = 40;
+// Any score of 2 or more takes the first row of this table, and two of them both enter it.
+const scoring::HighScoreTable kTable = {{{"Eva", 1}, {"Rui", 1}, {"Lia", 1}, {"", 0}, {"", 0}}};
+
+std::string shortGameNamed(const std::string& name) {
+  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+         "\non line key enter\non menu 2 quit\n";
+}
+
+// Both games at once; their exit codes land in a.code and b.code.
+void playPair(const fs::path& dir) {
+  const std::string program = std::string("'") + PIRAMELO_BINARY + "'";
+  const std::string command =
+      "cd '" + dir.string() + "' && { (" + program +
+      " --headless --script a.script >/dev/null 2>a.err; echo $? >a.code) & (" + program +
+      " --headless --script b.script >/dev/null 2>b.err; echo $? >b.code) & wait; }";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {
+  TempDir dir;
+  fs::create_directory(dir / "scores");
+  for (int pair = 0; pair < kPairs; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    const fs::path scores = dir / "scores";
+    writeFile(scores / "QZ.SCO", scoring::formatHighScoreFile(kTable));
+    const std::string a = "Ana" + std::to_string(pair);
+    const std::string b = "Bia" + std::to_string(pair);
+    writeFile(scores / "a.script", shortGameNamed(a));
+    writeFile(scores / "b.script", shortGameNamed(b));
+    playPair(scores);
+    const std::string table = readFile(scores / "QZ.SCO");
+    for (const auto& [name, game] : {std::pair{a, "a"}, std::pair{b, "b"}}) {
+      const std::string code = readFile(scores / (std::string(game) + ".code"));
+      if (code != "0\n") {
+        ADD_FAILURE() << name << " ended with " << code
+                      << readFile(scores / (std::string(game) + ".err"));
+        continue;
+      }
+      EXPECT_NE(table.find(name + "\r\n"), std::string::npos) << name << " is lost";
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(scores))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace
