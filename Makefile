@@ -39,14 +39,19 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# The goals first, on the real program as a whole process; then the drawing's own costs and the
+# window's pacing and input figures.
+# Every part runs; `make bench` fails at the end when any goal was missed.
 bench: build
-	@echo "Timing the game's start-up, a virtual hour of play and the drawing operations (a minute or two)..."
-	@# Debian builds the benchmark library with assertions on; its warning about that says
-	@# nothing of our figures, so it is left out (the figures still stream as they come).
-	@{ { ./$(BUILD)/piramelo-bench 2>&1 1>&3; echo $$? >$(BUILD)/bench.rc; } \
-	  | grep -v 'Library was built as DEBUG' >&2; } 3>&1; exit $$(cat $(BUILD)/bench.rc)
-	@echo "Measuring the window: idle CPU, pacing, input and sound latency (about five minutes)..."
-	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench
+	@status=0; \
+	echo "Timing the program as a whole process: start-up, a virtual hour, the window (about two minutes)..."; \
+	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window || status=1; \
+	echo "Timing the drawing operations..."; \
+	{ { ./$(BUILD)/piramelo-bench 2>&1 1>&3; echo $$? >$(BUILD)/bench.rc; } \
+	  | grep -v 'Library was built as DEBUG' >&2; } 3>&1; [ "$$(cat $(BUILD)/bench.rc)" = 0 ] || status=1; \
+	echo "Measuring the window: idle CPU, pacing, input and sound latency (about five minutes)..."; \
+	sh bench/window/run.sh ./$(BUILD)/piramelo-window-bench || status=1; \
+	exit $$status
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

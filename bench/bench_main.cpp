@@ -1,4 +1,5 @@
-// Speed figures: how fast the headless machine runs the game, and what the drawing costs.
+// What the drawing costs, operation by operation. The program's own goals, measured on the whole
+// process, are in process/process_bench.cpp.
 #include <benchmark/benchmark.h>
 
 #include "core/board.h"
@@ -7,44 +8,6 @@
 #include "platform/errors.h"
 
 namespace {
-
-// Runs the program headless until the script or the time limit ends it; returns virtual time.
-platform::Micros runHeadless(const std::string& script, platform::Micros maxTime) {
-  platform::MachineConfig config;
-  config.maxTime = maxTime;
-  platform::Machine machine(config);
-  machine.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
-  core::Game game(machine, core::GameConfig{std::filesystem::temp_directory_path()});
-  try {
-    core::runGame(game);
-  } catch (const platform::ProgramExit&) {
-  }
-  return machine.now();
-}
-
-void reportSpeed(benchmark::State& state, double virtualMicros) {
-  state.counters["virtual_s"] = virtualMicros / 1e6;
-  state.counters["x_real_time"] =
-      benchmark::Counter(virtualMicros / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// Start-up, the sprites and the whole title up to the end of its wait.
-void StartToEndOfTitle(benchmark::State& state) {
-  platform::Micros virtualTime = 0;
-  for (auto _ : state)
-    virtualTime = runHeadless("on menu quit\n", 3'600'000'000);
-  reportSpeed(state, static_cast<double>(virtualTime));
-}
-BENCHMARK(StartToEndOfTitle)->Unit(benchmark::kMillisecond);
-
-// An hour of unattended play: title, menu time-outs and demonstration games.
-void VirtualHourOfDemoPlay(benchmark::State& state) {
-  platform::Micros virtualTime = 0;
-  for (auto _ : state)
-    virtualTime = runHeadless("", 3'600'000'000);
-  reportSpeed(state, static_cast<double>(virtualTime));
-}
-BENCHMARK(VirtualHourOfDemoPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class DrawingFixture : public benchmark::Fixture {
  public:

@@ -298,6 +298,12 @@ bool measureInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    std::printf(
+        "Window figures: skipped, no display and no xvfb-run to make one (install xvfb, "
+        "xauth)\n");
+    return 0;
+  }
   const std::string only = argc > 1 ? argv[1] : "";
   std::printf("Sound: %.1f ms from the virtual clock to the sound device (bar: under 50 ms)\n",
               millis(platform::sdl::SdlAudio::latency()));

@@ -46,7 +46,7 @@ void printIntroTitle(Game& game, int round) {
 void traceGameStart(Game& game) {
   if (!game.machine.tracing()) return;
   platform::TraceFields f;
-  f["demo"] = game.state.demoMode;
+  f.add("demo", game.state.demoMode);
   game.machine.trace("game", f);
 }
 

@@ -7,8 +7,12 @@ namespace core {
 namespace {
 
 // Where an image stands, as its top-left corner; null for an actor not on the board.
-platform::TraceFields standing(bool onBoard, int x, int y) {
-  return onBoard ? platform::TraceFields::array({x, y}) : platform::TraceFields();
+void addStanding(platform::TraceFields& xy, const char* actor, bool onBoard, int x, int y) {
+  if (onBoard) {
+    xy.add(actor, {x, y});
+  } else {
+    xy.addNull(actor);
+  }
 }
 
 }  // namespace
@@ -38,28 +42,26 @@ void traceTurn(Game& game, TurnEnd end) {
   if (!m.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["n"] = game.turn.number;
-  f["t"] = s.turnCount;
-  f["round"] = s.roundNumber;
-  f["key"] = game.turn.key;
-  f["move"] = s.moveDir;
-  f["zumo"] = s.zumoTile;
-  f["snake"] = s.snakeTile;
-  f["fruit"] = s.fruitTile;
-  f["score"] = s.score;
-  f["lives"] = s.lives;
-  f["tiles"] = s.tilesDone;
-  f["bonus"] = s.pendingBonus;
-  f["demo"] = s.demoMode;
-  f["end"] = turnEndName(end);
-  platform::TraceFields draws = platform::TraceFields::array();
-  for (float r : m.takeRandomDraws())
-    draws.push_back(platform::traceRandom(r));
-  f["rnd"] = draws;
-  platform::TraceFields& xy = f["xy"];
-  xy["zumo"] = standing(true, s.zumoX, s.zumoY);
-  xy["snake"] = standing(s.snakeTile != 0, s.snakeX, s.snakeY);
-  xy["fruit"] = standing(s.fruitTile != 0, s.fruitX, s.fruitY);
+  f.add("n", game.turn.number);
+  f.add("t", s.turnCount);
+  f.add("round", s.roundNumber);
+  f.add("key", game.turn.key);
+  f.add("move", s.moveDir);
+  f.add("zumo", s.zumoTile);
+  f.add("snake", s.snakeTile);
+  f.add("fruit", s.fruitTile);
+  f.add("score", s.score);
+  f.add("lives", s.lives);
+  f.add("tiles", s.tilesDone);
+  f.add("bonus", s.pendingBonus);
+  f.add("demo", s.demoMode);
+  f.add("end", turnEndName(end));
+  f.addRandoms("rnd", m.takeRandomDraws());
+  platform::TraceFields xy;
+  addStanding(xy, "zumo", true, s.zumoX, s.zumoY);
+  addStanding(xy, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
+  addStanding(xy, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
+  f.add("xy", xy);
   m.trace("turn", f);
 }
 
@@ -67,10 +69,10 @@ void traceLife(Game& game) {
   if (!game.machine.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["round"] = s.roundNumber;
-  f["lives"] = s.lives;
-  f["score"] = s.score;
-  f["tiles"] = s.tilesDone;
+  f.add("round", s.roundNumber);
+  f.add("lives", s.lives);
+  f.add("score", s.score);
+  f.add("tiles", s.tilesDone);
   game.machine.trace("life", f);
 }
 
@@ -78,11 +80,11 @@ void traceRound(Game& game) {
   if (!game.machine.tracing()) return;
   const GameState& s = game.state;
   platform::TraceFields f;
-  f["round"] = s.roundNumber;
-  f["lives"] = s.lives;
-  f["score"] = s.score;
-  f["threshold"] = platform::traceRandom(s.fruitThreshold);
-  f["level"] = {s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay};
+  f.add("round", s.roundNumber);
+  f.add("lives", s.lives);
+  f.add("score", s.score);
+  f.addRandom("threshold", s.fruitThreshold);
+  f.add("level", {s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
   game.machine.trace("round", f);
 }
 

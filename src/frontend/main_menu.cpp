@@ -113,7 +113,7 @@ enum class PollResult { Redraw, Quit, Start, Demo };
 PollResult pollMenu(core::Game& game) {
   platform::Machine& m = game.machine;
   core::GameState& s = game.state;
-  int countdown = kMenuPolls;
+  long countdown = kMenuPolls;
   while (true) {
     const std::string key = m.pollKey();
     if (!key.empty()) {
@@ -140,6 +140,8 @@ PollResult pollMenu(core::Game& game) {
       return PollResult::Start;
     }
     if (--countdown <= 0) return PollResult::Demo;
+    // The last poll runs for itself: it is the one that starts the demonstration.
+    countdown -= m.skipQuietPolls(countdown - 1, platform::kKeyAndButtonsPoll);
   }
 }
 

@@ -72,8 +72,10 @@ void printTitleTexts(core::Game& game) {
 void waitForSpaceBar(core::Game& game) {
   platform::Machine& m = game.machine;
   m.reach(platform::Point::Title);
-  for (int countdown = kTitlePolls; countdown > 0; --countdown) {
+  for (long countdown = kTitlePolls; countdown > 0;) {
     if (m.pollKey() == " ") return;
+    --countdown;
+    countdown -= m.skipQuietPolls(countdown, platform::kKeyPoll);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <algorithm>
 #include <iostream>
 #include <utility>
 
@@ -42,7 +43,22 @@ void Machine::wait(Micros duration) {
 }
 
 void Machine::runDueEvents() {
-  run(script_.due(now_));
+  if (script_.nextTime() <= now_) run(script_.due(now_));
+}
+
+long Machine::skipQuietPolls(long most, PollRound round) {
+  const Micros each = round.cost();
+  if (host_ != nullptr || most <= 0 || each <= 0 || !keyboard_.empty()) return 0;
+  // Far below the clock's overflow: a wait without end stays a wait without end.
+  Micros until = std::numeric_limits<Micros>::max() / 2;
+  if (config_.maxTime) until = std::min(until, *config_.maxTime);
+  // A round that reaches the next event's time must run for itself, so that the event fires
+  // at the same poll.
+  until = std::min(until, script_.nextTime());
+  if (until <= now_) return 0;
+  const Micros rounds = std::min<Micros>((until - now_) / each, most);
+  now_ += rounds * each;
+  return static_cast<long>(rounds);
 }
 
 // --- Screen services ---------------------------------------------------------------------
@@ -193,6 +209,7 @@ std::string Machine::inputLine() {
   std::string line;
   while (true) {
     const std::string key = pollKey();
+    if (key.empty()) skipQuietPolls(kPollForever, kKeyPoll);
     if (key.size() != 1) continue;  // nothing typed, or a cursor or function key
     const char c = key[0];
     if (c == keys::kEnter) {
@@ -289,7 +306,7 @@ void Machine::finish(int code) {
   reach(Point::Exit);
   speaker_.finish();
   TraceFields fields;
-  fields["code"] = code;
+  fields.add("code", code);
   trace("exit", fields);
   if (trace_ != nullptr) trace_->flush();
   if (host_ != nullptr) host_->finishing(*this);

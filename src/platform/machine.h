@@ -4,6 +4,7 @@
 // goes through the clock, so a back end can follow it with the wall clock or run ahead of it.
 //
 // The machine also carries the harness: the input script, the trace and the named points.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,19 @@
 #include "platform/trace.h"
 
 namespace platform {
+
+// One round of a screen's idle loop: the key polls and held-button reads (`readTrigger` 1 or 3)
+// it makes while nothing happens.
+struct PollRound {
+  int keyPolls = 1;
+  int buttonReads = 0;
+  constexpr Micros cost() const {
+    return keyPolls * cost::kPollKey + buttonReads * cost::kReadTrigger;
+  }
+};
+inline constexpr PollRound kKeyPoll{1, 0};
+inline constexpr PollRound kKeyAndButtonsPoll{1, 2};
+inline constexpr long kPollForever = std::numeric_limits<long>::max();
 
 struct MachineConfig {
   bool colorAdapter = true;
@@ -76,6 +90,13 @@ class Machine {
   void enableTriggers();
   bool readTrigger(int n);
   int readStick(int n);
+
+  // Moves the clock over up to `most` rounds of an idle loop that could only find nothing, in one
+  // step, and returns how many it passed. A caller has just made one such round and found
+  // nothing. Only without a back end: a real keyboard may deliver a key at any poll. The rounds
+  // passed end before the next script event and do not pass the time limit, so the clock, the
+  // counts and the events come out as the rounds one by one would make them.
+  long skipQuietPolls(long most, PollRound round);
 
   // --- Random generator and clock ---
   float random();

@@ -376,11 +376,18 @@ std::vector<ScriptEvent> loadScript(const std::string& path) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : remaining_(events.size()) {
   for (ScriptEvent& event : events) {
-    (event.timed ? timed_ : onPoint_).push_back(std::move(event));
+    if (event.timed) {
+      timed_.push_back(std::move(event));
+    } else {
+      onPoint_[static_cast<std::size_t>(event.point)].push_back(std::move(event));
+    }
   }
   std::stable_sort(timed_.begin(), timed_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
-  firedOnPoint_.assign(onPoint_.size(), false);
+  for (std::vector<ScriptEvent>& atPoint : onPoint_) {
+    std::stable_sort(atPoint.begin(), atPoint.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.count < b.count; });
+  }
 }
 
 std::vector<const ScriptAction*> ScriptPlayer::due(Micros now) {
@@ -394,14 +401,14 @@ std::vector<const ScriptAction*> ScriptPlayer::due(Micros now) {
 }
 
 std::vector<const ScriptAction*> ScriptPlayer::reached(Point point) {
-  const int visit = ++visits_[static_cast<int>(point)];
+  const auto index = static_cast<std::size_t>(point);
+  const int visit = ++visits_[index];
+  const std::vector<ScriptEvent>& atPoint = onPoint_[index];
+  std::size_t& next = nextOnPoint_[index];
   std::vector<const ScriptAction*> actions;
-  for (std::size_t i = 0; i < onPoint_.size(); ++i) {
-    const ScriptEvent& event = onPoint_[i];
-    if (firedOnPoint_[i] || event.point != point || event.count != visit) continue;
-    firedOnPoint_[i] = true;
+  for (; next < atPoint.size() && atPoint[next].count <= visit; ++next) {
+    actions.push_back(&atPoint[next].action);
     --remaining_;
-    actions.push_back(&event.action);
   }
   return actions;
 }

@@ -4,6 +4,7 @@
 //   actions:  `key K ...`, `type TEXT`, `button A|B down|up`, `stick A|B X Y`, `shot FILE`, `quit`
 // Blank lines and lines starting with '#' are ignored.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,11 +50,15 @@ std::string keyFromName(std::string_view name);
 // Hands out the actions of a script as the program reaches their triggers.
 class ScriptPlayer {
  public:
+  static constexpr Micros kNever = std::numeric_limits<Micros>::max();
+
   ScriptPlayer() = default;
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
 
   // The actions of every `at` event due at `now` not yet run, in order of time, then of file.
   std::vector<const ScriptAction*> due(Micros now);
+  // When the next `at` event is due; kNever when none is left. A poll before it has nothing to do.
+  Micros nextTime() const { return nextTimed_ < timed_.size() ? timed_[nextTimed_].at : kNever; }
   // Counts a visit of `point` and returns the actions of the `on` events it fires.
   std::vector<const ScriptAction*> reached(Point point);
   bool finished() const { return remaining_ == 0; }
@@ -62,8 +67,10 @@ class ScriptPlayer {
  private:
   std::vector<ScriptEvent> timed_;  // sorted by time, stable
   std::size_t nextTimed_ = 0;
-  std::vector<ScriptEvent> onPoint_;
-  std::vector<bool> firedOnPoint_;
+  // Per point, its `on` events sorted by visit, stable; visits count up one at a time, so the
+  // next events to fire are always those at the cursor.
+  std::array<std::vector<ScriptEvent>, kPointCount> onPoint_;
+  std::array<std::size_t, kPointCount> nextOnPoint_{};
   std::array<int, kPointCount> visits_{};
   std::size_t remaining_ = 0;
 };

@@ -1,10 +1,13 @@
 #include "platform/trace.h"
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/errors.h"
 
@@ -14,44 +17,225 @@ namespace {
 
 constexpr Micros kMicrosPerMilli = 1000;
 
-// A whole number of milliseconds goes out as an integer, so that it prints "20" and not "20.0".
-TraceFields millisValue(Micros micros) {
-  if (micros % kMicrosPerMilli == 0) return micros / kMicrosPerMilli;
-  return traceMillis(micros);
+void appendInteger(std::string& out, long long value) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end.ptr);
+}
+
+// `%.9g`: the browser's library has no std::to_chars for floating point, the desktop's does.
+std::size_t nineDigits(char* text, std::size_t size, double value) {
+#if defined(__cpp_lib_to_chars)
+  const std::to_chars_result end =
+      std::to_chars(text, text + size, value, std::chars_format::general, 9);
+  return static_cast<std::size_t>(end.ptr - text);
+#else
+  return static_cast<std::size_t>(std::snprintf(text, size, "%.9g", value));
+#endif
+}
+
+double readNumber(const char* text, std::size_t size) {
+#if defined(__cpp_lib_to_chars)
+  double value = 0.0;
+  std::from_chars(text, text + size, value);
+  return value;
+#else
+  return std::strtod(std::string(text, size).c_str(), nullptr);
+#endif
+}
+
+// A double as the JSON library writes it, digit for digit: its own shortest-digits method, which
+// now and then gives more digits than the shortest ("0.30353647499999997"), and its own layout.
+void appendDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[64];
+  const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
+  out.append(text, static_cast<std::size_t>(end - text));
+}
+
+bool plainAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void appendEscaped(std::string& out, char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    default:
+      break;
+  }
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20) {
+    out += "\\u00";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+  } else {
+    out += c;
+  }
 }
 
 }  // namespace
 
-double traceMillis(Micros micros) {
-  return static_cast<double>(micros) / static_cast<double>(kMicrosPerMilli);
+void appendMillis(std::string& out, Micros micros) {
+  if (micros % kMicrosPerMilli == 0) {
+    // A whole number of milliseconds goes out as an integer: "20", not "20.0".
+    appendInteger(out, micros / kMicrosPerMilli);
+  } else {
+    appendDouble(out, static_cast<double>(micros) / static_cast<double>(kMicrosPerMilli));
+  }
+}
+
+std::string traceMillis(Micros micros) {
+  std::string text;
+  appendMillis(text, micros);
+  return text;
 }
 
 double traceRandom(float value) {
   // Nine significant digits tell every single-precision value apart; the double nearest to
   // them then prints with no more digits than that.
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return std::strtod(text, nullptr);
+  const std::size_t size = nineDigits(text, sizeof text, static_cast<double>(value));
+  return readNumber(text, size);
 }
+
+void appendJsonString(std::string& out, std::string_view text) {
+  if (!plainAscii(text)) {
+    // Bytes beyond ASCII need checking as UTF-8; replacing bad ones keeps a stray byte in a
+    // key from stopping the run. Rare enough to leave to the library.
+    out += nlohmann::json(std::string(text))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  for (char c : text)
+    appendEscaped(out, c);
+  out += '"';
+}
+
+void appendRandom(std::string& out, float value) {
+  appendDouble(out, traceRandom(value));
+}
+
+// --- Fields ------------------------------------------------------------------------------
+
+void TraceFields::name(std::string_view fieldName) {
+  if (!text_.empty()) text_ += ',';
+  appendJsonString(text_, fieldName);
+  text_ += ':';
+}
+
+TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
+  name(fieldName);
+  appendInteger(text_, value);
+  return *this;
+}
+
+TraceFields& TraceFields::add(std::string_view fieldName, bool value) {
+  name(fieldName);
+  text_ += value ? "true" : "false";
+  return *this;
+}
+
+TraceFields& TraceFields::add(std::string_view fieldName, std::string_view text) {
+  name(fieldName);
+  appendJsonString(text_, text);
+  return *this;
+}
+
+TraceFields& TraceFields::add(std::string_view fieldName, const TraceFields& object) {
+  name(fieldName);
+  text_ += '{';
+  text_ += object.text_;
+  text_ += '}';
+  return *this;
+}
+
+TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> numbers) {
+  name(fieldName);
+  text_ += '[';
+  bool first = true;
+  for (int n : numbers) {
+    if (!first) text_ += ',';
+    first = false;
+    appendInteger(text_, n);
+  }
+  text_ += ']';
+  return *this;
+}
+
+TraceFields& TraceFields::addNull(std::string_view fieldName) {
+  name(fieldName);
+  text_ += "null";
+  return *this;
+}
+
+TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
+  name(fieldName);
+  appendRandom(text_, value);
+  return *this;
+}
+
+TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vector<float>& values) {
+  name(fieldName);
+  text_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_ += ',';
+    appendRandom(text_, values[i]);
+  }
+  text_ += ']';
+  return *this;
+}
+
+// --- Trace -------------------------------------------------------------------------------
 
 Trace::Trace(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
   out_ = &file_->stream();
 }
 
+std::string Trace::line(std::string_view ev, Micros now, const TraceFields& fields) {
+  std::string text = "{\"ev\":";
+  appendJsonString(text, ev);
+  text += ",\"ms\":";
+  appendMillis(text, now);
+  if (!fields.empty()) {
+    text += ',';
+    text += fields.members();
+  }
+  text += "}\n";
+  return text;
+}
+
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
   if (out_ == nullptr) return;
-  if (!fields.is_null() && !fields.is_object()) {
-    throw std::invalid_argument("trace fields must be an object");
-  }
-  TraceFields record;
-  record["ev"] = std::string(ev);
-  record["ms"] = millisValue(now);
-  if (fields.is_object()) {
-    for (auto it = fields.begin(); it != fields.end(); ++it)
-      record[it.key()] = it.value();
-  }
-  // Replacing bad UTF-8 keeps a stray byte in a typed name from stopping the run.
-  *out_ << record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  const std::string text = line(ev, now, fields);
+  out_->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void Trace::flush() {

@@ -1,23 +1,60 @@
 #pragma once
 // The game trace: JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
+//
+// Records are written straight into text in the order their fields are added, with no JSON
+// object built on the way; the text is what a JSON library would write for the same fields.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/cost_model.h"
 #include "platform/output_file.h"
 
 namespace platform {
 
-using TraceFields = nlohmann::ordered_json;
+// The fields of one record after `ev` and `ms`, or of an object nested in one.
+class TraceFields {
+ public:
+  TraceFields& add(std::string_view name, long long value);
+  TraceFields& add(std::string_view name, int value) {
+    return add(name, static_cast<long long>(value));
+  }
+  TraceFields& add(std::string_view name, bool value);
+  TraceFields& add(std::string_view name, std::string_view text);
+  TraceFields& add(std::string_view name, const char* text) {
+    return add(name, std::string_view(text));
+  }
+  TraceFields& add(std::string_view name, const std::string& text) {
+    return add(name, std::string_view(text));
+  }
+  TraceFields& add(std::string_view name, const TraceFields& object);
+  TraceFields& add(std::string_view name, std::initializer_list<int> numbers);
+  TraceFields& addNull(std::string_view name);
+  // A random value with 9 significant digits, which give back the single-precision value.
+  TraceFields& addRandom(std::string_view name, float value);
+  TraceFields& addRandoms(std::string_view name, const std::vector<float>& values);
 
-// The virtual clock in milliseconds, as a number that prints with at most three decimals.
-double traceMillis(Micros micros);
-// A random value as a number that prints with 9 significant digits, enough to give back the
-// single-precision value exactly.
+  bool empty() const { return text_.empty(); }
+  // The members as JSON text without the braces: `"a":1,"b":true`.
+  std::string_view members() const { return text_; }
+
+ private:
+  void name(std::string_view fieldName);
+  std::string text_;
+};
+
+// The virtual clock in milliseconds, as JSON writes it: at most three decimals.
+std::string traceMillis(Micros micros);
+// A random value as the number the trace holds for it: its 9 significant digits, read back.
 double traceRandom(float value);
+
+// Append JSON text to `out`: the clock in milliseconds, `text` as a string, a random value as
+// the number `traceRandom` gives.
+void appendMillis(std::string& out, Micros micros);
+void appendJsonString(std::string& out, std::string_view text);
+void appendRandom(std::string& out, float value);
 
 class Trace {
  public:
@@ -28,8 +65,9 @@ class Trace {
   explicit Trace(std::ostream* out) : out_(out) {}
 
   bool enabled() const { return out_ != nullptr; }
-  // `fields` must be an object (or null); its members follow `ev` and `ms`.
   void write(std::string_view ev, Micros now, const TraceFields& fields = {});
+  // The line `write` puts out, with its line end.
+  static std::string line(std::string_view ev, Micros now, const TraceFields& fields);
   void flush();
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.

@@ -22,10 +22,10 @@ void printResumePrompt(core::Game& game) {
 void traceBonus(core::Game& game, int paid, bool extra) {
   if (!game.machine.tracing()) return;
   platform::TraceFields f;
-  f["paid"] = paid;
-  f["score"] = game.state.score;
-  f["lives"] = game.state.lives;
-  f["extra"] = extra;
+  f.add("paid", paid);
+  f.add("score", game.state.score);
+  f.add("lives", game.state.lives);
+  f.add("extra", extra);
   game.machine.trace("bonus", f);
 }
 
@@ -46,6 +46,8 @@ void waitForPlayer(core::Game& game) {
     countdown -= 1;
     // Outside a demonstration game the screen waits without limit.
     if (countdown <= 0 && s.demoMode) return;
+    countdown -= m.skipQuietPolls(s.demoMode ? countdown - 1 : platform::kPollForever,
+                                  platform::kKeyAndButtonsPoll);
   }
 }
 

@@ -10,9 +10,9 @@ namespace {
 void traceGameOver(core::Game& game, int entry) {
   if (!game.machine.tracing()) return;
   platform::TraceFields f;
-  f["score"] = game.state.score;
-  f["demo"] = game.state.demoMode;
-  f["entry"] = entry;
+  f.add("score", game.state.score);
+  f.add("demo", game.state.demoMode);
+  f.add("entry", entry);
   game.machine.trace("gameover", f);
 }
 
@@ -20,9 +20,9 @@ void traceSaved(core::Game& game, int entry) {
   if (!game.machine.tracing()) return;
   const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
   platform::TraceFields f;
-  f["entry"] = entry;
-  f["name"] = platform::toUtf8(saved.name);  // the name as the player reads it
-  f["score"] = saved.score;
+  f.add("entry", entry);
+  f.add("name", platform::toUtf8(saved.name));  // the name as the player reads it
+  f.add("score", saved.score);
   game.machine.trace("saved", f);
 }
 
@@ -45,6 +45,7 @@ bool playerWantsToEnterName(core::Game& game) {
     const bool a = m.readTrigger(1);
     const bool b = m.readTrigger(3);
     if (key == "N" || key == "n" || (game.state.joystickEnabled && (a || b))) return false;
+    m.skipQuietPolls(platform::kPollForever, platform::kKeyAndButtonsPoll);
   }
 }
 

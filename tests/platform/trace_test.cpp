@@ -33,10 +33,7 @@ class TraceLines : public ::testing::Test {
 
 TEST_F(TraceLines, EvComesFirstAndMsSecondThenTheFieldsInTheirOrder) {
   TraceFields fields;
-  fields["zumo"] = 7;
-  fields["end"] = "on";
-  fields["demo"] = false;
-  fields["level"] = {1, 2, 3, 4};
+  fields.add("zumo", 7).add("end", "on").add("demo", false).add("level", {1, 2, 3, 4});
   EXPECT_EQ(written("turn", 1'500'000, fields),
             R"({"ev":"turn","ms":1500,"zumo":7,"end":"on","demo":false,"level":[1,2,3,4]})"
             "\n");
@@ -60,26 +57,27 @@ TEST_F(TraceLines, MillisecondsKeepUpToThreeDecimals) {
 }
 
 TEST_F(TraceLines, ATwoCharacterKeyIsWrittenWithAnEscapedNul) {
-  TraceFields fields;
-  fields["key"] = keys::extended(keys::kScanUp);
-  EXPECT_EQ(written("turn", 0, fields), "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u0000H\"}\n");
-  fields["key"] = std::string(1, keys::kEsc);
-  EXPECT_EQ(written("turn", 0, fields), "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u001b\"}\n");
+  EXPECT_EQ(written("turn", 0, TraceFields().add("key", keys::extended(keys::kScanUp))),
+            "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u0000H\"}\n");
+  EXPECT_EQ(written("turn", 0, TraceFields().add("key", std::string(1, keys::kEsc))),
+            "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u001b\"}\n");
 }
 
 TEST_F(TraceLines, BytesThatAreNotUtf8DoNotStopTheTrace) {
-  TraceFields fields;
-  fields["name"] = std::string(
-      "A\xff"
-      "B");
-  const std::string line = written("saved", 0, fields);
+  const std::string line = written("saved", 0,
+                                   TraceFields().add("name", std::string("A\xff"
+                                                                         "B")));
   EXPECT_NE(line.find("\"name\":\"A"), std::string::npos) << line;
   EXPECT_EQ(line.find('\xff'), std::string::npos) << line;
   EXPECT_EQ(line.back(), '\n');
 }
 
-TEST_F(TraceLines, FieldsMustBeAnObject) {
-  EXPECT_THROW(trace_.write("turn", 0, TraceFields::array({1})), std::invalid_argument);
+TEST_F(TraceLines, ANestedObjectAndANullKeepTheirPlaces) {
+  TraceFields where;
+  where.add("zumo", {135, 8}).addNull("snake");
+  EXPECT_EQ(written("turn", 0, TraceFields().add("xy", where).add("n", 1)),
+            R"({"ev":"turn","ms":0,"xy":{"zumo":[135,8],"snake":null},"n":1})"
+            "\n");
 }
 
 TEST(TraceRandom, NineDigitsGiveBackTheFloat) {
@@ -88,7 +86,8 @@ TEST(TraceRandom, NineDigitsGiveBackTheFloat) {
                          0.70710677f, 0.0000123456789f};
   for (float value : cases) {
     SCOPED_TRACE(value);
-    const std::string text = TraceFields(traceRandom(value)).dump();
+    std::string text;
+    appendRandom(text, value);
     EXPECT_EQ(std::strtof(text.c_str(), nullptr), value) << text;
     // Significant digits: everything between the first non-zero digit and the exponent.
     const std::string mantissa = text.substr(0, text.find_first_of("eE"));
@@ -123,9 +122,7 @@ TEST(TraceFile, WritesLinesToTheFile) {
   {
     Trace trace(path);
     EXPECT_TRUE(trace.enabled());
-    TraceFields fields;
-    fields["code"] = 0;
-    trace.write("exit", 2'000, fields);
+    trace.write("exit", 2'000, TraceFields().add("code", 0));
     trace.flush();
   }
   std::ifstream in(path, std::ios::binary);

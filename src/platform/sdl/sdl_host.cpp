@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -45,7 +46,18 @@ constexpr Micros kMicrosPerMilli = 1'000;
 // How long the window's title names the screenshot just taken.
 constexpr Micros kTitleNoteTime = 3'000'000;
 
+// For `make bench`, which starts the program and times it from outside: when the first frame
+// went out, on the system's steady clock, and what drew it.
+constexpr char kReportFirstFrame[] = "PIRAMELO_REPORT_FIRST_FRAME";
+
 }  // namespace
+
+void SdlHost::reportFirstFrame() const {
+  if (std::getenv(kReportFirstFrame) == nullptr) return;
+  std::fprintf(stderr, "piramelo: first frame at %lld us, drawn by %s\n",
+               static_cast<long long>(counters_.lastFrameWall + counters_.lastFrameCost),
+               video_->rendererName().c_str());
+}
 
 Micros SdlHost::wallNow() {
   using std::chrono::duration_cast;
@@ -194,6 +206,7 @@ void SdlHost::present(Machine& machine, bool force, Micros wall) {
   ++counters_.frames;
   counters_.lastFrameWall = start;
   counters_.lastFrameCost = wallNow() - start;
+  if (counters_.frames == 1) reportFirstFrame();
   nextPresent_ = wall + refreshInterval_;
 }
 

@@ -63,6 +63,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void present(Machine& machine, bool force, Micros wall);
   void sleepAtMost(Micros duration);
   void takeScreenshot(Machine& machine, Micros wall);
+  void reportFirstFrame() const;
   void applyVolume();
 
   WindowSettings settings_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 #include "platform/sdl/frame_pixels.h"
 #include "platform/sdl/window_icon.h"
@@ -68,6 +69,31 @@ int multipleWithin(int multiple, int length, int largest) {
   return std::max(1, std::min(multiple, largest / length));
 }
 
+// GL_RENDERER of an OpenGL renderer, whose context is current once it is made; "" for any other.
+std::string glRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The parts of the output outside the picture: above, below, left and right of it.
+std::vector<SDL_Rect> barsAround(const Area& picture, int outputWidth, int outputHeight) {
+  std::vector<SDL_Rect> bars;
+  const int bottom = picture.y + picture.height;
+  const int right = picture.x + picture.width;
+  if (picture.y > 0) bars.push_back({0, 0, outputWidth, picture.y});
+  if (bottom < outputHeight) bars.push_back({0, bottom, outputWidth, outputHeight - bottom});
+  if (picture.x > 0) bars.push_back({0, picture.y, picture.x, picture.height});
+  if (right < outputWidth) bars.push_back({right, picture.y, outputWidth - right, picture.height});
+  return bars;
+}
+
 }  // namespace
 
 bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
@@ -95,15 +121,38 @@ bool SdlVideo::open(const VideoSettings& settings, std::string* error) {
   return true;
 }
 
-bool SdlVideo::createRenderer(std::string* error) {
-  // Vsync where the driver has it; any renderer at all where it has not.
+// Vsync where the driver has it; any accelerated renderer at all where it has not.
+bool SdlVideo::createAcceleratedRenderer() {
   const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                             SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+                             SDL_RENDERER_ACCELERATED};
   for (Uint32 flags : attempts) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
-    if (renderer_) break;
+    if (renderer_) return true;
   }
-  if (!renderer_) {
+  return false;
+}
+
+bool SdlVideo::createSoftwareRenderer() {
+  renderer_.reset();
+  // Straight into the window's own framebuffer: SDL would otherwise show the software
+  // renderer's frames through an OpenGL texture, that is through the software rasteriser again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  software_ = renderer_ != nullptr;
+  return software_;
+}
+
+bool SdlVideo::createRenderer(std::string* error) {
+  bool made = false;
+  const bool software = settings_.renderer == RendererChoice::Software ||
+                        (settings_.renderer == RendererChoice::Automatic && !hasGpuDevice());
+  if (!software) made = createAcceleratedRenderer();
+  if (made && settings_.renderer == RendererChoice::Automatic &&
+      isSoftwareRasteriser(glRendererName(renderer_.get()))) {
+    made = createSoftwareRenderer();
+  }
+  if (!made) made = createSoftwareRenderer();
+  if (!made) {
     *error = SDL_GetError();
     return false;
   }
@@ -112,6 +161,12 @@ bool SdlVideo::createRenderer(std::string* error) {
     largestTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   }
   return true;
+}
+
+std::string SdlVideo::rendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0) return {};
+  return info.name != nullptr ? info.name : "";
 }
 
 void SdlVideo::uploadFrame(const Screen& screen) {
@@ -127,33 +182,68 @@ bool SdlVideo::showing(const Screen& screen) const {
   return shown_ && screen.colorTable() == shownColors_ && screen.pixels() == shownPixels_;
 }
 
-bool SdlVideo::present(const Screen& screen, bool force) {
+bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture) {
   if (!renderer_ || (!force && showing(screen))) return false;
   shownPixels_ = screen.pixels();
   shownColors_ = screen.colorTable();
   shown_ = true;
-  uploadFrame(screen);
   int outputWidth = 0;
   int outputHeight = 0;
   // In output pixels, so that a HiDPI display gets its full sharpness.
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
       layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
-  SDL_Texture* blocks = layout.smooth ? blocksFor(layout) : nullptr;
+  // The software renderer gets the finished picture, scaled here; any other renderer scales
+  // the frame itself.
+  SDL_Texture* finished = software_ && layout.smooth ? scaledPicture(screen, layout) : nullptr;
+  if (finished == nullptr) uploadFrame(screen);
+  SDL_Texture* blocks = finished == nullptr && layout.smooth ? blocksFor(layout) : nullptr;
   if (blocks != nullptr) {
     SDL_SetRenderTarget(renderer_.get(), blocks);
     SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
   }
-  // The bars show the background colour, as the border of the old monitor did.
+  // The bars show the background colour, as the border of the old monitor did. Only the bars
+  // are filled: the picture covers the rest, and filling the whole output first costs a
+  // software renderer a pass over every pixel.
   const Rgb border = screen.colorTable()[0];
   SDL_SetRenderDrawColor(renderer_.get(), border.r, border.g, border.b, 0xFF);
-  SDL_RenderClear(renderer_.get());
+  const std::vector<SDL_Rect> bars = barsAround(layout.area, outputWidth, outputHeight);
+  if (!bars.empty())
+    SDL_RenderFillRects(renderer_.get(), bars.data(), static_cast<int>(bars.size()));
   const SDL_Rect destination{layout.area.x, layout.area.y, layout.area.width, layout.area.height};
-  SDL_RenderCopy(renderer_.get(), blocks != nullptr ? blocks : texture_.get(), nullptr,
-                 &destination);
+  SDL_Texture* shownTexture = finished != nullptr ? finished
+                              : blocks != nullptr ? blocks
+                                                  : texture_.get();
+  SDL_RenderCopy(renderer_.get(), shownTexture, nullptr, &destination);
+  if (picture != nullptr) {
+    picture->assign(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight),
+                    0);
+    SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture->data(),
+                         outputWidth * static_cast<int>(sizeof(std::uint32_t)));
+  }
   SDL_RenderPresent(renderer_.get());
   return true;
+}
+
+SDL_Texture* SdlVideo::scaledPicture(const Screen& screen, const ScreenLayout& layout) {
+  const Area& area = layout.area;
+  if (area.width <= 0 || area.height <= 0) return nullptr;
+  if (!picture_ || pictureWidth_ != area.width || pictureHeight_ != area.height) {
+    picture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, area.width, area.height));
+    if (!picture_) return nullptr;
+    pictureWidth_ = area.width;
+    pictureHeight_ = area.height;
+  }
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(picture_.get(), nullptr, &pixels, &pitchBytes) != 0) return nullptr;
+  smoothScale_.draw(screen.pixels(), screen.colorTable(), layout,
+                    static_cast<std::uint32_t*>(pixels),
+                    pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
+  SDL_UnlockTexture(picture_.get());
+  return picture_.get();
 }
 
 SDL_Texture* SdlVideo::blocksFor(const ScreenLayout& layout) {

@@ -2,12 +2,15 @@
 // The window: shows the emulated screen in the shape the old monitor gave it, scaled sharply
 // (see letterbox.h), with the background colour around it.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cost_model.h"
 #include "platform/screen.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/smooth_scale.h"
 #include "platform/sdl/window_settings.h"
 
 namespace platform::sdl {
@@ -20,29 +23,41 @@ class SdlVideo {
   // Converts the screen's pixel values through its colours of the moment and shows them. A
   // frame that has not changed since the last one is not shown again unless `force`d (the
   // window was uncovered or resized). Returns whether it showed one.
-  bool present(const Screen& screen, bool force);
+  // With `picture`, the frame drawn is also read back into it (ARGB, row after row).
+  bool present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture = nullptr);
   // The window shows this screen as it stands now.
   bool showing(const Screen& screen) const;
   void toggleFullscreen();
   bool fullscreen() const;
   // A few words after the window's name in its title, or the name alone for "".
   void setTitleNote(const std::string& note);
+  // The renderer drawing the window ("opengl", "software"...).
+  std::string rendererName() const;
   // One refresh of the display the window is on.
   Micros refreshInterval() const;
 
  private:
   bool createRenderer(std::string* error);
+  bool createAcceleratedRenderer();
+  bool createSoftwareRenderer();
   void uploadFrame(const Screen& screen);
   void drawPicture(const ScreenLayout& layout);
   // The picture scaled up by whole multiples, made again when the multiples change; null when
   // the renderer cannot draw into a texture.
   SDL_Texture* blocksFor(const ScreenLayout& layout);
+  // The software renderer's picture at its final size, both steps of the scale done here.
+  SDL_Texture* scaledPicture(const Screen& screen, const ScreenLayout& layout);
 
   VideoSettings settings_;
   WindowPtr window_;
   RendererPtr renderer_;
   TexturePtr texture_;  // the 320 x 200 frame
   TexturePtr blocks_;
+  bool software_ = false;
+  SmoothScale smoothScale_;
+  TexturePtr picture_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   int blocksX_ = 0;
   int blocksY_ = 0;
   int largestTexture_ = 0;  // 0 when the renderer sets no limit

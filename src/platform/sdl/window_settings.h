@@ -5,6 +5,7 @@
 
 #include "platform/recorder.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace platform::sdl {
 
@@ -13,6 +14,7 @@ struct VideoSettings {
   bool fullscreen = false;
   PixelShape shape = PixelShape::OldMonitor;
   bool integerScale = false;
+  RendererChoice renderer = RendererChoice::Automatic;
 };
 
 struct WindowSettings {

@@ -1,0 +1,38 @@
+#pragma once
+// The two-step scale of the picture (letterbox.h) computed straight from the screen's pixel
+// values, for SDL's software renderer: every pixel first made a block of the layout's whole
+// multiples, then the blocks filtered linearly to the picture's area, as a GPU samples a
+// texture (pixel centres, weights in 256ths). Inside a block nothing is blended, and most of
+// the picture is inside a block, so this costs a fraction of a general filtered stretch.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/colors.h"
+#include "platform/screen.h"
+#include "platform/sdl/letterbox.h"
+
+namespace platform::sdl {
+
+class SmoothScale {
+ public:
+  // Writes the picture, `layout.area.width` x `layout.area.height`, into `out`, whose rows
+  // start `rowPitch` pixels apart.
+  void draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
+            const ScreenLayout& layout, std::uint32_t* out, int rowPitch);
+
+ private:
+  // Where an output column or row samples: two source pixels and the second one's weight.
+  struct Tap {
+    int first = 0;
+    int second = 0;
+    int weight = 0;  // 0..256
+  };
+  static std::vector<Tap> taps(int outputs, int sources, int multiple);
+
+  ScreenLayout laidOut_;
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+};
+
+}  // namespace platform::sdl

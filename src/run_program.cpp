@@ -1,0 +1,170 @@
+#include "run_program.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/errors.h"
+#include "platform/file_error.h"
+#include "platform/machine.h"
+#include "platform/output_names.h"
+#include "platform/sound_log.h"
+#include "platform/stop_signals.h"
+#include "scoring/high_scores.h"
+
+namespace program {
+
+namespace {
+
+constexpr std::size_t kWindowKeyboardBuffer = 15;
+
+int usageError(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  return platform::kExitUsage;
+}
+
+platform::MachineConfig machineConfig(const platform::Options& options) {
+  platform::MachineConfig config;
+  config.colorAdapter = options.colorAdapter;
+  config.maxTime = options.maxTime;
+  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
+  if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
+  return config;
+}
+
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script) {
+  const std::string version = platform::recordedVersion(script);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
+// Every input is read before any output is opened, and no output may name an input: a
+// recording over its own script would be emptied before it was played.
+std::vector<platform::ScriptEvent> readInputs(const platform::Options& options) {
+  std::vector<platform::ScriptEvent> events;
+  if (!options.script.empty()) events = platform::loadScript(options.script);
+  platform::checkOutputNames(options, events,
+                             (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
+                                 .lexically_normal()
+                                 .string());
+  return events;
+}
+
+// The files the run writes as it goes. Each is closed, checked and put in place at the end.
+struct Outputs {
+  platform::Recorder recorder;
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+
+  explicit Outputs(const platform::Options& options) {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty())
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+  }
+  void watchedBy(platform::Machine& machine) {
+    machine.watchOutput(recorder.file());
+    machine.watchOutput(trace.file());
+    if (soundLog) machine.watchOutput(soundLog->file());
+  }
+  void close() {
+    recorder.close();
+    trace.close();
+    if (soundLog) soundLog->close();
+  }
+};
+
+int reportFailure(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\n";
+  return platform::kExitError;
+}
+
+int play(platform::Options options, const WindowLauncher& launcher) {
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
+  std::vector<platform::ScriptEvent> events;
+  try {
+    events = readInputs(options);
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (!options.script.empty()) warnOfAnotherVersion(options.script);
+  std::unique_ptr<Outputs> outputs;
+  try {
+    outputs = std::make_unique<Outputs>(options);
+  } catch (const platform::FileError& error) {
+    return reportFailure(error.what());
+  }
+  OpenedWindow window;
+  if (!options.headless) {
+    std::string error = "this program has no window";
+    if (launcher.open != nullptr) {
+      window = launcher.open(options, files, &outputs->recorder, &error);
+    }
+    if (window.host == nullptr) {
+      std::cerr << "piramelo: cannot open the window: " << error << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
+  platform::Machine machine(machineConfig(options), window.host);
+  if (window.sound != nullptr) machine.speaker().addListener(window.sound);
+  if (!events.empty()) machine.setScript(platform::ScriptPlayer(std::move(events)));
+  if (outputs->soundLog) machine.speaker().addListener(outputs->soundLog.get());
+  machine.setTrace(&outputs->trace);
+  outputs->watchedBy(machine);
+
+  core::Game game(machine, core::GameConfig{options.dir});
+  int code = core::runToExit(game);
+  if (window.keepChanges) window.keepChanges(files, options);
+  try {
+    outputs->recorder.finish(machine.now());
+    outputs->close();
+  } catch (const platform::FileError& error) {
+    code = reportFailure(error.what());
+  }
+  return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
+  platform::Options options;
+  try {
+    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.help) {
+    std::cout << platform::helpText();
+    return platform::kExitNormal;
+  }
+  if (options.version) {
+    std::cout << platform::versionText() << "\n";
+    return platform::kExitNormal;
+  }
+  if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
+    return launcher.handOver(argv);
+  }
+  platform::catchStopSignals();
+  try {
+    return play(options, launcher);
+  } catch (const std::exception& error) {
+    // Nothing may end the program without a word (the game's own failures are reported in it).
+    return reportFailure(error.what());
+  } catch (...) {
+    return reportFailure("an unexpected failure");
+  }
+}
+
+}  // namespace program

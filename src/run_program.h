@@ -1,0 +1,39 @@
+#pragma once
+// The run of the program from its command line to its exit code, shared by the two programs
+// that make it: `piramelo`, which loads no window library and hands a windowed run over to the
+// window program, and `piramelo-window`, which opens the window itself. A headless run, the
+// one that tests and checks start by the thousand, so never pays for loading SDL and what it
+// brings with it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/desktop_files.h"
+#include "platform/host.h"
+#include "platform/options.h"
+#include "platform/recorder.h"
+#include "platform/speaker.h"
+
+namespace program {
+
+struct OpenedWindow {
+  std::shared_ptr<void> owner;  // keeps the back end alive for the run
+  platform::Host* host = nullptr;
+  platform::SoundListener* sound = nullptr;
+  // After the run: keeps what the player changed in the window (full screen, sound off).
+  std::function<void(const platform::desktop::DesktopFiles&, const platform::Options&)> keepChanges;
+};
+
+struct WindowLauncher {
+  // Opens the window for a run; on failure sets `error` and gives no host.
+  OpenedWindow (*open)(const platform::Options& options,
+                       const platform::desktop::DesktopFiles& files, platform::Recorder* recorder,
+                       std::string* error) = nullptr;
+  // Replaces this process by the window program with the same arguments; returns the exit code
+  // only when that fails.
+  int (*handOver)(char** argv) = nullptr;
+};
+
+int runProgram(int argc, char** argv, const WindowLauncher& launcher);
+
+}  // namespace program

@@ -1,0 +1,156 @@
+// The trace writes its records straight into text; every piece must come out as the JSON library
+// writes the same value, so that traces stay byte for byte what they always were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/trace.h"
+
+namespace platform {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string libraryMillis(Micros micros) {
+  if (micros % 1000 == 0) return Json(micros / 1000).dump();
+  return Json(static_cast<double>(micros) / 1000.0).dump();
+}
+
+// The value the trace held for a random number before: `%.9g` read back.
+std::string libraryRandom(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return Json(std::strtod(text, nullptr)).dump();
+}
+
+std::string libraryString(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string ownRandom(float value) {
+  std::string text;
+  appendRandom(text, value);
+  return text;
+}
+
+std::string ownString(const std::string& text) {
+  std::string out;
+  appendJsonString(out, text);
+  return out;
+}
+
+// A fixed sequence of 64-bit values, so that a failure shows again.
+std::uint64_t nextValue(std::uint64_t& state) {
+  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+  return state >> 11;
+}
+
+TEST(TraceLayout, MillisecondsAsTheLibraryWritesThem) {
+  for (Micros micros = 0; micros < 200'000; ++micros)
+    ASSERT_EQ(traceMillis(micros), libraryMillis(micros)) << micros;
+  std::uint64_t state = 1;
+  constexpr Micros kHundredHours = 360'000'000'000;
+  for (int i = 0; i < 200'000; ++i) {
+    const auto micros = static_cast<Micros>(nextValue(state) % kHundredHours);
+    ASSERT_EQ(traceMillis(micros), libraryMillis(micros)) << micros;
+  }
+}
+
+TEST(TraceLayout, RandomValuesAsTheLibraryWritesThem) {
+  const float edges[] = {0.0f,
+                         -0.0f,
+                         std::numeric_limits<float>::denorm_min(),
+                         1e-5f,
+                         9.99999975e-05f,
+                         1e-4f,
+                         0.000123456789f,
+                         0.1f,
+                         0.5f,
+                         0.949999988f,
+                         0.99999994f,
+                         1.0f,
+                         2.0f,
+                         1.5f,
+                         -0.25f,
+                         123456789.0f,
+                         1e9f,
+                         3e10f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
+  for (float value : edges)
+    EXPECT_EQ(ownRandom(value), libraryRandom(value)) << value;
+  // Values in [0, 1), as the generator gives them, picked over all their bit patterns.
+  std::uint64_t state = 7;
+  const std::uint32_t kOneBits = 0x3f800000;
+  for (int i = 0; i < 500'000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(nextValue(state) % kOneBits);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    ASSERT_EQ(ownRandom(value), libraryRandom(value)) << bits;
+  }
+}
+
+TEST(TraceLayout, StringsAsTheLibraryWritesThem) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string text(1, static_cast<char>(byte));
+    EXPECT_EQ(ownString(text), libraryString(text)) << byte;
+  }
+  const std::string cases[] = {"",
+                               "on",
+                               "snake-off",
+                               std::string("\0H", 2),
+                               "a \"quoted\" \\ name/",
+                               "Jo\xc3\xa3o",  // UTF-8
+                               "Jo\x87o",      // a code page 860 letter, not UTF-8
+                               "\xe2\x82",     // cut short
+                               "\xf0\x9f\x98\x80 end",
+                               "A\xff"
+                               "B\x7f"};
+  for (const std::string& text : cases)
+    EXPECT_EQ(ownString(text), libraryString(text)) << text;
+}
+
+TEST(TraceLayout, AWholeRecordAsTheLibraryWritesIt) {
+  const std::vector<float> draws = {0.760049343f, 0.0f, 5.96046448e-08f, 0.5f};
+  TraceFields where;
+  where.add("zumo", {135, 8}).addNull("snake").add("fruit", {-1, 200});
+  TraceFields fields;
+  fields.add("n", 12)
+      .add("key", std::string("\0K", 2))
+      .add("demo", true)
+      .add("score", -32768)
+      .add("level", {5, 15, 10, 1000})
+      .addRandom("threshold", 1.0f)
+      .addRandoms("rnd", draws)
+      .addRandoms("none", {})
+      .add("xy", where);
+
+  Json record;
+  record["ev"] = "turn";
+  record["ms"] = 1234.5;
+  record["n"] = 12;
+  record["key"] = std::string("\0K", 2);
+  record["demo"] = true;
+  record["score"] = -32768;
+  record["level"] = {5, 15, 10, 1000};
+  record["threshold"] = 1.0;
+  Json rnd = Json::array();
+  for (float r : draws)
+    rnd.push_back(traceRandom(r));
+  record["rnd"] = rnd;
+  record["none"] = Json::array();
+  record["xy"] = {{"zumo", {135, 8}}, {"snake", nullptr}, {"fruit", {-1, 200}}};
+  EXPECT_EQ(Trace::line("turn", 1'234'500, fields), record.dump() + "\n");
+}
+
+}  // namespace
+}  // namespace platform
