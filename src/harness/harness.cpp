@@ -80,6 +80,7 @@ void Harness::finish(int code) {
   finishing_ = true;
   machine_.endRun();
   reach(Point::Exit);
+  machine_.speaker().finish();
   record("exit", TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);

@@ -14,6 +14,10 @@ TraceFields traceFields(const TraceRecord& record) {
             fields.addRandom(fieldName, v);
           } else if constexpr (std::is_same_v<V, std::vector<float>>) {
             fields.addRandoms(fieldName, v);
+          } else if constexpr (std::is_same_v<V, std::shared_ptr<const TraceRecord>>) {
+            fields.add(fieldName, traceFields(*v));
+          } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
+            fields.addNull(fieldName);
           } else {
             fields.add(fieldName, v);
           }

@@ -2,6 +2,8 @@
 // One record of the game trace as the game gives it: named fields in the order they are
 // written. How a record is printed (JSON, the clock, the digits of a random value) is the
 // harness's business, so the game needs no JSON here.
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,8 +16,10 @@ class TraceRecord {
  public:
   // A random value or the fruit threshold is a float; the trace prints it with the digits that
   // give it back exactly.
+  // A nested record is an object of its own; nullptr is a null.
   using Value =
-      std::variant<long long, bool, std::string, float, std::vector<long long>, std::vector<float>>;
+      std::variant<long long, bool, std::string, float, std::vector<long long>, std::vector<float>,
+                   std::shared_ptr<const TraceRecord>, std::nullptr_t>;
   using Field = std::pair<std::string, Value>;
 
   TraceRecord& add(std::string_view name, long long value) { return put(name, value); }
@@ -34,6 +38,11 @@ class TraceRecord {
   TraceRecord& add(std::string_view name, std::vector<float> values) {
     return put(name, std::move(values));
   }
+
+  TraceRecord& add(std::string_view name, const TraceRecord& object) {
+    return put(name, std::make_shared<const TraceRecord>(object));
+  }
+  TraceRecord& addNull(std::string_view name) { return put(name, nullptr); }
 
   const std::vector<Field>& fields() const { return fields_; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "game/state/game.h"
 #include "harness/harness.h"
@@ -12,6 +13,9 @@ namespace testing_support {
 
 // A script from its text, as tests write them.
 platform::ScriptPlayer scriptOf(const std::string& text);
+
+// The move of a two-letter code as the trace writes it ("UR", "LL", "NM"; "" for none yet).
+core::Move moveOf(std::string_view code);
 
 class GameTest : public ::testing::Test {
  protected:

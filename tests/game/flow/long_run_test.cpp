@@ -1,5 +1,5 @@
 // A thousand demonstration games in one process: the flow from game to game must not grow the
-// stack or the memory.
+// stack or the memory, and every game keeps the rules.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include "harness/harness.h"
 #include "machine/errors.h"
 #include "support/run_piramelo.h"
+#include "support/trace_checker.h"
 
 namespace core {
 namespace {
@@ -61,10 +62,18 @@ TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
   platform::Machine machine;
   platform::Harness harness(machine, &watcher);
   watcher.harness = &harness;
+  // Every game is played again from the rules as its trace is written.
+  testing_support::TraceChecker checker;
+  testing_support::CheckingStream lines(checker);
+  platform::Trace trace(&lines);
+  harness.setTrace(&trace);
   testing_support::TempDir dir;
   Game game(machine, harness, GameConfig{dir.path()});
   EXPECT_THROW(runGame(game), platform::ProgramExit);
   ASSERT_EQ(harness.script().visits(platform::Point::Menu), kGames + 1);
+  EXPECT_TRUE(checker.faults().empty()) << checker.report();
+  EXPECT_EQ(checker.counts().at("gameover"), kGames);
+  EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
   // Every arrival at the menu is at the same depth of the stack.
   EXPECT_EQ(watcher.stackDepths.size(), 1u);
   // With the address sanitizer, freed memory is held back on purpose; its leak check covers
