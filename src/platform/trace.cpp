@@ -140,7 +140,17 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 void appendRandom(std::string& out, float value) {
-  appendDouble(out, traceRandom(value));
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  const std::size_t size = nineDigits(text, sizeof text, static_cast<double>(value));
+  out.append(text, size);
+  // A whole number keeps its decimal point ("0.0", "1.0"), so that it still reads as a
+  // fraction.
+  if (std::memchr(text, '.', size) == nullptr && std::memchr(text, 'e', size) == nullptr)
+    out += ".0";
 }
 
 // --- Fields ------------------------------------------------------------------------------
