@@ -60,7 +60,7 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build-web-test
+	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants
 
 # The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
 # share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes
@@ -85,7 +85,7 @@ uninstall:
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer
 
-.PHONY: fuzz soak
+.PHONY: fuzz soak mutants
 
 fuzz:
 	@sh scripts/install-deps.sh clang libclang-rt-14-dev
@@ -132,3 +132,9 @@ test-web: build web
 	PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix $(WEB_TEST_TOOLS) --no-audit --no-fund --no-save playwright-core@1
 	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
 	  node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/piramelo tests/headless/scripts/player_game.script
+
+# Breaks the game on purpose, one mutation of tests/mutants/mutants.txt at a time, in a scratch
+# copy built in build-mutants/, and runs the tests against each; prints every mutation the
+# tests miss and fails if there is one. Not part of `make test`: it takes a while.
+mutants: deps
+	python3 scripts/mutants.py --build build-mutants --jobs $(JOBS)

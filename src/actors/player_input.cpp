@@ -92,7 +92,8 @@ bool judgeCandidate(const AutoCandidate& c, const std::function<float()>& draw) 
   return r < 0.05f;
 }
 
-bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep) {
+bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep,
+                   const std::function<float()>& draw) {
   const core::GameState& s = game.state;
   AutoCandidate c;
   c.tile = candidateTile;
@@ -102,12 +103,16 @@ bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep) {
   c.topColor = s.topColor[static_cast<std::size_t>(candidateTile)];
   c.sameAsLast = s.moveDir == game.lastAutoDir;
   c.sweep = autoSweep;
-  const bool accepted = judgeCandidate(c, [&game] { return game.machine.random(); });
+  const bool accepted = judgeCandidate(c, draw);
   if (accepted) game.lastAutoDir = s.moveDir;
   return accepted;
 }
 
 void chooseAutoMove(core::Game& game) {
+  chooseAutoMove(game, [&game] { return game.machine.random(); });
+}
+
+void chooseAutoMove(core::Game& game, const std::function<float()>& draw) {
   core::GameState& s = game.state;
   const core::TileRow& here = core::tile(s.zumoTile);
   const std::array<std::pair<const char*, int>, 5> candidates = {{
@@ -120,7 +125,7 @@ void chooseAutoMove(core::Game& game) {
   for (int sweep = 1;; ++sweep) {
     for (const auto& [move, tile] : candidates) {
       s.moveDir = move;
-      if (judgeAutoMove(game, tile, sweep)) return;
+      if (judgeAutoMove(game, tile, sweep, draw)) return;
     }
   }
 }

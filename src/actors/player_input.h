@@ -36,7 +36,10 @@ bool judgeCandidate(const AutoCandidate& candidate, const std::function<float()>
 
 // The computer player: tries the five candidates until one is accepted; sets moveDir.
 void chooseAutoMove(core::Game& game);
+// The same with the values drawn by `draw` instead of the machine's generator.
+void chooseAutoMove(core::Game& game, const std::function<float()>& draw);
 // Judges the move in moveDir leading to candidateTile; on acceptance it becomes lastAutoDir.
-bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep);
+bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep,
+                   const std::function<float()>& draw);
 
 }  // namespace actors

@@ -4,6 +4,19 @@
 
 namespace core {
 
+namespace {
+
+// Where an image stands, as its top-left corner; null for an actor not on the board.
+void addStanding(platform::TraceFields& xy, const char* actor, bool onBoard, int x, int y) {
+  if (onBoard) {
+    xy.add(actor, {x, y});
+  } else {
+    xy.addNull(actor);
+  }
+}
+
+}  // namespace
+
 const char* turnEndName(TurnEnd end) {
   switch (end) {
     case TurnEnd::On:
@@ -44,6 +57,11 @@ void traceTurn(Game& game, TurnEnd end) {
   f.add("demo", s.demoMode);
   f.add("end", turnEndName(end));
   f.addRandoms("rnd", m.takeRandomDraws());
+  platform::TraceFields xy;
+  addStanding(xy, "zumo", true, s.zumoX, s.zumoY);
+  addStanding(xy, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
+  addStanding(xy, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
+  f.add("xy", xy);
   m.trace("turn", f);
 }
 

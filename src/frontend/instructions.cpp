@@ -109,12 +109,13 @@ void showObjectPage(core::Game& game) {
   printPagePrompt(m);
   m.stampSprite(kObjectZumoX, kObjectZumoY, game.state.zumoImage);
   int topColor = 0;
-  m.reach(platform::Point::Page);
-  while (true) {
+  for (bool first = true;; first = false) {
     drawObjectTile(game, topColor);
     topColor = (topColor + 1) % kTopColorCount;
     labelObjectPicture(m);
     core::delayUnits(game, kObjectPassUnits);
+    // Announced at the first poll, once the tile and both labels are on the screen.
+    if (first) m.reach(platform::Point::Page);
     if (spaceOrHeldButton(game)) return;
   }
 }
@@ -164,11 +165,13 @@ void setUpJoystickPage(core::Game& game) {
 
 // One hop with its stick shown. Returns true when the player ends the demonstration at the
 // test after the hop; the stick then stays on the screen until the next page clears it.
-bool playDemoMove(core::Game& game, const DemoMove& move) {
+bool playDemoMove(core::Game& game, const DemoMove& move, bool firstTest) {
   platform::Machine& m = game.machine;
   m.drawLine(kStickPivotX, kStickPivotY, move.stickX, move.stickY, 3);
   actors::jumpZumo(game, core::standX(move.targetTile), core::standY(move.targetTile));
   core::delayUnits(game, kAfterHopUnits);
+  // The page is announced at its first poll, after its first hop.
+  if (firstTest) m.reach(platform::Point::Page);
   if (spaceOrPressedButton(game)) return true;
   m.drawLine(kStickPivotX, kStickPivotY, move.stickX, move.stickY, 0);
   return false;
@@ -211,10 +214,9 @@ void showProgressPage(core::Game& game) {
 
 void runJoystickDemo(core::Game& game) {
   setUpJoystickPage(game);
-  game.machine.reach(platform::Point::Page);
-  while (true) {
-    for (const DemoMove& move : kDemoMoves) {
-      if (playDemoMove(game, move)) return;
+  for (bool first = true;; first = false) {
+    for (std::size_t i = 0; i < kDemoMoves.size(); ++i) {
+      if (playDemoMove(game, kDemoMoves[i], first && i == 0)) return;
     }
     // Once more with no stick shown, before the round of moves starts again.
     if (spaceOrPressedButton(game)) return;

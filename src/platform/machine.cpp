@@ -304,6 +304,7 @@ void Machine::finish(int code) {
   if (finishing_) return;
   finishing_ = true;
   reach(Point::Exit);
+  speaker_.finish();
   TraceFields fields;
   fields.add("code", code);
   trace("exit", fields);

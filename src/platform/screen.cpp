@@ -201,11 +201,11 @@ Sweep arcSweep(float start, float end) {
   return {from, std::min(to - from, kFullTurn)};
 }
 
-// An exact half goes towards the centre: a radius such as 2.5 would otherwise poke out a
-// single pixel at each extreme, where the outline is sampled exactly.
+// The nearest pixel, an exact half away from the centre, as every fractional value of the game
+// is rounded: the SNAKE's head, 2.5 pixels up and down, reaches 3 above and below its centre
+// at its top and bottom.
 long long roundOffset(double v) {
-  const double magnitude = std::ceil(std::fabs(v) - 0.5);
-  return static_cast<long long>(v < 0 ? -magnitude : magnitude);
+  return std::llround(v);
 }
 
 PenPoint ellipsePoint(int cx, int cy, const Radii& radii, double angle) {
@@ -447,16 +447,18 @@ DrawWork Screen::drawCircle(int x, int y, int r, int color, bool hasAngles, floa
   const PenPoint first = ellipsePoint(x, y, radii, sweep.from);
   plot(first.x, first.y, color, work);
   PenPoint previous = first;
+  PenPoint earlier = first;
   for (int i = 1; i <= samples; ++i) {
     const PenPoint next =
         ellipsePoint(x, y, radii, sweep.from + sweep.length * (static_cast<double>(i) / samples));
     if (next == previous) continue;
     // Neighbouring samples are joined by a line so that the outline stays closed; each joint
-    // pixel is set once.
+    // pixel is set once, also where the outline steps out to a single extreme pixel and back.
     traceLine(previous.x, previous.y, next.x, next.y, [&](int px, int py) {
       const PenPoint p{px, py};
-      if (p != previous && p != first) plot(px, py, color, work);
+      if (p != previous && p != first && p != earlier) plot(px, py, color, work);
     });
+    earlier = previous;
     previous = next;
   }
   return work;

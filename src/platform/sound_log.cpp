@@ -37,7 +37,7 @@ SoundLog::SoundLog(std::ostream* out) : out_(out) {
   writeHeader(*out_);
 }
 
-void SoundLog::onSound(const Sound& sound) {
+void SoundLog::onSounded(const Sound& sound) {
   *out_ << millis(sound.start) + ',' + std::to_string(sound.hz) + ',' + millis(sound.duration) +
                '\n';
 }

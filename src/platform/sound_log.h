@@ -1,5 +1,6 @@
 #pragma once
-// The sound log: CSV with the header `start_ms,hz,duration_ms`, one row per sound.
+// The sound log: CSV with the header `start_ms,hz,duration_ms`, one row for every sound as it
+// sounded (cut short by a stop, or never, when a stop dropped it from the queue).
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,7 +14,7 @@ class SoundLog : public SoundListener {
  public:
   explicit SoundLog(const std::string& path);  // throws FileError when it cannot open
   explicit SoundLog(std::ostream* out);
-  void onSound(const Sound& sound) override;
+  void onSounded(const Sound& sound) override;
   void flush() { out_->flush(); }
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.

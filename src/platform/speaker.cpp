@@ -161,26 +161,50 @@ Micros Speaker::enqueue(Micros now, int hz, Micros sounding, Micros length) {
   }
   drop(t);
   const Micros start = std::max(t, queueEnd_);
-  slots_.push_back(Slot{start, start + length});
+  slots_.push_back(Slot{start, start + length, hz, sounding});
   queueEnd_ = start + length;
   emit(Sound{start, hz, sounding});
   return t;
 }
 
 void Speaker::stop(Micros now) {
-  slots_.clear();
-  queueEnd_ = now;
+  cutAt(now);
   emit(Sound{now, -1, 0});
+  emitSounded(Sound{now, -1, 0});
 }
 
+void Speaker::finish() {
+  drop(queueEnd_);
+}
+
+// The sound playing at `now` stops there; the sounds waiting behind it never start.
+void Speaker::cutAt(Micros now) {
+  drop(now);
+  for (const Slot& slot : slots_) {
+    if (slot.start < now)
+      emitSounded(Sound{slot.start, slot.hz, std::min(slot.sounding, now - slot.start)});
+  }
+  slots_.clear();
+  queueEnd_ = now;
+}
+
+// Sounds that have ended by `now` leave the queue, having sounded whole.
 void Speaker::drop(Micros now) {
-  while (!slots_.empty() && slots_.front().end <= now)
+  while (!slots_.empty() && slots_.front().end <= now) {
+    const Slot& slot = slots_.front();
+    emitSounded(Sound{slot.start, slot.hz, slot.sounding});
     slots_.pop_front();
+  }
 }
 
 void Speaker::emit(const Sound& sound) {
   for (SoundListener* listener : listeners_)
     listener->onSound(sound);
+}
+
+void Speaker::emitSounded(const Sound& sound) {
+  for (SoundListener* listener : listeners_)
+    listener->onSounded(sound);
 }
 
 }  // namespace platform

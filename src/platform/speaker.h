@@ -32,7 +32,13 @@ struct Sound {
 class SoundListener {
  public:
   virtual ~SoundListener() = default;
-  virtual void onSound(const Sound& sound) = 0;
+  // A sound as it is handed to the speaker, at once, with the time it will start and the
+  // duration it was given (the audio output plays ahead from this); a stop comes as hz -1.
+  virtual void onSound(const Sound& /*sound*/) {}
+  // A sound once it has sounded, in the order they sounded: a sound that a stop cut has only
+  // the duration it sounded, one that a stop dropped from the queue never comes; a stop comes
+  // as hz -1, after the sound it cut.
+  virtual void onSounded(const Sound& /*sound*/) {}
 };
 
 // The frequency of note n (1..84) of the note table, rounded to the nearest hertz.
@@ -54,16 +60,22 @@ class Speaker {
   int queued(Micros now);
   // When the last sound queued so far ends.
   Micros queueEnd() const { return queueEnd_; }
+  // The program ends: the speaker plays out what it holds, whole (no stop comes).
+  void finish();
 
  private:
   struct Slot {
     Micros start;
     Micros end;  // start of the next sound: the note's whole length, rest included
+    int hz;
+    Micros sounding;
   };
   Micros enqueue(Micros now, int hz, Micros sounding, Micros length);
   void stop(Micros now);
   void drop(Micros now);
+  void cutAt(Micros now);
   void emit(const Sound& sound);
+  void emitSounded(const Sound& sound);
 
   std::vector<SoundListener*> listeners_;
   std::deque<Slot> slots_;

@@ -148,12 +148,199 @@ TEST_F(ReadInputTest, AnyKeyEndsTheDemonstration) {
   EXPECT_EQ(s.moveDir, "NM");
 }
 
+// Scripted draws for the computer player: the values in order, then 0 (which the last test
+// accepts, so that a broken rule cannot make the choice go on for ever); counts use.
+struct ScriptedDraws {
+  explicit ScriptedDraws(const std::vector<float>& v) : values(v.begin(), v.end()) {}
+  std::deque<float> values;
+  std::size_t used = 0;
+  std::function<float()> draw() {
+    return [this] {
+      ++used;
+      if (values.empty()) return 0.0f;
+      const float r = values.front();
+      values.pop_front();
+      return r;
+    };
+  }
+};
+
+// Five draws that refuse any candidate that test 3 does not take: test 4 fails with no repeat
+// of the last move, test 5 fails with 0.5.
+const std::vector<float> kRefused = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+
+std::vector<float> concat(std::initializer_list<std::vector<float>> parts) {
+  std::vector<float> all;
+  for (const auto& p : parts)
+    all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+struct ChoiceCase {
+  const char* what;
+  int zumoTile;
+  int snakeTile;
+  int fruitTile;
+  std::vector<int> finished;  // tiles whose top is 3
+  const char* lastAutoDir;
+  std::vector<float> draws;
+  const char* move;
+  std::size_t drawsUsed;
+};
+
+// ZUMO on tile 5 unless said otherwise: down-right 9, down-left 8, up-right 3, up-left 2.
+TEST(ChooseAutoMove, EachWayACandidateIsTakenOrRefused) {
+  const std::vector<int> allAround = {9, 8, 3, 2, 5};
+  const ChoiceCase cases[] = {
+      {"down-right first, to a fresh tile", 5, 0, 0, {}, "", {0.5f, 0.5f, 0.5f}, "LR", 3},
+      {"the SNAKE's tile refused, down-left next",
+       5,
+       9,
+       0,
+       {},
+       "",
+       {0.5f, 0.5f, 0.5f, 0.5f},
+       "LL",
+       4},
+      {"the FRUIT's tile refused", 5, 0, 9, {}, "", {0.94f, 0.5f, 0.5f, 0.5f}, "LL", 4},
+      {"the SNAKE's tile taken one time in twenty", 5, 9, 0, {}, "", {0.95f, 0.5f, 0.5f}, "LR", 3},
+      {"off the board refused by the first test (tile 0 is the absent SNAKE's)",
+       25,
+       0,
+       0,
+       {},
+       "",
+       {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+       "UR",
+       5},
+      {"off the board refused by the second test",
+       25,
+       0,
+       0,
+       {},
+       "",
+       {0.95f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+       "UR",
+       6},
+      {"off the board taken by the last test",
+       25,
+       0,
+       0,
+       {},
+       "",
+       {0.95f, 0.95f, 0.5f, 0.5f, 0.01f},
+       "LR",
+       5},
+      {"a finished tile refused",
+       5,
+       0,
+       0,
+       {9},
+       "",
+       concat({kRefused, {0.5f, 0.5f, 0.5f}}),
+       "LL",
+       8},
+      {"a fresh tile refused by a high third draw",
+       5,
+       0,
+       0,
+       {},
+       "",
+       concat({{0.5f, 0.5f, 0.95f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}}),
+       "LL",
+       8},
+      {"a finished tile taken by the last test",
+       5,
+       0,
+       0,
+       {9},
+       "",
+       {0.5f, 0.5f, 0.5f, 0.5f, 0.04f},
+       "LR",
+       5},
+      {"the last move not repeated in the first sweep", 5, 0, 0, allAround, "LR",
+       concat({{0.5f, 0.5f, 0.5f, 0.7f, 0.5f},
+               kRefused,
+               kRefused,
+               kRefused,
+               {0.5f, 0.5f, 0.5f, 0.5f, 0.01f}}),
+       "NM", 25},
+      {"the last move repeated in the second sweep", 5, 0, 0, allAround, "UL",
+       concat({kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               {0.5f, 0.5f, 0.5f, 0.74f}}),
+       "UL", 44},
+      {"staying, once accepted, repeated in the second sweep", 5, 0, 0, allAround, "NM",
+       concat({kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               kRefused,
+               {0.5f, 0.5f, 0.5f, 0.5f}}),
+       "NM", 49},
+  };
+  for (const ChoiceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Machine machine;
+    core::Game game{machine};
+    core::GameState& s = game.state;
+    s.topColor[0] = 3;
+    for (int t : c.finished)
+      s.topColor[static_cast<std::size_t>(t)] = 3;
+    s.zumoTile = c.zumoTile;
+    s.snakeTile = c.snakeTile;
+    s.fruitTile = c.fruitTile;
+    game.lastAutoDir = c.lastAutoDir;
+    ScriptedDraws draws(c.draws);
+    chooseAutoMove(game, draws.draw());
+    EXPECT_EQ(s.moveDir, c.move);
+    EXPECT_EQ(draws.used, c.drawsUsed);
+    EXPECT_EQ(game.lastAutoDir, c.move);
+  }
+}
+
 TEST_F(ReadInputTest, TheComputerPlayerRemembersItsLastMove) {
+  // Every tile around ZUMO is finished: only the last test, or a repeat of the last move after
+  // a first sweep, can take a candidate.
   s.demoMode = true;
   s.topColor[0] = 3;
+  for (int t : {2, 3, 8, 9})
+    s.topColor[static_cast<std::size_t>(t)] = 3;
+  // Staying is accepted by chance in the first sweep...
+  ScriptedDraws first{
+      concat({kRefused, kRefused, kRefused, kRefused, {0.5f, 0.5f, 0.5f, 0.5f, 0.01f}})};
+  chooseAutoMove(game, first.draw());
+  ASSERT_EQ(s.moveDir, "NM");
+  EXPECT_EQ(game.lastAutoDir, "NM");
+  // ...and remembered: in the next turn's second sweep the same draws repeat the stay and
+  // refuse every move, which the first sweep's draws could not.
+  ScriptedDraws second{concat({kRefused,
+                               kRefused,
+                               kRefused,
+                               kRefused,
+                               kRefused,
+                               {0.7f, 0.5f, 0.5f, 0.7f, 0.5f},
+                               kRefused,
+                               kRefused,
+                               kRefused,
+                               {0.5f, 0.5f, 0.5f, 0.7f}})};
+  chooseAutoMove(game, second.draw());
+  EXPECT_EQ(s.moveDir, "NM");
+  EXPECT_EQ(second.used, 49u);
+  EXPECT_EQ(game.lastAutoDir, "NM");
+  // Through the game's own input read, with its own generator, the choice is remembered too.
   readPlayerInput(game);
   EXPECT_TRUE(s.demoMode);
-  EXPECT_NE(s.moveDir, "");
   EXPECT_EQ(game.lastAutoDir, s.moveDir);
 }
 

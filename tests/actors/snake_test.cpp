@@ -30,7 +30,9 @@ TEST(SnakeDirection, TowardsZumoWithTenPercentErrors) {
       {2, 25, 25, 0.95f, 0.1f, "LL"},  // rounds 1 and 2: down off the bottom row by a flip
       {3, 25, 25, 0.95f, 0.1f, "UL"},  // from round 3 never down from the bottom row
       {3, 22, 28, 0.1f, 0.1f, "UR"},
-      {3, 21, 28, 0.1f, 0.1f, "LR"},  // tile 21 is not on the bottom row
+      {3, 22, 23, 0.95f, 0.1f, "UR"},  // the whole bottom row, its first tile too
+      {3, 28, 27, 0.95f, 0.1f, "UL"},  // and its last
+      {3, 21, 28, 0.1f, 0.1f, "LR"},   // tile 21 is not on the bottom row
   };
   for (const DirectionCase& c : cases) {
     core::GameState s;

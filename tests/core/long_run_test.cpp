@@ -1,11 +1,12 @@
 // A thousand demonstration games in one process: the flow from game to game must not grow the
-// stack or the memory.
+// stack or the memory, and every game keeps the rules.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 
 #include "../headless/run_piramelo.h"
+#include "../support/trace_checker.h"
 #include "core/program.h"
 #include "platform/errors.h"
 
@@ -57,10 +58,18 @@ TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
   constexpr int kGames = 1000;
   MenuWatcher watcher(kGames);
   platform::Machine machine(platform::MachineConfig{}, &watcher);
+  // Every game is played again from the rules as its trace is written.
+  testing_support::TraceChecker checker;
+  testing_support::CheckingStream lines(checker);
+  platform::Trace trace(&lines);
+  machine.setTrace(&trace);
   testing_support::TempDir dir;
   Game game(machine, GameConfig{dir.path()});
   EXPECT_THROW(runGame(game), platform::ProgramExit);
   ASSERT_EQ(machine.script().visits(platform::Point::Menu), kGames + 1);
+  EXPECT_TRUE(checker.faults().empty()) << checker.report();
+  EXPECT_EQ(checker.counts().at("gameover"), kGames);
+  EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
   // Every arrival at the menu is at the same depth of the stack.
   EXPECT_EQ(watcher.stackDepths.size(), 1u);
   // With the address sanitizer, freed memory is held back on purpose; its leak check covers

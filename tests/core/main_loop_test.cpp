@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/tables.h"
+#include "platform/errors.h"
 
 namespace core {
 namespace {
@@ -21,6 +22,20 @@ TEST_F(MainLoopTest, NoLifeLeftEndsTheGameBeforeTheBoardIsDrawn) {
   EXPECT_EQ(s.pendingBonus, 0);
   for (std::uint8_t p : machine.screen().pixels())
     ASSERT_EQ(p, 0);
+}
+
+// A life starts with at most 8 lives, one of which goes into play.
+TEST(StartLife, LivesAreCappedAtEightAndOneGoesIntoPlay) {
+  const std::pair<int, int> cases[] = {{1, 0}, {3, 2}, {8, 7}, {9, 7}, {12, 7}};
+  for (const auto& [before, reserve] : cases) {
+    platform::Machine machine;
+    machine.setScript(platform::ScriptPlayer(platform::parseScript("on turn 1 quit\n", "s")));
+    Game game{machine};
+    game.state.lives = before;
+    game.state.roundNumber = 1;
+    EXPECT_THROW(startLife(game), platform::ProgramExit);
+    EXPECT_EQ(game.state.lives, reserve) << before << " lives";
+  }
 }
 
 struct FlashCase {

@@ -205,6 +205,7 @@ TEST(Soak, RandomInputForHoursKeepsEveryRuleAndAFlatStackAndHeap) {
   EXPECT_EQ(run.code, platform::kExitNormal);
   EXPECT_GT(run.ended, length);
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
+  EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
   // Every screen of the menu was opened, and the game's own waiting places were reached; the
   // seed's input does all that within its first hour.
   if (hours >= 1.0) {

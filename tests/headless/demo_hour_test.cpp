@@ -29,6 +29,8 @@ TEST(DemoHour, AnUnattendedHourKeepsEveryRule) {
   EXPECT_GT(counts.at("menu"), 10);
   EXPECT_GT(counts.at("round"), counts.at("game"));  // some demonstrations finish a round
   EXPECT_GT(counts.at("turn"), 1000);
+  // Every turn was played again from the rules and came out the same.
+  EXPECT_EQ(checker.turnsReplayed(), counts.at("turn"));
 }
 
 }  // namespace

@@ -622,7 +622,8 @@ TEST(ScreenCircle, ExtentsFollowTheAspect) {
   const Case cases[] = {
       {"zumo body", 150, 152, 8, 2.0f, {146, 144, 154, 160, 0}},
       {"fruit", 90, 159, 10, Screen::kDefaultAspect, {80, 151, 100, 167, 0}},
-      {"snake head", 214, 145, 5, 0.5f, {209, 143, 219, 147, 0}},
+      // 2.5 up and down: the half goes away from the centre, to single pixels at 142 and 148.
+      {"snake head", 214, 145, 5, 0.5f, {209, 142, 219, 148, 0}},
       {"round", 50, 50, 6, 1.0f, {44, 44, 56, 56, 0}},
   };
   for (const Case& c : cases) {

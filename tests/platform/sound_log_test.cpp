@@ -23,7 +23,7 @@ std::string logged(const std::vector<Sound>& sounds) {
   std::ostringstream out;
   SoundLog log(&out);
   for (const Sound& sound : sounds)
-    log.onSound(sound);
+    log.onSounded(sound);
   return out.str();
 }
 
@@ -58,7 +58,7 @@ TEST(SoundLog, IgnoresTheStreamLocale) {
   };
   out.imbue(std::locale(out.getloc(), new Grouping));
   SoundLog log(&out);
-  log.onSound(Sound{1234500, 1976, 52500});
+  log.onSounded(Sound{1234500, 1976, 52500});
   EXPECT_EQ(out.str(), kHeader + "1234.5,1976,52.5\n");
 }
 
@@ -66,9 +66,9 @@ TEST(SoundLog, WritesRowsToAFileInTheOrderHeard) {
   const std::string path = testing::TempDir() + "sound_log_test.csv";
   {
     SoundLog log(path);
-    log.onSound(Sound{0, 80, 54945});
-    log.onSound(Sound{54945, 90, 54945});
-    log.onSound(Sound{60000, -1, 0});
+    log.onSounded(Sound{0, 80, 54945});
+    log.onSounded(Sound{54945, 90, 54945});
+    log.onSounded(Sound{60000, -1, 0});
     log.close();
   }
   std::ifstream in(path, std::ios::binary);

@@ -86,6 +86,64 @@ TEST_F(SpeakerTest, DurationsThatRoundToZeroStopTheSoundAndEmptyTheQueue) {
   }
 }
 
+// What the listeners hear once it has sounded.
+class SoundedRecorder : public SoundListener {
+ public:
+  void onSounded(const Sound& sound) override { sounds.push_back(sound); }
+  std::vector<Sound> sounds;
+};
+
+TEST_F(SpeakerTest, WhatSoundedKeepsTheTimeItSoundedAndNothingThatAStopDropped) {
+  struct Case {
+    const char* what;
+    bool background;
+    Micros stopAt;
+    std::vector<Sound> sounded;
+  };
+  // Three notes of 60 ms (52.5 ms sounding) queued at 0, or one foreground tone of a tick.
+  const Case cases[] = {
+      {"the first note cut as it sounds", true, 30000, {{0, 784, 30000}, {30000, -1, 0}}},
+      {"the second note cut in its rest",
+       true,
+       115000,
+       {{0, 784, kSoundingAt250}, {60000, 784, kSoundingAt250}, {115000, -1, 0}}},
+      {"a stop before anything sounds", true, 0, {{0, -1, 0}}},
+      {"a stop after all of it",
+       true,
+       200000,
+       {{0, 784, kSoundingAt250},
+        {60000, 784, kSoundingAt250},
+        {120000, 784, kSoundingAt250},
+        {200000, -1, 0}}},
+      {"a foreground tone cut", false, 1000, {{0, 500, 1000}, {1000, -1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Speaker fresh;
+    SoundedRecorder heard;
+    fresh.addListener(&heard);
+    if (c.background) {
+      fresh.playMusic(0, "mbt250l16n44n44n44");
+    } else {
+      fresh.playTone(0, 500, 1);
+    }
+    fresh.playTone(c.stopAt, 300, 0.0f);
+    EXPECT_EQ(heard.sounds, c.sounded);
+  }
+}
+
+TEST_F(SpeakerTest, AtTheEndTheSpeakerPlaysOutWhatItHolds) {
+  SoundedRecorder heard;
+  speaker.addListener(&heard);
+  switchToTitleMusic(0);
+  speaker.playMusic(0, "n44n44");
+  EXPECT_TRUE(heard.sounds.empty());
+  speaker.finish();
+  EXPECT_EQ(heard.sounds,
+            (std::vector<Sound>{{0, 784, kSoundingAt250}, {60000, 784, kSoundingAt250}}));
+  EXPECT_EQ(speaker.queued(0), 0);
+}
+
 TEST_F(SpeakerTest, AfterAStopTheNextSoundStartsAtOnce) {
   switchToTitleMusic(0);
   for (int i = 0; i < 12; ++i)

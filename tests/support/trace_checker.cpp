@@ -24,7 +24,7 @@ const std::vector<std::string> kRoundFields = {"ev",    "ms",        "round", "l
 const std::vector<std::string> kLifeFields = {"ev", "ms", "round", "lives", "score", "tiles"};
 const std::vector<std::string> kTurnFields = {"ev",    "ms",    "n",     "t",     "round", "key",
                                               "move",  "zumo",  "snake", "fruit", "score", "lives",
-                                              "tiles", "bonus", "demo",  "end",   "rnd"};
+                                              "tiles", "bonus", "demo",  "end",   "rnd",   "xy"};
 const std::vector<std::string> kBonusFields = {"ev", "ms", "paid", "score", "lives", "extra"};
 const std::vector<std::string> kGameOverFields = {"ev", "ms", "score", "demo", "entry"};
 const std::vector<std::string> kSavedFields = {"ev", "ms", "entry", "name", "score"};
@@ -164,6 +164,11 @@ void TraceChecker::check(const std::string& line) {
     return;
   }
   checkRecord(ev, record);
+  replay_.replay(record, line_);
+  if (replay_.difference() && !replayReported_) {
+    replayReported_ = true;
+    fault("the rules part from the trace at " + *replay_.difference());
+  }
 }
 
 void TraceChecker::checkRecord(const std::string& ev, const Json& record) {
@@ -372,6 +377,17 @@ TraceChecker checkTrace(std::istream& in) {
     checker.check(line);
   checker.finish();
   return checker;
+}
+
+CheckingStream::LineBuffer::int_type CheckingStream::LineBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (traits_type::to_char_type(c) == '\n') {
+    checker_.check(line_);
+    line_.clear();
+  } else {
+    line_ += traits_type::to_char_type(c);
+  }
+  return c;
 }
 
 }  // namespace testing_support

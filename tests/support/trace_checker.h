@@ -2,14 +2,19 @@
 // Reads a game trace (JSON Lines) record by record and checks that every record keeps the
 // game's rules: the fields of each kind of record in their order, the clock, the turn counts,
 // the ranges of tiles, lives and scores, and the order in which games, rounds, lives, turns,
-// bonus screens and high-score entries follow one another.
+// bonus screens and high-score entries follow one another; and it plays the game again from
+// the rules (RuleReplay), reporting the first record where the two part.
 #include <cstddef>
 #include <istream>
 #include <map>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "rule_replay.h"
 
 namespace testing_support {
 
@@ -29,6 +34,8 @@ class TraceChecker {
   // The records seen, by kind.
   const std::map<std::string, long long>& counts() const { return counts_; }
   std::size_t lines() const { return line_; }
+  // The turns that the replay of the rules went through.
+  long long turnsReplayed() const { return replay_.turnsReplayed(); }
   // Every fault, one a line, for a test's failure message.
   std::string report() const;
 
@@ -69,6 +76,8 @@ class TraceChecker {
   void onSaved(const nlohmann::ordered_json& record);
   void onExit(const nlohmann::ordered_json& record);
 
+  RuleReplay replay_;
+  bool replayReported_ = false;
   std::vector<TraceFault> faults_;
   std::size_t faultsLeftOut_ = 0;
   std::map<std::string, long long> counts_;
@@ -86,5 +95,26 @@ class TraceChecker {
 
 // Checks a whole trace; the checker holds what it found.
 TraceChecker checkTrace(std::istream& in);
+
+// A stream that hands every line written to it to a checker as it is written, so that a long
+// run is checked without keeping its trace.
+class CheckingStream : public std::ostream {
+ public:
+  explicit CheckingStream(TraceChecker& checker) : std::ostream(&buffer_), buffer_(checker) {}
+
+ private:
+  class LineBuffer : public std::streambuf {
+   public:
+    explicit LineBuffer(TraceChecker& checker) : checker_(checker) {}
+
+   protected:
+    int_type overflow(int_type c) override;
+
+   private:
+    TraceChecker& checker_;
+    std::string line_;
+  };
+  LineBuffer buffer_;
+};
 
 }  // namespace testing_support

@@ -17,8 +17,11 @@ using Records = std::vector<Json>;
 const std::string kGoldenTrace =
     std::string(PIRAMELO_TEST_DATA) + "/headless/golden/player_game.jsonl";
 
-Records goldenRecords() {
-  std::ifstream in(kGoldenTrace);
+const std::string kDemonstrationTrace =
+    std::string(PIRAMELO_TEST_DATA) + "/headless/golden/demonstration.jsonl";
+
+Records goldenRecords(const std::string& path = kGoldenTrace) {
+  std::ifstream in(path);
   Records records;
   std::string line;
   while (std::getline(in, line))
@@ -56,6 +59,7 @@ TEST(TraceChecker, TheGoldenPlayerGameKeepsEveryRule) {
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
   EXPECT_EQ(checker.counts().at("saved"), 1);
   EXPECT_GT(checker.counts().at("turn"), 80);
+  EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
 }
 
 struct BrokenTrace {
@@ -134,6 +138,101 @@ TEST(TraceChecker, CatchesEachKindOfBrokenRecord) {
     Records records = goldenRecords();
     c.breakIt(records);
     const TraceChecker checker = checked(records);
+    EXPECT_NE(checker.report().find(c.fault), std::string::npos) << checker.report();
+  }
+}
+
+// A rule broken in one record of the demonstration's trace: the replay must name that record's
+// turn (or kind), the field and the value the rules give.
+struct BrokenRule {
+  std::string what;
+  std::function<std::string(Records&)> breakIt;  // returns where the replay must stop
+  std::string fault;
+};
+
+std::function<bool(const Json&)> turnWhere(const std::function<bool(const Json&)>& match) {
+  return [match](const Json& r) { return r["ev"] == "turn" && match(r); };
+}
+
+std::string turnName(const Json& record) {
+  return "turn " + record["n"].dump() + " (";
+}
+
+// Breaks the first turn that matches, and says where the replay must find it.
+std::function<std::string(Records&)> onTurn(std::function<bool(const Json&)> match,
+                                            std::function<void(Json&)> change) {
+  return [match, change](Records& r) {
+    Json& record = r[find(r, turnWhere(match))];
+    change(record);
+    return turnName(record);
+  };
+}
+
+bool moved(const Json& r) {
+  return r["move"] != "NM" && r["end"] == "on";
+}
+
+TEST(TraceChecker, TheReplayNamesTheTurnTheFieldAndTheValueOfTheFirstBrokenRule) {
+  const std::vector<BrokenRule> cases = {
+      {"ZUMO landing a pixel high", onTurn(moved, [](Json& t) { t["xy"]["zumo"][1] = 21; }),
+       "xy: the rules give {\"zumo\":"},
+      {"the SNAKE a pixel up",
+       onTurn([](const Json& t) { return t["snake"] != 0; },
+              [](Json& t) { t["xy"]["snake"][1] = t["xy"]["snake"][1].get<int>() - 1; }),
+       "xy: the rules give"},
+      {"the FRUIT a pixel aside",
+       onTurn([](const Json& t) { return t["fruit"] != 0; },
+              [](Json& t) { t["xy"]["fruit"][0] = t["xy"]["fruit"][0].get<int>() + 1; }),
+       "xy: the rules give"},
+      {"the FRUIT on the other tile of its row",
+       onTurn([](const Json& t) { return t["fruit"] == 2; }, [](Json& t) { t["fruit"] = 3; }),
+       "fruit: the rules give 2, the trace holds 3"},
+      {"the computer player going another way",
+       onTurn([](const Json& t) { return t["demo"] == true && t["move"] == "LR"; },
+              [](Json& t) { t["move"] = "LL"; }),
+       "move: the rules give \"LR\", the trace holds \"LL\""},
+      {"a draw too few", onTurn(moved, [](Json& t) { t["rnd"].erase(t["rnd"].size() - 1); }),
+       "the rules draw more values than the"},
+      {"a draw too many", onTurn(moved, [](Json& t) { t["rnd"].push_back(0.5); }),
+       "values, the trace holds"},
+      {"ten points too many",
+       onTurn([](const Json& t) { return t["score"] != 0; },
+              [](Json& t) { t["score"] = t["score"].get<int>() + 10; }),
+       "score: the rules give"},
+      {"a catch that goes on",
+       onTurn([](const Json& t) { return t["end"] == "caught"; }, [](Json& t) { t["end"] = "on"; }),
+       "end: the rules give \"caught\", the trace holds \"on\""},
+      {"the SNAKE's fall without its 50 points",
+       onTurn([](const Json& t) { return t["end"] == "snake-off"; },
+              [](Json& t) { t["bonus"] = 0; }),
+       "bonus: the rules give 50, the trace holds 0"},
+      {"a round's threshold",
+       [](Records& r) {
+         r[find(r, ev("round"))]["threshold"] = 0.9;
+         return std::string("round (");
+       },
+       "threshold: the rules give 0.949999988"},
+      {"a round's level row",
+       [](Records& r) {
+         r[find(r, ev("round"))]["level"][2] = 9;
+         return std::string("round (");
+       },
+       "level: the rules give [5,15,10,1000]"},
+      {"a life that costs nothing",
+       [](Records& r) {
+         Json& life = r[find(r, ev("life"), 1)];
+         life["lives"] = life["lives"].get<int>() + 1;
+         return std::string("life (");
+       },
+       "lives: the rules give"},
+  };
+  for (const BrokenRule& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records records = goldenRecords(kDemonstrationTrace);
+    const std::string where = c.breakIt(records);
+    const TraceChecker checker = checked(records);
+    EXPECT_NE(checker.report().find("the rules part from the trace at " + where), std::string::npos)
+        << checker.report();
     EXPECT_NE(checker.report().find(c.fault), std::string::npos) << checker.report();
   }
 }

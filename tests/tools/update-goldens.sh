@@ -16,4 +16,10 @@ cp title.png "$here/golden/title.png"
 "$binary" --headless --script "$here/scripts/player_game.script" --trace player_game.jsonl
 cp player_game.jsonl "$here/golden/player_game.jsonl"
 cp menu.png "$here/golden/menu_after_save.png"
+
+# In a directory of its own: the name saved above would change the menu.
+mkdir demonstration && cd demonstration
+"$binary" --headless --script "$here/scripts/demonstration.script" --trace demonstration.jsonl
+cp demonstration.jsonl "$here/golden/demonstration.jsonl"
+cd ..
 echo "goldens written to $here/golden"
