@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "platform/font.h"
@@ -516,6 +517,39 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
 
 // --- Sprites -----------------------------------------------------------------------------
 
+namespace {
+
+// `Word` bytes of a sprite row onto the screen with one XOR: a pixel takes one byte, so a word
+// holds as many pixels as it has bytes.
+template <typename Word>
+void xorWord(std::uint8_t* target, const std::uint8_t* source) {
+  constexpr Word kTwoBits = static_cast<Word>(0x0303030303030303ULL);
+  Word screenWord = 0;
+  Word spriteWord = 0;
+  std::memcpy(&screenWord, target, sizeof(Word));
+  std::memcpy(&spriteWord, source, sizeof(Word));
+  screenWord = static_cast<Word>(screenWord ^ (spriteWord & kTwoBits));
+  std::memcpy(target, &screenWord, sizeof(Word));
+}
+
+// One row of a sprite: eight pixels a step, then the rest in four, two and one.
+void xorRow(std::uint8_t* target, const std::uint8_t* source, int width) {
+  int col = 0;
+  for (; col + 8 <= width; col += 8)
+    xorWord<std::uint64_t>(target + col, source + col);
+  if (col + 4 <= width) {
+    xorWord<std::uint32_t>(target + col, source + col);
+    col += 4;
+  }
+  if (col + 2 <= width) {
+    xorWord<std::uint16_t>(target + col, source + col);
+    col += 2;
+  }
+  if (col < width) target[col] ^= source[col] & 3;
+}
+
+}  // namespace
+
 SpriteImage Screen::capture(int x1, int y1, int x2, int y2) const {
   const int left = std::max(std::min(x1, x2), 0);
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -544,8 +578,7 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   for (int row = 0; row < height; ++row) {
     std::uint8_t* target = &pixels_[indexOf(left, top + row)];
     const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(row * image.width)];
-    for (int col = 0; col < width; ++col)
-      target[col] ^= source[col] & 3;
+    xorRow(target, source, width);
   }
   return width * height;
 }
