@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -350,15 +351,32 @@ void Screen::scrollUp() {
   std::fill(pixels_.end() - textRow, pixels_.end(), 0);
 }
 
+namespace {
+
+// The eight pixels of every glyph row pattern, leftmost first: colour 3 where a bit is set.
+using CellRow = std::array<std::uint8_t, kCellSize>;
+const std::array<CellRow, 256>& cellRows() {
+  static const std::array<CellRow, 256> rows = [] {
+    std::array<CellRow, 256> table{};
+    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+      for (std::size_t x = 0; x < kCellSize; ++x)
+        table[bits][x] = (bits & (0x80U >> x)) != 0 ? 3 : 0;
+    }
+    return table;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 void Screen::drawCell(int row, int column, unsigned char c) {
   const Glyph& rows = glyph(c);
+  const std::array<CellRow, 256>& patterns = cellRows();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
   for (int y = 0; y < kCellSize; ++y) {
-    for (int x = 0; x < kCellSize; ++x) {
-      const bool set = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
-      pixels_[indexOf(left + x, top + y)] = set ? 3 : 0;
-    }
+    const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
+    std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
   }
 }
 
