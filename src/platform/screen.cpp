@@ -389,8 +389,19 @@ void Screen::plot(int x, int y, int color, DrawWork& work) {
 }
 
 void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
-  traceLine(clampCoordinate(x1), clampCoordinate(y1), clampCoordinate(x2), clampCoordinate(y2),
-            [&](int x, int y) { plot(x, y, color, work); });
+  x1 = clampCoordinate(x1);
+  y1 = clampCoordinate(y1);
+  x2 = clampCoordinate(x2);
+  y2 = clampCoordinate(y2);
+  if (onScreen(x1, y1) && onScreen(x2, y2)) {
+    // Every pixel between two points on the screen is on it too: no check per pixel.
+    const auto value = static_cast<std::uint8_t>(color & 3);
+    std::uint8_t* const cells = pixels_.data();
+    traceLine(x1, y1, x2, y2, [cells, value](int x, int y) { cells[indexOf(x, y)] = value; });
+    work.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+    return;
+  }
+  traceLine(x1, y1, x2, y2, [&](int x, int y) { plot(x, y, color, work); });
 }
 
 DrawWork Screen::drawLine(int x1, int y1, int x2, int y2, int color) {
