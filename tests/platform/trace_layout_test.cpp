@@ -73,6 +73,8 @@ TEST(TraceLayout, RandomValuesWithNineSignificantDigits) {
   const float edges[] = {0.0f,
                          -0.0f,
                          std::numeric_limits<float>::denorm_min(),
+                         2.32830644e-10f,  // 2^-32 and the float below it
+                         2.32830616e-10f,
                          1e-5f,
                          9.99999975e-05f,
                          1e-4f,
