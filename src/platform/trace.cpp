@@ -38,6 +38,26 @@ std::size_t nineDigits(char* text, std::size_t size, double value) {
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;
 
+constexpr std::uint64_t kPowersOfTen[19] = {1,
+                                            10,
+                                            100,
+                                            1'000,
+                                            10'000,
+                                            100'000,
+                                            1'000'000,
+                                            10'000'000,
+                                            100'000'000,
+                                            1'000'000'000,
+                                            10'000'000'000,
+                                            100'000'000'000,
+                                            1'000'000'000'000,
+                                            10'000'000'000'000,
+                                            100'000'000'000'000,
+                                            1'000'000'000'000'000,
+                                            10'000'000'000'000'000,
+                                            100'000'000'000'000'000,
+                                            1'000'000'000'000'000'000};
+
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
 // general method above is slow for the hundreds of thousands of them an hour's trace holds.
 // Returns 0 for any other value. A float is a whole number M over 2^s, so 10^n times it,
@@ -51,15 +71,10 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
   const unsigned shift = 150 - biased;  // value = mantissa / 2^shift, 24 <= shift <= 55
   // The decimal exponent e: 10^e <= value < 10^(e + 1), with -10 <= e <= -1.
   int exponent = -1;
-  std::uint64_t scale = 10;  // 10^-e
-  while ((mantissa * scale) >> shift == 0) {
+  while ((mantissa * kPowersOfTen[-exponent]) >> shift == 0)
     --exponent;
-    scale *= 10;
-  }
   // Nine digits: value * 10^(8 - e), rounded.
-  Wide scaled = mantissa;
-  for (int i = 0; i < 8 - exponent; ++i)
-    scaled *= 10;
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[8 - exponent];
   auto digits = static_cast<std::uint64_t>(scaled >> shift);
   const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
   const Wide half = static_cast<Wide>(1) << (shift - 1);
