@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,92 @@ std::size_t nineDigits(char* text, std::size_t size, double value) {
   return static_cast<std::size_t>(std::snprintf(text, size, "%.9g", value));
 #endif
 }
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kPowersOfTen[19] = {1,
+                                            10,
+                                            100,
+                                            1'000,
+                                            10'000,
+                                            100'000,
+                                            1'000'000,
+                                            10'000'000,
+                                            100'000'000,
+                                            1'000'000'000,
+                                            10'000'000'000,
+                                            100'000'000'000,
+                                            1'000'000'000'000,
+                                            10'000'000'000'000,
+                                            100'000'000'000'000,
+                                            1'000'000'000'000'000,
+                                            10'000'000'000'000'000,
+                                            100'000'000'000'000'000,
+                                            1'000'000'000'000'000'000};
+
+// `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
+// general method above is slow for the hundreds of thousands of them an hour's trace holds.
+// Returns 0 for any other value. A float is a whole number M over 2^s, so 10^n times it,
+// rounded half to even as printf rounds, is exact in 128 bits.
+std::size_t nineDigitsOfAFraction(char* text, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t biased = bits >> 23;  // the sign bit is zero for what is taken here
+  if (biased < 95 || biased >= 127) return 0;
+  const std::uint64_t mantissa = (bits & 0x7FFFFFU) | 0x800000U;
+  const unsigned shift = 150 - biased;  // value = mantissa / 2^shift, 24 <= shift <= 55
+  // The decimal exponent e: 10^e <= value < 10^(e + 1), with -10 <= e <= -1.
+  int exponent = -1;
+  while ((mantissa * kPowersOfTen[-exponent]) >> shift == 0)
+    --exponent;
+  // Nine digits: value * 10^(8 - e), rounded.
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[8 - exponent];
+  auto digits = static_cast<std::uint64_t>(scaled >> shift);
+  const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+  const Wide half = static_cast<Wide>(1) << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  if (digits == 1'000'000'000) {
+    digits = 100'000'000;
+    ++exponent;
+  }
+  char figures[9];
+  for (int i = 8; i >= 0; --i) {
+    figures[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  int count = 9;
+  while (count > 1 && figures[count - 1] == '0')
+    --count;
+  char* at = text;
+  if (exponent < -4) {
+    // 5.96046448e-08
+    *at++ = figures[0];
+    if (count > 1) {
+      *at++ = '.';
+      std::memcpy(at, figures + 1, static_cast<std::size_t>(count - 1));
+      at += count - 1;
+    }
+    std::memcpy(at, "e-", 2);
+    at += 2;
+    *at++ = static_cast<char>('0' + -exponent / 10);
+    *at++ = static_cast<char>('0' + -exponent % 10);
+  } else {
+    // 0.00123456789
+    *at++ = '0';
+    *at++ = '.';
+    for (int i = -1; i > exponent; --i)
+      *at++ = '0';
+    std::memcpy(at, figures, static_cast<std::size_t>(count));
+    at += count;
+  }
+  return static_cast<std::size_t>(at - text);
+}
+#else
+std::size_t nineDigitsOfAFraction(char*, float) {
+  return 0;
+}
+#endif
 
 double readNumber(const char* text, std::size_t size) {
 #if defined(__cpp_lib_to_chars)
@@ -140,7 +227,18 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 void appendRandom(std::string& out, float value) {
-  appendDouble(out, traceRandom(value));
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char text[32];
+  std::size_t size = nineDigitsOfAFraction(text, value);
+  if (size == 0) size = nineDigits(text, sizeof text, static_cast<double>(value));
+  out.append(text, size);
+  // A whole number keeps its decimal point ("0.0", "1.0"), so that it still reads as a
+  // fraction.
+  if (std::memchr(text, '.', size) == nullptr && std::memchr(text, 'e', size) == nullptr)
+    out += ".0";
 }
 
 // --- Fields ------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "machine/screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "machine/font.h"
@@ -349,15 +351,32 @@ void Screen::scrollUp() {
   std::fill(pixels_.end() - textRow, pixels_.end(), 0);
 }
 
+namespace {
+
+// The eight pixels of every glyph row pattern, leftmost first: colour 3 where a bit is set.
+using CellRow = std::array<std::uint8_t, kCellSize>;
+const std::array<CellRow, 256>& cellRows() {
+  static const std::array<CellRow, 256> rows = [] {
+    std::array<CellRow, 256> table{};
+    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+      for (std::size_t x = 0; x < kCellSize; ++x)
+        table[bits][x] = (bits & (0x80U >> x)) != 0 ? 3 : 0;
+    }
+    return table;
+  }();
+  return rows;
+}
+
+}  // namespace
+
 void Screen::drawCell(int row, int column, unsigned char c) {
   const Glyph& rows = glyph(c);
+  const std::array<CellRow, 256>& patterns = cellRows();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
   for (int y = 0; y < kCellSize; ++y) {
-    for (int x = 0; x < kCellSize; ++x) {
-      const bool set = (rows[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
-      pixels_[indexOf(left + x, top + y)] = set ? 3 : 0;
-    }
+    const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
+    std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
   }
 }
 
@@ -370,8 +389,19 @@ void Screen::plot(int x, int y, int color, DrawWork& work) {
 }
 
 void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
-  traceLine(clampCoordinate(x1), clampCoordinate(y1), clampCoordinate(x2), clampCoordinate(y2),
-            [&](int x, int y) { plot(x, y, color, work); });
+  x1 = clampCoordinate(x1);
+  y1 = clampCoordinate(y1);
+  x2 = clampCoordinate(x2);
+  y2 = clampCoordinate(y2);
+  if (onScreen(x1, y1) && onScreen(x2, y2)) {
+    // Every pixel between two points on the screen is on it too: no check per pixel.
+    const auto value = static_cast<std::uint8_t>(color & 3);
+    std::uint8_t* const cells = pixels_.data();
+    traceLine(x1, y1, x2, y2, [cells, value](int x, int y) { cells[indexOf(x, y)] = value; });
+    work.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+    return;
+  }
+  traceLine(x1, y1, x2, y2, [&](int x, int y) { plot(x, y, color, work); });
 }
 
 DrawWork Screen::drawLine(int x1, int y1, int x2, int y2, int color) {
@@ -516,6 +546,39 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
 
 // --- Sprites -----------------------------------------------------------------------------
 
+namespace {
+
+// `Word` bytes of a sprite row onto the screen with one XOR: a pixel takes one byte, so a word
+// holds as many pixels as it has bytes.
+template <typename Word>
+void xorWord(std::uint8_t* target, const std::uint8_t* source) {
+  constexpr Word kTwoBits = static_cast<Word>(0x0303030303030303ULL);
+  Word screenWord = 0;
+  Word spriteWord = 0;
+  std::memcpy(&screenWord, target, sizeof(Word));
+  std::memcpy(&spriteWord, source, sizeof(Word));
+  screenWord = static_cast<Word>(screenWord ^ (spriteWord & kTwoBits));
+  std::memcpy(target, &screenWord, sizeof(Word));
+}
+
+// One row of a sprite: eight pixels a step, then the rest in four, two and one.
+void xorRow(std::uint8_t* target, const std::uint8_t* source, int width) {
+  int col = 0;
+  for (; col + 8 <= width; col += 8)
+    xorWord<std::uint64_t>(target + col, source + col);
+  if (col + 4 <= width) {
+    xorWord<std::uint32_t>(target + col, source + col);
+    col += 4;
+  }
+  if (col + 2 <= width) {
+    xorWord<std::uint16_t>(target + col, source + col);
+    col += 2;
+  }
+  if (col < width) target[col] ^= source[col] & 3;
+}
+
+}  // namespace
+
 SpriteImage Screen::capture(int x1, int y1, int x2, int y2) const {
   const int left = std::max(std::min(x1, x2), 0);
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -544,8 +607,7 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   for (int row = 0; row < height; ++row) {
     std::uint8_t* target = &pixels_[indexOf(left, top + row)];
     const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(row * image.width)];
-    for (int col = 0; col < width; ++col)
-      target[col] ^= source[col] & 3;
+    xorRow(target, source, width);
   }
   return width * height;
 }

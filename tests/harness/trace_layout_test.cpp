@@ -1,5 +1,6 @@
 // The trace writes its records straight into text; every piece must come out as the JSON library
-// writes the same value, so that traces stay byte for byte what they always were.
+// writes the same value, so that traces stay byte for byte what they always were. Random values
+// are the one exception: exactly nine significant digits, as printf's `%.9g` gives them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,11 +25,15 @@ std::string libraryMillis(Micros micros) {
   return Json(static_cast<double>(micros) / 1000.0).dump();
 }
 
-// The value the trace held for a random number before: `%.9g` read back.
-std::string libraryRandom(float value) {
+// A random value as the trace writes it: `%.9g`, a whole number with ".0" after it, nothing
+// that is not a number.
+std::string printfRandom(float value) {
+  if (!std::isfinite(value)) return "null";
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return Json(std::strtod(text, nullptr)).dump();
+  std::string written = text;
+  if (written.find_first_of(".e") == std::string::npos) written += ".0";
+  return written;
 }
 
 std::string libraryString(const std::string& text) {
@@ -64,10 +69,12 @@ TEST(TraceLayout, MillisecondsAsTheLibraryWritesThem) {
   }
 }
 
-TEST(TraceLayout, RandomValuesAsTheLibraryWritesThem) {
+TEST(TraceLayout, RandomValuesWithNineSignificantDigits) {
   const float edges[] = {0.0f,
                          -0.0f,
                          std::numeric_limits<float>::denorm_min(),
+                         2.32830644e-10f,  // 2^-32 and the float below it
+                         2.32830616e-10f,
                          1e-5f,
                          9.99999975e-05f,
                          1e-4f,
@@ -87,7 +94,7 @@ TEST(TraceLayout, RandomValuesAsTheLibraryWritesThem) {
                          std::numeric_limits<float>::infinity(),
                          std::numeric_limits<float>::quiet_NaN()};
   for (float value : edges)
-    EXPECT_EQ(ownRandom(value), libraryRandom(value)) << value;
+    EXPECT_EQ(ownRandom(value), printfRandom(value)) << value;
   // Values in [0, 1), as the generator gives them, picked over all their bit patterns.
   std::uint64_t state = 7;
   const std::uint32_t kOneBits = 0x3f800000;
@@ -95,7 +102,7 @@ TEST(TraceLayout, RandomValuesAsTheLibraryWritesThem) {
     const auto bits = static_cast<std::uint32_t>(nextValue(state) % kOneBits);
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof value);
-    ASSERT_EQ(ownRandom(value), libraryRandom(value)) << bits;
+    ASSERT_EQ(ownRandom(value), printfRandom(value)) << bits;
   }
 }
 

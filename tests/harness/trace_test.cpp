@@ -103,6 +103,10 @@ TEST(TraceRandom, NineDigitsGiveBackTheFloat) {
     }
     EXPECT_LE(digits, 9) << text;
   }
+  // The JSON library's own shortest form of this one has 16 digits: "0.9504827260000001".
+  std::string written;
+  appendRandom(written, 0.950482726f);
+  EXPECT_EQ(written, "0.950482726");
   EXPECT_EQ(traceRandom(0.999999940f), 0.99999994);
   EXPECT_EQ(traceRandom(5.96046448e-08f), 5.96046448e-08);
 }
