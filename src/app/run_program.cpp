@@ -36,8 +36,8 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 }
 
 // A recording made by another version may play another game: said once, the replay goes on.
-void warnOfAnotherVersion(const std::string& script) {
-  const std::string version = platform::recordedVersion(script);
+void warnOfAnotherVersion(const std::string& script, const std::string& firstLine) {
+  const std::string version = platform::recordedVersion(firstLine);
   if (version.empty() || version == platform::versionText()) return;
   std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
             << platform::versionText() << "; the replay may differ\n";
@@ -45,9 +45,10 @@ void warnOfAnotherVersion(const std::string& script) {
 
 // Every input is read before any output is opened, and no output may name an input: a
 // recording over its own script would be emptied before it was played.
-std::vector<platform::ScriptEvent> readInputs(const platform::Options& options) {
+std::vector<platform::ScriptEvent> readInputs(const platform::Options& options,
+                                              std::string* firstLine) {
   std::vector<platform::ScriptEvent> events;
-  if (!options.script.empty()) events = platform::loadScript(options.script);
+  if (!options.script.empty()) events = platform::loadScript(options.script, firstLine);
   platform::checkOutputNames(options, events,
                              (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
                                  .lexically_normal()
@@ -93,12 +94,13 @@ int play(platform::Options options, const WindowLauncher& launcher) {
     return platform::kExitError;
   }
   std::vector<platform::ScriptEvent> events;
+  std::string scriptFirstLine;
   try {
-    events = readInputs(options);
+    events = readInputs(options, &scriptFirstLine);
   } catch (const platform::UsageError& error) {
     return usageError(error.what());
   }
-  if (!options.script.empty()) warnOfAnotherVersion(options.script);
+  if (!options.script.empty()) warnOfAnotherVersion(options.script, scriptFirstLine);
   std::unique_ptr<Outputs> outputs;
   try {
     outputs = std::make_unique<Outputs>(options);

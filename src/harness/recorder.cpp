@@ -99,12 +99,10 @@ void Recorder::finish(Micros at) {
   writeLine(at, "quit");
 }
 
-std::string recordedVersion(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string first;
-  if (!in || !std::getline(in, first) || first.rfind(kHeaderStart, 0) != 0) return {};
-  first.erase(0, kHeaderStart.size());
-  return first.substr(0, first.find(':'));
+std::string recordedVersion(std::string_view firstLine) {
+  if (firstLine.substr(0, kHeaderStart.size()) != kHeaderStart) return {};
+  firstLine.remove_prefix(kHeaderStart.size());
+  return std::string(firstLine.substr(0, firstLine.find(':')));
 }
 
 void Recorder::key(Micros at, std::string_view key) {

@@ -21,9 +21,9 @@ std::string scriptKeyName(std::string_view key);
 // Microseconds as the milliseconds of an `at` trigger: "1500", "1500.25", "0.001".
 std::string scriptMillis(Micros micros);
 
-// The program's version named in a recording's first line, "" when the file has none (a
-// script written by hand, or no file at all).
-std::string recordedVersion(const std::string& path);
+// The program's version named in a recording's first line, "" when the line names none (a
+// script written by hand).
+std::string recordedVersion(std::string_view firstLine);
 
 class Recorder {
  public:

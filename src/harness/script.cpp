@@ -359,15 +359,25 @@ std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& f
   return reader.finish();
 }
 
-std::vector<ScriptEvent> loadScript(const std::string& path) {
+std::vector<ScriptEvent> loadScript(const std::string& path, std::string* firstLine) {
+  constexpr std::size_t kFirstLineKept = 512;
+  if (firstLine != nullptr) firstLine->clear();
+  bool firstLineDone = firstLine == nullptr;
   errno = 0;
   const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw UsageError(readFailure(path, errno));
   LineReader reader(path);
   char buffer[4096];
   std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    reader.feed(std::string_view(buffer, n));
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    const std::string_view chunk(buffer, n);
+    if (!firstLineDone) {
+      const std::string_view upToEnd = chunk.substr(0, chunk.find('\n'));
+      firstLine->append(upToEnd.substr(0, kFirstLineKept - firstLine->size()));
+      firstLineDone = upToEnd.size() < chunk.size() || firstLine->size() == kFirstLineKept;
+    }
+    reader.feed(chunk);
+  }
   if (std::ferror(file.get())) throw UsageError(readFailure(path, errno));
   return reader.finish();
 }

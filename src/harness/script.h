@@ -38,7 +38,9 @@ struct ScriptEvent {
 // Throws UsageError naming `fileName`, the line and what is wrong.
 std::vector<ScriptEvent> parseScript(std::string_view text, const std::string& fileName);
 // Reads and parses a file; a missing or unreadable file, or a directory, is a UsageError.
-std::vector<ScriptEvent> loadScript(const std::string& path);
+// `firstLine`, when given, gets the file's first line (at most 512 bytes of it), so that a
+// caller never opens the file twice: a FIFO would wait for a second writer.
+std::vector<ScriptEvent> loadScript(const std::string& path, std::string* firstLine = nullptr);
 
 // Milliseconds written with up to three decimals ("1500", "0.25") as microseconds, exactly;
 // nullopt for anything else (a sign, an exponent, more decimals, too large). Also --max-ms.

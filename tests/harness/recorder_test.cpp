@@ -144,7 +144,6 @@ TEST_F(RecorderTest, NamesTheVersionAndEndsWithAQuitAtTheEnd) {
 }
 
 TEST(RecordedVersion, ReadsTheHeaderOfARecordingOnly) {
-  const testing_support::TempDir dir;
   const struct {
     const char* first;
     const char* version;
@@ -153,11 +152,8 @@ TEST(RecordedVersion, ReadsTheHeaderOfARecordingOnly) {
       {"# my own script", ""},
       {"at 1 quit", ""},
   };
-  for (const auto& c : cases) {
-    std::ofstream(dir / "s.script") << c.first << "\nat 1 quit\n";
-    EXPECT_EQ(recordedVersion((dir / "s.script").string()), c.version) << c.first;
-  }
-  EXPECT_EQ(recordedVersion((dir / "missing.script").string()), "");
+  for (const auto& c : cases)
+    EXPECT_EQ(recordedVersion(c.first), c.version) << c.first;
 }
 
 TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {

@@ -255,6 +255,32 @@ TEST_F(ScriptFile, LoadsAndNamesTheFileInErrors) {
   std::remove(bad.c_str());
 }
 
+TEST_F(ScriptFile, KeepsItsFirstLineForTheCaller) {
+  const std::string file = path("script_test_first.txt");
+  const struct {
+    std::string text;
+    std::string firstLine;
+  } cases[] = {
+      {"# by piramelo 1.0\nat 2 quit\n", "# by piramelo 1.0"},
+      {"# no line end", "# no line end"},
+      {"", ""},
+      // A first line longer than a read, and a first line longer than what is kept.
+      {"#" + std::string(5000, 'x') + "\n", "#" + std::string(511, 'x')},
+      {"# " + std::string(300, 'y') + "\n", "# " + std::string(300, 'y')},
+  };
+  for (const auto& c : cases) {
+    write(file, c.text);
+    std::string first = "old";
+    try {
+      loadScript(file, &first);
+    } catch (const UsageError&) {
+      // the 5000-character comment is too long a line; what was read of it is still kept
+    }
+    EXPECT_EQ(first, c.firstLine) << c.text.substr(0, 40);
+  }
+  std::remove(file.c_str());
+}
+
 TEST_F(ScriptFile, MissingFilesAndDirectoriesCannotBeRead) {
   for (const std::string& file : {path("script_test_none.txt"), ::testing::TempDir()}) {
     SCOPED_TRACE(file);
