@@ -23,7 +23,7 @@ namespace {
 constexpr int kBackground = 0;
 constexpr int kPalette = 1;
 constexpr int kLargestSize = 1024;
-constexpr int kWindowIconSize = 64;  // as platform/sdl/window_icon.h says
+constexpr int kWindowIconSize = 64;  // as backends/sdl/window_icon.h says
 
 // ZUMO as the start-up draws him. The high-score file the start-up reads and writes goes to a
 // scratch directory that is removed afterwards.
