@@ -2,9 +2,11 @@
 
 #include <toml++/toml.h>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
+
+#include "files/file_error.h"
+#include "files/whole_file.h"
 
 namespace platform::desktop {
 
@@ -69,11 +71,6 @@ std::optional<std::string> readValue(const Key& key, const toml::node& node, Win
   return std::nullopt;
 }
 
-std::string temporaryName(const fs::path& file) {
-  std::random_device device;
-  return file.filename().string() + ".tmp-" + std::to_string(device());
-}
-
 }  // namespace
 
 SettingsRead parseSettings(const std::string& text, const std::string& name) {
@@ -135,39 +132,23 @@ std::string formatSettings(const WindowPrefs& prefs) {
   return text;
 }
 
-void writeWhole(std::ostream& out, const std::string& text) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 bool writeSettings(const fs::path& file, const WindowPrefs& prefs, std::string* error,
-                   const StreamWriter& writer) {
+                   FileCalls& calls) {
   std::error_code code;
-  const fs::file_status status = fs::symlink_status(file, code);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    *error = file.string() + " is not a regular file; it is left alone";
-    return false;
-  }
   const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   fs::create_directories(folder, code);
-  const fs::path temporary = folder / temporaryName(file);
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      writer(out, formatSettings(prefs));
-      out.flush();
-      written = static_cast<bool>(out);
-      out.close();
-      written = written && !out.fail();
-    }
+  try {
+    const fs::path real = followLinks(file);
+    checkReplaceable(calls, real);
+    WholeFile out(calls, real);
+    out.begin();
+    out.write(formatSettings(prefs));
+    out.commit();
+    return true;
+  } catch (const FileError& failure) {
+    *error = std::string(failure.what()) + "; it keeps what it held";
+    return false;
   }
-  if (written) {
-    fs::rename(temporary, file, code);
-    if (!code) return true;
-  }
-  fs::remove(temporary, code);
-  *error = "cannot write " + file.string() + "; it keeps what it held";
-  return false;
 }
 
 void applyPrefs(const WindowPrefs& prefs, Options& options) {

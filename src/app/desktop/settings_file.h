@@ -4,13 +4,13 @@
 // defaults. A key that cannot be read keeps its default and is reported with its line; a file
 // with such faults is never written over, so nothing the player wrote there is lost unseen.
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "files/file_calls.h"
 
 namespace platform::desktop {
 
@@ -39,14 +39,11 @@ SettingsRead parseSettings(const std::string& text, const std::string& name);
 // The file's text: every key, with what it means.
 std::string formatSettings(const WindowPrefs& prefs);
 
-// Writes the stream whole; a seam through which the tests make a write fail.
-using StreamWriter = std::function<void(std::ostream& out, const std::string& text)>;
-void writeWhole(std::ostream& out, const std::string& text);
-
-// Writes the file whole or not at all: a temporary file beside it, checked, then renamed over
-// it. Refuses to write over anything that is not a regular file. The folder is made as needed.
+// Writes the file whole or not at all, as every file of the program is (`WholeFile`): a link
+// stays a link, and a directory, a device or a file marked read-only is left alone. The folder
+// is made as needed. `calls` is the seam through which the tests make a step fail.
 bool writeSettings(const std::filesystem::path& file, const WindowPrefs& prefs, std::string* error,
-                   const StreamWriter& writer = writeWhole);
+                   FileCalls& calls = systemFileCalls());
 
 // The settings that the command line did not give, taken from the file.
 void applyPrefs(const WindowPrefs& prefs, Options& options);

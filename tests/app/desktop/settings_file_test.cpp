@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+
 #include "app/desktop/desktop_files.h"
+#include "files/file_error.h"
+#include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
 namespace platform::desktop {
@@ -119,32 +123,65 @@ TEST(SettingsFile, AMissingFileIsNoFaultAndAWriteMakesTheFolder) {
             1);
 }
 
-// The old file stays whole and nothing is left beside it when the write fails half-way.
+// The old file stays whole and nothing is left beside it when a step of the write fails.
 TEST(SettingsFile, AFailedWriteKeepsTheOldFileWhole) {
-  const TempDir dir;
-  const auto file = dir / "piramelo.toml";
-  writeFile(file, "volume = 30\n");
-  const StreamWriter halfThenFail = [](std::ostream& out, const std::string& text) {
-    out << text.substr(0, text.size() / 2);
-    out.setstate(std::ios::badbit);
+  const struct {
+    const char* what;
+    FileCall call;
+    int error;
+  } cases[] = {
+      {"a full disk", FileCall::Write, ENOSPC},
+      {"a failed flush to the disk", FileCall::Sync, EIO},
+      {"a failed rename", FileCall::Rename, EXDEV},
   };
-  std::string error;
-  EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error, halfThenFail));
-  EXPECT_NE(error.find("keeps what it held"), std::string::npos);
-  EXPECT_EQ(readFile(file), "volume = 30\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TempDir dir;
+    const auto file = dir / "piramelo.toml";
+    writeFile(file, "volume = 30\n");
+    testing_support::FailingFileCalls calls;
+    calls.failOn(c.call, c.error);
+    std::string error;
+    EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error, calls));
+    EXPECT_NE(error.find(reasonFor(c.error) + "; it keeps what it held"), std::string::npos)
+        << error;
+    EXPECT_EQ(readFile(file), "volume = 30\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
-TEST(SettingsFile, NeverWritesOverWhatIsNotARegularFile) {
+TEST(SettingsFile, LeavesAloneWhatItMustNotReplace) {
   const TempDir dir;
-  const auto file = dir / "piramelo.toml";
-  std::filesystem::create_directory(file);
+  const auto folder = dir / "piramelo.toml";
+  std::filesystem::create_directory(folder);
   std::string error;
-  EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error));
-  EXPECT_NE(error.find("not a regular file"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::is_directory(file));
+  EXPECT_FALSE(writeSettings(folder, WindowPrefs{}, &error));
+  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  const auto readOnly = dir / "kept.toml";
+  writeFile(readOnly, "volume = 30\n");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  EXPECT_FALSE(writeSettings(readOnly, WindowPrefs{}, &error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(readFile(readOnly), "volume = 30\n");
+}
+
+// A settings file kept elsewhere through a link (a dotfiles folder) stays linked.
+TEST(SettingsFile, ALinkStaysALinkAndItsTargetGetsTheSettings) {
+  const TempDir dir;
+  const auto target = dir / "dotfiles.toml";
+  const auto link = dir / "piramelo.toml";
+  writeFile(target, "volume = 30\n");
+  std::filesystem::create_symlink(target, link);
+  WindowPrefs prefs;
+  prefs.volume = 70;
+  std::string error;
+  ASSERT_TRUE(writeSettings(link, prefs, &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readSettings(target).prefs, prefs);
 }
 
 }  // namespace
