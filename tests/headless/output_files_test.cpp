@@ -36,6 +36,15 @@ struct OutputCase {
   std::string shot;               // where the script's shot goes
 };
 
+// A headless run in a folder of its own whose script takes the case's shot at the menu.
+testing_support::RunResult runCase(const OutputCase& c) {
+  const TempDir dir;
+  writeFile(dir / "s.script", scriptShooting(c.shot));
+  std::vector<std::string> args = {"--headless", "--script", "s.script"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  return runPiramelo(args, dir.path());
+}
+
 bool hasNoHint(const std::string& err) {
   return err.find("--help") == std::string::npos;
 }
@@ -50,11 +59,7 @@ TEST(OutputFiles, EachOutputOnADeviceIsWrittenThere) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    writeFile(dir / "s.script", scriptShooting(c.shot));
-    std::vector<std::string> args = {"--headless", "--script", "s.script"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto run = runPiramelo(args, dir.path());
+    const auto run = runCase(c);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
@@ -69,11 +74,7 @@ TEST(OutputFiles, AFullDeviceEndsTheRunWithItsReason) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    writeFile(dir / "s.script", scriptShooting(c.shot));
-    std::vector<std::string> args = {"--headless", "--script", "s.script"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto run = runPiramelo(args, dir.path());
+    const auto run = runCase(c);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("/dev/full: cannot write: No space left on device"), std::string::npos)
         << run.err;
@@ -95,11 +96,7 @@ TEST(OutputFiles, AnOutputThatCannotBeMadeIsAFileErrorWithoutTheUsageHint) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const OutputCase& c = cases[i];
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    writeFile(dir / "s.script", scriptShooting(c.shot));
-    std::vector<std::string> args = {"--headless", "--script", "s.script"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const auto run = runPiramelo(args, dir.path());
+    const auto run = runCase(c);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(messages[i]), std::string::npos) << run.err;
     EXPECT_TRUE(hasNoHint(run.err)) << run.err;
