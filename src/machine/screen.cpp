@@ -638,8 +638,10 @@ void xorWord(std::uint8_t* target, const std::uint8_t* source) {
   std::memcpy(target, &screenWord, sizeof(Word));
 }
 
-// One row of a sprite: eight pixels a step, then the rest in four, two and one.
-void xorRow(std::uint8_t* target, const std::uint8_t* source, int width) {
+// One row of a sprite: eight pixels a step, then the rest in four, two and one. The image is
+// never the screen itself, and saying so lets the compiler take sixteen pixels at once without
+// checking each row for overlap.
+void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict source, int width) {
   int col = 0;
   for (; col + 8 <= width; col += 8)
     xorWord<std::uint64_t>(target + col, source + col);
