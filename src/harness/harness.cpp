@@ -72,7 +72,10 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
 }
 
 void Harness::record(std::string_view ev, const TraceRecord& fields) {
-  if (tracing()) trace_->write(ev, machine_.now(), traceFields(fields));
+  if (!tracing()) return;
+  fields_.clear();
+  addTraceFields(fields_, fields);
+  trace_->write(ev, machine_.now(), fields_);
 }
 
 void Harness::finish(int code) {

@@ -57,6 +57,8 @@ class Harness : public HarnessPort, public Host {
   Host* backEnd_;
   ScriptPlayer script_;
   Trace* trace_ = nullptr;
+  // The fields of the record being written, kept so that their space is reused.
+  TraceFields fields_;
   std::vector<OutputFile*> outputs_;
   bool finishing_ = false;
 };

@@ -58,6 +58,24 @@ constexpr std::uint64_t kPowersOfTen[19] = {1,
                                             100'000'000'000'000'000,
                                             1'000'000'000'000'000'000};
 
+// Two figures at a time: "00" to "99".
+constexpr char kFigurePairs[] =
+    "0001020304050607080910111213141516171819"
+    "2021222324252627282930313233343536373839"
+    "4041424344454647484950515253545556575859"
+    "6061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The nine figures of a number below 10^9, leading zeros kept.
+void writeNineFigures(char* figures, std::uint32_t number) {
+  figures[0] = static_cast<char>('0' + number / 100'000'000);
+  number %= 100'000'000;
+  for (int pair = 3; pair >= 0; --pair) {
+    std::memcpy(figures + 1 + 2 * pair, kFigurePairs + 2 * (number % 100), 2);
+    number /= 100;
+  }
+}
+
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
 // general method above is slow for the hundreds of thousands of them an hour's trace holds.
 // Returns 0 for any other value. A float is a whole number M over 2^s, so 10^n times it,
@@ -84,10 +102,7 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
     ++exponent;
   }
   char figures[9];
-  for (int i = 8; i >= 0; --i) {
-    figures[i] = static_cast<char>('0' + digits % 10);
-    digits /= 10;
-  }
+  writeNineFigures(figures, static_cast<std::uint32_t>(digits));
   int count = 9;
   while (count > 1 && figures[count - 1] == '0')
     --count;
@@ -150,6 +165,11 @@ bool plainAscii(std::string_view text) {
   return true;
 }
 
+bool needsEscape(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\';
+}
+
 void appendEscaped(std::string& out, char c) {
   static constexpr char kHex[] = "0123456789abcdef";
   switch (c) {
@@ -187,6 +207,28 @@ void appendEscaped(std::string& out, char c) {
   }
 }
 
+// Room for the text of any random value: "-3.40282347e+38", "123456789.0", "null".
+constexpr std::size_t kRandomRoom = 32;
+
+// Writes a random value's text into `text` (kRandomRoom bytes) and gives its length.
+std::size_t writeRandom(char* text, float value) {
+  if (!std::isfinite(value)) {
+    std::memcpy(text, "null", 4);
+    return 4;
+  }
+  // Always with its point or its exponent.
+  const std::size_t fraction = nineDigitsOfAFraction(text, value);
+  if (fraction != 0) return fraction;
+  std::size_t size = nineDigits(text, kRandomRoom - 2, static_cast<double>(value));
+  // A whole number keeps its decimal point ("0.0", "1.0"), so that it still reads as a
+  // fraction.
+  if (std::memchr(text, '.', size) == nullptr && std::memchr(text, 'e', size) == nullptr) {
+    std::memcpy(text + size, ".0", 2);
+    size += 2;
+  }
+  return size;
+}
+
 }  // namespace
 
 void appendMillis(std::string& out, Micros micros) {
@@ -213,7 +255,17 @@ double traceRandom(float value) {
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
-  if (!plainAscii(text)) {
+  // Most strings are names and short words with nothing to escape: those go out whole.
+  std::size_t plain = 0;
+  while (plain < text.size() && !needsEscape(text[plain]))
+    ++plain;
+  if (plain == text.size()) {
+    out += '"';
+    out.append(text);
+    out += '"';
+    return;
+  }
+  if (!plainAscii(text.substr(plain))) {
     // Bytes beyond ASCII need checking as UTF-8; replacing bad ones keeps a stray byte in a
     // key from stopping the run. Rare enough to leave to the library.
     out += nlohmann::json(std::string(text))
@@ -221,30 +273,22 @@ void appendJsonString(std::string& out, std::string_view text) {
     return;
   }
   out += '"';
-  for (char c : text)
+  out.append(text.substr(0, plain));
+  for (char c : text.substr(plain))
     appendEscaped(out, c);
   out += '"';
 }
 
 void appendRandom(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char text[32];
-  std::size_t size = nineDigitsOfAFraction(text, value);
-  if (size == 0) size = nineDigits(text, sizeof text, static_cast<double>(value));
-  out.append(text, size);
-  // A whole number keeps its decimal point ("0.0", "1.0"), so that it still reads as a
-  // fraction.
-  if (std::memchr(text, '.', size) == nullptr && std::memchr(text, 'e', size) == nullptr)
-    out += ".0";
+  char text[kRandomRoom];
+  out.append(text, writeRandom(text, value));
 }
 
 // --- Fields ------------------------------------------------------------------------------
 
 void TraceFields::name(std::string_view fieldName) {
-  if (!text_.empty()) text_ += ',';
+  // No comma before the first field, nor before the first member of an object begun here.
+  if (!text_.empty() && text_.back() != '{') text_ += ',';
   appendJsonString(text_, fieldName);
   text_ += ':';
 }
@@ -271,6 +315,17 @@ TraceFields& TraceFields::add(std::string_view fieldName, const TraceFields& obj
   name(fieldName);
   text_ += '{';
   text_ += object.text_;
+  text_ += '}';
+  return *this;
+}
+
+TraceFields& TraceFields::beginObject(std::string_view fieldName) {
+  name(fieldName);
+  text_ += '{';
+  return *this;
+}
+
+TraceFields& TraceFields::endObject() {
   text_ += '}';
   return *this;
 }
@@ -313,12 +368,19 @@ TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
 
 TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vector<float>& values) {
   name(fieldName);
-  text_ += '[';
+  // The values are written straight into room made for the longest, then the rest cut off:
+  // a turn draws dozens of them.
+  const std::size_t start = text_.size();
+  text_.resize(start + 2 + values.size() * (kRandomRoom + 1));
+  char* const first = text_.data() + start;
+  char* at = first;
+  *at++ = '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text_ += ',';
-    appendRandom(text_, values[i]);
+    if (i > 0) *at++ = ',';
+    at += writeRandom(at, values[i]);
   }
-  text_ += ']';
+  *at++ = ']';
+  text_.resize(start + static_cast<std::size_t>(at - first));
   return *this;
 }
 
@@ -328,23 +390,30 @@ Trace::Trace(const std::string& path) : file_(std::make_unique<OutputFile>(path)
   out_ = &file_->stream();
 }
 
-std::string Trace::line(std::string_view ev, Micros now, const TraceFields& fields) {
-  std::string text = "{\"ev\":";
-  appendJsonString(text, ev);
-  text += ",\"ms\":";
-  appendMillis(text, now);
+void Trace::appendLine(std::string& out, std::string_view ev, Micros now,
+                       const TraceFields& fields) {
+  out += "{\"ev\":";
+  appendJsonString(out, ev);
+  out += ",\"ms\":";
+  appendMillis(out, now);
   if (!fields.empty()) {
-    text += ',';
-    text += fields.members();
+    out += ',';
+    out += fields.members();
   }
-  text += "}\n";
+  out += "}\n";
+}
+
+std::string Trace::line(std::string_view ev, Micros now, const TraceFields& fields) {
+  std::string text;
+  appendLine(text, ev, now, fields);
   return text;
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
   if (out_ == nullptr) return;
-  const std::string text = line(ev, now, fields);
-  out_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  line_.clear();
+  appendLine(line_, ev, now, fields);
+  out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 void Trace::flush() {

@@ -30,6 +30,9 @@ class TraceFields {
     return add(name, std::string_view(text));
   }
   TraceFields& add(std::string_view name, const TraceFields& object);
+  // An object written in place: the fields added between these two are its members.
+  TraceFields& beginObject(std::string_view name);
+  TraceFields& endObject();
   TraceFields& add(std::string_view name, std::initializer_list<int> numbers);
   TraceFields& add(std::string_view name, const std::vector<long long>& numbers);
   TraceFields& addNull(std::string_view name);
@@ -38,6 +41,8 @@ class TraceFields {
   TraceFields& addRandoms(std::string_view name, const std::vector<float>& values);
 
   bool empty() const { return text_.empty(); }
+  // Back to no fields, keeping the space the text had.
+  void clear() { text_.clear(); }
   // The members as JSON text without the braces: `"a":1,"b":true`.
   std::string_view members() const { return text_; }
 
@@ -76,8 +81,13 @@ class Trace {
   void close();
 
  private:
+  static void appendLine(std::string& out, std::string_view ev, Micros now,
+                         const TraceFields& fields);
+
   std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
+  // The line being written, kept from record to record so that its space is reused.
+  std::string line_;
 };
 
 }  // namespace platform

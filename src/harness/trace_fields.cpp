@@ -4,8 +4,7 @@
 
 namespace platform {
 
-TraceFields traceFields(const TraceRecord& record) {
-  TraceFields fields;
+void addTraceFields(TraceFields& fields, const TraceRecord& record) {
   for (const auto& [name, value] : record.fields()) {
     std::visit(
         [&fields, &fieldName = name](const auto& v) {
@@ -15,7 +14,9 @@ TraceFields traceFields(const TraceRecord& record) {
           } else if constexpr (std::is_same_v<V, std::vector<float>>) {
             fields.addRandoms(fieldName, v);
           } else if constexpr (std::is_same_v<V, std::shared_ptr<const TraceRecord>>) {
-            fields.add(fieldName, traceFields(*v));
+            fields.beginObject(fieldName);
+            addTraceFields(fields, *v);
+            fields.endObject();
           } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
             fields.addNull(fieldName);
           } else {
@@ -24,7 +25,6 @@ TraceFields traceFields(const TraceRecord& record) {
         },
         value);
   }
-  return fields;
 }
 
 }  // namespace platform

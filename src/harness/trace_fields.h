@@ -5,6 +5,7 @@
 
 namespace platform {
 
-TraceFields traceFields(const TraceRecord& record);
+// Adds the record's fields to `fields`, a nested record as an object written in place.
+void addTraceFields(TraceFields& fields, const TraceRecord& record);
 
 }  // namespace platform

@@ -261,7 +261,11 @@ float Machine::random() {
 }
 
 std::vector<float> Machine::takeRandomDraws() {
-  return std::exchange(draws_, {});
+  // The next turn draws about as many: room for them now saves growing one by one.
+  std::vector<float> taken;
+  taken.reserve(draws_.capacity());
+  taken.swap(draws_);
+  return taken;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -223,10 +224,100 @@ int samplesFor(const Radii& radii, double sweep) {
   return std::max(4, (wanted + 3) / 4 * 4);
 }
 
+// What the flood fill writes over the pixels it has reached, until it paints them.
+constexpr std::uint8_t kFillMark = 4;
+
+// The pixels a fill may still reach, found eight at a time: each pixel is a byte holding 0..3
+// or the mark, so a byte of a word XORed with the border (or the mark) is zero exactly where
+// the pixel is the border (or marked), and adding 0x7F to each byte carries into its top bit
+// exactly when it is not zero, never into the next byte. Words are read little-end first, as
+// the desktop and the browser both lay them out.
+class OpenPixels {
+ public:
+  OpenPixels(const std::uint8_t* pixels, std::uint8_t border)
+      : pixels_(pixels), border_(border), borders_(kEachByte * border) {}
+
+  bool at(std::size_t i) const { return pixels_[i] != border_ && pixels_[i] != kFillMark; }
+
+  // The first pixel of the open run that holds `i`, looking no further left than `limit`.
+  std::size_t runStart(std::size_t limit, std::size_t i) const {
+    while (i > limit && i >= kWord) {
+      const std::uint64_t closed = ~openBits(i - kWord, limit, i) & kTopBits;
+      if (closed != 0) return i - static_cast<std::size_t>(std::countl_zero(closed)) / 8;
+      i -= kWord;
+    }
+    while (i > limit && at(i - 1))
+      --i;
+    return i;
+  }
+
+  // One past the last pixel of the open run that holds `i`, looking no further than `limit`.
+  std::size_t runEnd(std::size_t i, std::size_t limit) const {
+    while (i < limit && i + kWord <= kPixelCount) {
+      const std::uint64_t closed = ~openBits(i, i, limit) & kTopBits;
+      if (closed != 0) return i + static_cast<std::size_t>(std::countr_zero(closed)) / 8;
+      i += kWord;
+    }
+    while (i < limit && at(i))
+      ++i;
+    return i;
+  }
+
+  // Pushes the first pixel of every open run in [begin, end).
+  void seedRuns(std::size_t begin, std::size_t end, std::vector<std::int32_t>& seeds) const {
+    std::uint64_t before = 0;  // the top bit of the pixel just before, when it is open
+    std::size_t i = begin;
+    for (; i < end && i + kWord <= kPixelCount; i += kWord) {
+      const std::uint64_t opened = openBits(i, begin, end);
+      pushStarts(i, opened & ~((opened << 8) | before), seeds);
+      before = opened >> 56;
+    }
+    bool inRun = before != 0;
+    for (; i < end; ++i) {
+      const bool isOpen = at(i);
+      if (isOpen && !inRun) seeds.push_back(static_cast<std::int32_t>(i));
+      inRun = isOpen;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kWord = 8;
+  static constexpr std::size_t kPixelCount = kScreenWidth * kScreenHeight;
+  static constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+  static constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+  static constexpr std::uint64_t kCarry = 0x7F7F7F7F7F7F7F7FULL;
+
+  // The top bit of each byte of the word at `i` set where that pixel is open and lies in
+  // [begin, end); the pixels outside count as closed.
+  std::uint64_t openBits(std::size_t i, std::size_t begin, std::size_t end) const {
+    std::uint64_t word = 0;
+    std::memcpy(&word, pixels_ + i, sizeof word);
+    const std::uint64_t notBorder = (word ^ borders_) + kCarry;
+    const std::uint64_t notMarked = (word ^ (kEachByte * kFillMark)) + kCarry;
+    std::uint64_t opened = notBorder & notMarked & kTopBits;
+    if (begin > i) opened &= ~std::uint64_t{0} << (8 * (begin - i));
+    if (end < i + kWord) opened &= ~(~std::uint64_t{0} << (8 * (end - i)));
+    return opened;
+  }
+
+  static void pushStarts(std::size_t i, std::uint64_t starts, std::vector<std::int32_t>& seeds) {
+    while (starts != 0) {
+      seeds.push_back(
+          static_cast<std::int32_t>(i + static_cast<std::size_t>(std::countr_zero(starts)) / 8));
+      starts &= starts - 1;
+    }
+  }
+
+  const std::uint8_t* pixels_;
+  std::uint8_t border_;
+  std::uint64_t borders_;
+};
+
 }  // namespace
 
-Screen::Screen() : visited_(kPixelCount, 0) {
+Screen::Screen() {
   fillStack_.reserve(kScreenHeight * 8);
+  fillSpans_.reserve(kScreenHeight * 4);
 }
 
 // --- Pixel memory ------------------------------------------------------------------------
@@ -502,45 +593,31 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
   border &= 3;
   const auto value = static_cast<std::uint8_t>(paint & 3);
   if (!onScreen(x, y) || pixels_[indexOf(x, y)] == border) return work;
-  // A new generation marks this fill's cells without clearing the whole array; only when the
-  // counter wraps do the old marks have to go.
-  if (++generation_ == 0) {
-    std::fill(visited_.begin(), visited_.end(), 0);
-    generation_ = 1;
-  }
-  const auto open = [&](std::size_t i) {
-    return pixels_[i] != border && visited_[i] != generation_;
-  };
+  // The fill marks what it has painted with a value no pixel holds, so a pixel is open while it
+  // is neither the border nor marked; the marks take the paint when the region is done.
+  const OpenPixels open(pixels_.data(), static_cast<std::uint8_t>(border));
   fillStack_.clear();
+  fillSpans_.clear();
   fillStack_.push_back(static_cast<std::int32_t>(indexOf(x, y)));
   while (!fillStack_.empty()) {
     const auto seed = static_cast<std::size_t>(fillStack_.back());
     fillStack_.pop_back();
-    if (!open(seed)) continue;
+    if (!open.at(seed)) continue;
     const int row = static_cast<int>(seed) / kScreenWidth;
-    int left = static_cast<int>(seed) % kScreenWidth;
-    int right = left;
-    while (left > 0 && open(indexOf(left - 1, row)))
-      --left;
-    while (right < kScreenWidth - 1 && open(indexOf(right + 1, row)))
-      ++right;
-    for (int px = left; px <= right; ++px) {
-      pixels_[indexOf(px, row)] = value;
-      visited_[indexOf(px, row)] = generation_;
-    }
-    work.pixels += right - left + 1;
+    const std::size_t rowStart = indexOf(0, row);
+    const std::size_t left = open.runStart(rowStart, seed);
+    const std::size_t right = open.runEnd(seed, rowStart + kScreenWidth);
+    std::memset(&pixels_[left], kFillMark, right - left);
+    fillSpans_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right)});
+    work.pixels += static_cast<int>(right - left);
     // One seed for every run of open cells in the rows above and below this span.
-    for (const int next : {row - 1, row + 1}) {
-      if (next < 0 || next >= kScreenHeight) continue;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        const std::size_t i = indexOf(px, next);
-        const bool isOpen = open(i);
-        if (isOpen && !inRun) fillStack_.push_back(static_cast<std::int32_t>(i));
-        inRun = isOpen;
-      }
-    }
+    if (row > 0) open.seedRuns(left - kScreenWidth, right - kScreenWidth, fillStack_);
+    if (row < kScreenHeight - 1)
+      open.seedRuns(left + kScreenWidth, right + kScreenWidth, fillStack_);
   }
+  for (const FillSpan& span : fillSpans_)
+    std::memset(&pixels_[static_cast<std::size_t>(span.begin)], value,
+                static_cast<std::size_t>(span.end - span.begin));
   return work;
 }
 
@@ -561,8 +638,10 @@ void xorWord(std::uint8_t* target, const std::uint8_t* source) {
   std::memcpy(target, &screenWord, sizeof(Word));
 }
 
-// One row of a sprite: eight pixels a step, then the rest in four, two and one.
-void xorRow(std::uint8_t* target, const std::uint8_t* source, int width) {
+// One row of a sprite: eight pixels a step, then the rest in four, two and one. The image is
+// never the screen itself, and saying so lets the compiler take sixteen pixels at once without
+// checking each row for overlap.
+void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict source, int width) {
   int col = 0;
   for (; col + 8 <= width; col += 8)
     xorWord<std::uint64_t>(target + col, source + col);

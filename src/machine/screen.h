@@ -113,10 +113,14 @@ class Screen {
   bool pendingWrap_ = false;
   PenPoint pen_{};
   int pathColor_ = 3;
-  // Fill bookkeeping: a cell is visited when it holds the current generation.
-  std::vector<std::uint16_t> visited_;
-  std::uint16_t generation_ = 0;
+  // Fill bookkeeping, kept from fill to fill for its space: the seeds still to look at and the
+  // spans reached, painted at the end.
+  struct FillSpan {
+    std::int32_t begin = 0;
+    std::int32_t end = 0;
+  };
   std::vector<std::int32_t> fillStack_;
+  std::vector<FillSpan> fillSpans_;
 };
 
 }  // namespace platform

@@ -20,7 +20,8 @@ class TraceRecord {
   using Value =
       std::variant<long long, bool, std::string, float, std::vector<long long>, std::vector<float>,
                    std::shared_ptr<const TraceRecord>, std::nullptr_t>;
-  using Field = std::pair<std::string, Value>;
+  // Names are the game's string literals: the record keeps them as views, not copies.
+  using Field = std::pair<std::string_view, Value>;
 
   TraceRecord& add(std::string_view name, long long value) { return put(name, value); }
   TraceRecord& add(std::string_view name, int value) {
@@ -42,13 +43,20 @@ class TraceRecord {
   TraceRecord& add(std::string_view name, const TraceRecord& object) {
     return put(name, std::make_shared<const TraceRecord>(object));
   }
+  TraceRecord& add(std::string_view name, TraceRecord&& object) {
+    return put(name, std::make_shared<const TraceRecord>(std::move(object)));
+  }
   TraceRecord& addNull(std::string_view name) { return put(name, nullptr); }
 
   const std::vector<Field>& fields() const { return fields_; }
 
  private:
+  // Room for a turn's fields at the first, rather than growing field by field.
+  static constexpr std::size_t kUsualFields = 16;
+
   TraceRecord& put(std::string_view name, Value value) {
-    fields_.emplace_back(std::string(name), std::move(value));
+    if (fields_.capacity() == 0) fields_.reserve(kUsualFields);
+    fields_.emplace_back(name, std::move(value));
     return *this;
   }
   std::vector<Field> fields_;

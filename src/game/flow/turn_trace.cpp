@@ -1,5 +1,7 @@
 #include "game/flow/turn_trace.h"
 
+#include <utility>
+
 #include "game/state/tables.h"
 
 namespace core {
@@ -61,7 +63,7 @@ void traceTurn(Game& game, TurnEnd end) {
   addStanding(xy, "zumo", true, s.zumoX, s.zumoY);
   addStanding(xy, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
   addStanding(xy, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
-  f.add("xy", xy);
+  f.add("xy", std::move(xy));
   game.harness.record("turn", f);
 }
 
