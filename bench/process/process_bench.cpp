@@ -150,7 +150,25 @@ struct Setup {
   std::string program;
   std::string windowProgram;
   std::filesystem::path dir;
+  // A folder in memory when the system has one (/dev/shm), else `dir`: the traced hour's goal
+  // is the program's own cost, not how long this machine's disk takes to make 2.8 MB durable.
+  std::filesystem::path memoryDir;
 };
+
+// A figure without a goal, printed in the goals' layout.
+void figure(const char* what, const Spread& s, const char* unit, int runs) {
+  std::printf("  %-44s %12.2f %-3s (%.2f .. %.2f, %d runs)\n", what, s.median, unit, s.low, s.high,
+              runs);
+}
+
+std::filesystem::path memoryFolder(const std::string& name, const std::filesystem::path& fallback) {
+  std::error_code code;
+  const std::filesystem::path shm = "/dev/shm";
+  if (!std::filesystem::is_directory(shm, code)) return fallback;
+  const std::filesystem::path dir = shm / name;
+  std::filesystem::create_directories(dir, code);
+  return code ? fallback : dir;
+}
 
 // Whole-process wall times of one headless run, repeated.
 std::vector<double> headlessRuns(const Setup& setup, const std::vector<std::string>& extra,
@@ -180,22 +198,32 @@ void measureHeadless(const Setup& setup) {
     goal("start to the end of the title's wait", spreadOf(ms), "ms", true, 3.0, 41);
   }
   constexpr double kHourMicros = 3'600'000'000.0;
+  const bool inMemory = setup.memoryDir != setup.dir;
   const struct {
     const char* what;
     std::vector<std::string> extra;
-    double bar;
+    double bar;  // 0: a figure without a goal
   } hours[] = {
       {"virtual hour, untraced: times real time", {}, 150'000},
-      {"virtual hour, traced: times real time",
-       {"--trace", (setup.dir / "t.jsonl").string()},
+      {inMemory ? "virtual hour, traced (in memory): times real"
+                : "virtual hour, traced: times real time",
+       {"--trace", (setup.memoryDir / "t.jsonl").string()},
        100'000},
+      {"the same, traced onto the disk: times real",
+       {"--trace", (setup.dir / "t.jsonl").string()},
+       0},
   };
   for (const auto& hour : hours) {
+    if (hour.bar == 0 && !inMemory) continue;
     constexpr int kRuns = 11;
     std::vector<double> ratios;
     for (double wall : headlessRuns(setup, hour.extra, kRuns))
       ratios.push_back(kHourMicros / wall);
-    goal(hour.what, spreadOf(ratios), "x", false, hour.bar, kRuns);
+    if (hour.bar == 0) {
+      figure(hour.what, spreadOf(ratios), "x", kRuns);
+    } else {
+      goal(hour.what, spreadOf(ratios), "x", false, hour.bar, kRuns);
+    }
   }
 }
 
@@ -340,10 +368,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: piramelo-process-bench PIRAMELO PIRAMELO-WINDOW\n");
     return 2;
   }
-  Setup setup{argv[1], argv[2],
-              std::filesystem::temp_directory_path() /
-                  ("piramelo-process-bench-" + std::to_string(getpid()))};
+  const std::string name = "piramelo-process-bench-" + std::to_string(getpid());
+  Setup setup{argv[1], argv[2], std::filesystem::temp_directory_path() / name, {}};
   std::filesystem::create_directories(setup.dir);
+  setup.memoryDir = memoryFolder(name, setup.dir);
   measureHeadless(setup);
   if (haveDisplay()) {
     std::printf("Window (%s), the whole process, sound to SDL's dummy device:\n",
@@ -356,6 +384,7 @@ int main(int argc, char** argv) {
     std::printf("Window: skipped, no display and no xvfb-run to make one (install xvfb, xauth)\n");
   }
   std::filesystem::remove_all(setup.dir);
+  if (setup.memoryDir != setup.dir) std::filesystem::remove_all(setup.memoryDir);
   std::printf("%s\n", failures == 0 ? "Every goal met." : "Some goals missed.");
   return failures == 0 ? 0 : 1;
 }
