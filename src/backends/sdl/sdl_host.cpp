@@ -113,8 +113,6 @@ bool SdlHost::open(std::string* error) {
     return false;
   }
   if (!hasUsableDisplay(error)) return false;
-  // Without a joystick subsystem the game is played from the keyboard, as it could always be.
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   video_ = std::make_unique<SdlVideo>();
   if (!video_->open(settings_.video, error)) {
     video_.reset();
@@ -206,8 +204,18 @@ void SdlHost::present(Machine& machine, bool force, Micros wall) {
   ++counters_.frames;
   counters_.lastFrameWall = start;
   counters_.lastFrameCost = wallNow() - start;
-  if (counters_.frames == 1) reportFirstFrame();
+  if (counters_.frames == 1) {
+    reportFirstFrame();
+    startControllers();
+  }
   nextPresent_ = wall + refreshInterval_;
+}
+
+// Once the window shows something: looking for devices takes a while, and the ones already
+// plugged in arrive as newly added, as any plugged in later do.
+void SdlHost::startControllers() {
+  // Without a joystick subsystem the game is played from the keyboard, as it could always be.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // Any event ends the sleep early.

@@ -40,7 +40,8 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // Window, renderer and controllers; sound if there is a device (no device is no error).
+  // Window and renderer; sound if there is a device (no device is no error). The controllers
+  // come with the first frame.
   bool open(std::string* error);
   void advanced(Machine& machine) override;
   void holdErrorReport(Machine& machine) override;
@@ -64,6 +65,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void sleepAtMost(Micros duration);
   void takeScreenshot(Machine& machine, Micros wall);
   void reportFirstFrame() const;
+  static void startControllers();
   void applyVolume();
 
   WindowSettings settings_;

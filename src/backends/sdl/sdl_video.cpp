@@ -82,6 +82,17 @@ std::string glRendererName(SDL_Renderer* renderer) {
   return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
+// Pixels of this format take the picture's 0xAARRGGBB values as they are (the first byte of
+// XRGB is not shown).
+bool takesArgb(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888;
+}
+
+bool within(const Area& area, int width, int height) {
+  return area.width > 0 && area.height > 0 && area.x >= 0 && area.y >= 0 &&
+         area.x + area.width <= width && area.y + area.height <= height;
+}
+
 // The parts of the output outside the picture: above, below, left and right of it.
 std::vector<SDL_Rect> barsAround(const Area& picture, int outputWidth, int outputHeight) {
   std::vector<SDL_Rect> bars;
@@ -193,6 +204,13 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
       layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
+  if (software_ && drawIntoWindow(screen, layout, outputWidth, outputHeight)) {
+    readBack(outputWidth, outputHeight, picture);
+    // The software renderer draws into the window's own pixels, and showing them is all its
+    // present does.
+    SDL_RenderPresent(renderer_.get());
+    return true;
+  }
   // The software renderer gets the finished picture, scaled here; any other renderer scales
   // the frame itself.
   SDL_Texture* finished = software_ && layout.smooth ? scaledPicture(screen, layout) : nullptr;
@@ -216,13 +234,38 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
                               : blocks != nullptr ? blocks
                                                   : texture_.get();
   SDL_RenderCopy(renderer_.get(), shownTexture, nullptr, &destination);
-  if (picture != nullptr) {
-    picture->assign(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight),
-                    0);
-    SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture->data(),
-                         outputWidth * static_cast<int>(sizeof(std::uint32_t)));
-  }
+  readBack(outputWidth, outputHeight, picture);
   SDL_RenderPresent(renderer_.get());
+  return true;
+}
+
+void SdlVideo::readBack(int outputWidth, int outputHeight, std::vector<std::uint32_t>* picture) {
+  if (picture == nullptr) return;
+  picture->assign(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight),
+                  0);
+  SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, picture->data(),
+                       outputWidth * static_cast<int>(sizeof(std::uint32_t)));
+}
+
+bool SdlVideo::drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
+                              int outputHeight) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr || !takesArgb(surface->format->format) || surface->w != outputWidth ||
+      surface->h != outputHeight || !within(layout.area, outputWidth, outputHeight)) {
+    return false;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const Rgb border = screen.colorTable()[0];
+  const Uint32 borderPixel = SDL_MapRGB(surface->format, border.r, border.g, border.b);
+  for (const SDL_Rect& bar : barsAround(layout.area, outputWidth, outputHeight))
+    SDL_FillRect(surface, &bar, borderPixel);
+  const int rowPitch = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
+  std::uint32_t* corner = static_cast<std::uint32_t*>(surface->pixels) +
+                          static_cast<std::ptrdiff_t>(layout.area.y) * rowPitch + layout.area.x;
+  // Whole multiples alone come out of the same scale as sharp blocks, as a nearest stretch
+  // would make them.
+  smoothScale_.draw(screen.pixels(), screen.colorTable(), layout, corner, rowPitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
 }
 

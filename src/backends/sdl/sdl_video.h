@@ -47,6 +47,13 @@ class SdlVideo {
   SDL_Texture* blocksFor(const ScreenLayout& layout);
   // The software renderer's picture at its final size, both steps of the scale done here.
   SDL_Texture* scaledPicture(const Screen& screen, const ScreenLayout& layout);
+  // The same, with the bars, straight into the window's own pixels, which the software
+  // renderer draws into: no texture in between, and no copy of it. False when the window's
+  // pixels are of a kind the scale does not write.
+  bool drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
+                      int outputHeight);
+  // With `picture`, the output as drawn so far read back into it.
+  void readBack(int outputWidth, int outputHeight, std::vector<std::uint32_t>* picture);
 
   VideoSettings settings_;
   WindowPtr window_;

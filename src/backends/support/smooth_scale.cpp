@@ -30,6 +30,13 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 
 }  // namespace
 
+// Rows that sample the same source rows with the same weight come out the same; so do any two
+// that sample a single source row, whatever their weights.
+bool SmoothScale::sameRow(const Tap& a, const Tap& b) {
+  if (a.first != b.first || a.second != b.second) return false;
+  return a.first == a.second || a.weight == b.weight;
+}
+
 std::vector<SmoothScale::Tap> SmoothScale::taps(int outputs, int sources, int multiple) {
   const int blocks = sources * multiple;
   std::vector<Tap> out(static_cast<std::size_t>(std::max(outputs, 0)));
@@ -62,9 +69,14 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& c
     shown[i] = argb(colors[i]);
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& row = rows_[y];
+    std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
+    // Most rows lie inside a block, like the row above them: they are copied.
+    if (y > 0 && sameRow(row, rows_[y - 1])) {
+      std::copy_n(target - rowPitch, columns_.size(), target);
+      continue;
+    }
     const std::uint8_t* upper = &pixels[static_cast<std::size_t>(row.first * kScreenWidth)];
     const std::uint8_t* lower = &pixels[static_cast<std::size_t>(row.second * kScreenWidth)];
-    std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
     for (std::size_t x = 0; x < columns_.size(); ++x) {
       const Tap& column = columns_[x];
       const std::uint8_t a = upper[column.first] & 3;

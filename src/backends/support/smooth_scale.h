@@ -29,6 +29,7 @@ class SmoothScale {
     int weight = 0;  // 0..256
   };
   static std::vector<Tap> taps(int outputs, int sources, int multiple);
+  static bool sameRow(const Tap& a, const Tap& b);
 
   ScreenLayout laidOut_;
   std::vector<Tap> columns_;

@@ -44,5 +44,30 @@ TEST(SmoothScale, InsideABlockNothingIsBlendedAndAnEdgeBlendsItsTwoColours) {
   EXPECT_LE(blended, 2);
 }
 
+// The window's own pixels have rows longer than the picture, which may not start at their
+// left edge: the picture comes out the same, and nothing beside it is written.
+TEST(SmoothScale, RowsFartherApartGetTheSamePictureAndNothingBesideIt) {
+  const ScreenLayout layout = layoutScreen(1280, 960, PixelShape::OldMonitor, false);
+  Screen::Pixels pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>((i * 7 + i / kScreenWidth) % 4);
+  const std::vector<std::uint32_t> tight = scaled(pixels, layout);
+  constexpr int kLeft = 3;
+  constexpr int kPitch = 1280 + 10;
+  constexpr std::uint32_t kUntouched = 0x12345678u;
+  std::vector<std::uint32_t> wide(static_cast<std::size_t>(kPitch * 960), kUntouched);
+  SmoothScale scale;
+  scale.draw(pixels, kColors, layout, wide.data() + kLeft, kPitch);
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < kPitch; ++x) {
+      const std::uint32_t got = wide[static_cast<std::size_t>(y * kPitch + x)];
+      const bool inside = x >= kLeft && x < kLeft + 1280;
+      const std::uint32_t want =
+          inside ? tight[static_cast<std::size_t>(y * 1280 + x - kLeft)] : kUntouched;
+      ASSERT_EQ(got, want) << "at " << x << ", " << y;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform::sdl
