@@ -287,7 +287,9 @@ const std::vector<std::string> kWindowEnv = {"SDL_AUDIODRIVER=dummy",
                                              "PIRAMELO_REPORT_FIRST_FRAME=1"};
 
 void measureFirstFrame(const Setup& setup, int scale) {
-  constexpr int kRuns = 7;
+  // The first frame waits mostly on SDL's start and the X server, which vary by a third from
+  // run to run: enough runs for a steady median.
+  constexpr int kRuns = 15;
   std::vector<double> ms;
   std::string renderer;
   for (int i = 0; i < kRuns; ++i) {
