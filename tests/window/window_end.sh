@@ -17,18 +17,30 @@ game=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Piramelo$' | head -n 1)
 sleep 3
 if kill -0 "$game" 2>/dev/null; then echo held >held.txt; fi
+# Waits up to $1 tenths of a second for the game to end.
+wait_for_end() {
+  i=0
+  while kill -0 "$game" 2>/dev/null && [ "$i" -lt "$1" ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
 if [ "$mode" = report ]; then
-  [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null
-  xdotool key space
+  # Without a window manager a key can miss the window while it is still taking the focus on a
+  # loaded machine; the report ends at the first key that arrives, so the key is pressed again
+  # until one does.
+  tries=0
+  while kill -0 "$game" 2>/dev/null && [ "$tries" -lt 10 ]; do
+    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null
+    xdotool key space
+    wait_for_end 10
+    tries=$((tries + 1))
+  done
 else
   kill -INT "$game"
 fi
 
-i=0
-while kill -0 "$game" 2>/dev/null && [ "$i" -lt 100 ]; do
-  sleep 0.1
-  i=$((i + 1))
-done
+wait_for_end 100
 if kill -0 "$game" 2>/dev/null; then
   kill -KILL "$game"
   wait "$game"
