@@ -15,7 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kPixelCount = kScreenWidth * kScreenHeight;
 constexpr int kBytesPerRow = kScreenWidth / 4;
 constexpr int kOddRowBank = 0x2000;
 constexpr int kBankBytes = kBytesPerRow * (kScreenHeight / 2);
