@@ -127,14 +127,23 @@ def run_tests(args, log):
 
 
 def first_failure(log):
-    """The name of the first test that failed, from ctest's output."""
-    pattern = re.compile(r"Test\s+#\d+: (\S+) \.*\s*\*\*\*(\w+)")
+    """The name of the first test that failed for good, from ctest's output: its closing list
+    names only the tests that failed on every try, not a flaky one that passed when run again."""
+    listed = re.compile(r"^\s*\d+ - (\S+) \((\w+)\)")
+    failed_once = re.compile(r"Test\s+#\d+: (\S+) \.*\s*\*\*\*(\w+)")
+    in_list = False
+    first_seen = None
     with open(log, encoding="utf-8", errors="replace") as f:
         for line in f:
-            match = pattern.search(line)
-            if match:
+            if line.startswith("The following tests FAILED:"):
+                in_list = True
+                continue
+            match = listed.search(line) if in_list else failed_once.search(line)
+            if match and in_list:
                 return f"{match.group(1)} ({match.group(2).lower()})"
-    return "a failing test"
+            if match and first_seen is None:
+                first_seen = f"{match.group(1)} ({match.group(2).lower()})"
+    return first_seen or "a failing test"
 
 
 class Interrupted(Exception):
