@@ -67,13 +67,23 @@ void traceTurn(Game& game, TurnEnd end) {
   game.harness.record("turn", f);
 }
 
-void traceLife(Game& game) {
-  if (!game.harness.tracing()) return;
-  const GameState& s = game.state;
+namespace {
+
+// The fields a life's and a round's records open with.
+platform::TraceRecord standingOfTheGame(const GameState& s) {
   platform::TraceRecord f;
   f.add("round", s.roundNumber);
   f.add("lives", s.lives);
   f.add("score", s.score);
+  return f;
+}
+
+}  // namespace
+
+void traceLife(Game& game) {
+  if (!game.harness.tracing()) return;
+  const GameState& s = game.state;
+  platform::TraceRecord f = standingOfTheGame(s);
   f.add("tiles", s.tilesDone);
   game.harness.record("life", f);
 }
@@ -81,10 +91,7 @@ void traceLife(Game& game) {
 void traceRound(Game& game) {
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  platform::TraceRecord f;
-  f.add("round", s.roundNumber);
-  f.add("lives", s.lives);
-  f.add("score", s.score);
+  platform::TraceRecord f = standingOfTheGame(s);
   f.add("threshold", s.fruitThreshold);
   f.add("level",
         std::vector<long long>{s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
