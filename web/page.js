@@ -100,7 +100,28 @@ function showFrame(pixels, colors) {
   ++piramelo.frames;
 }
 
+// The window's pause, drawn over the frame on the canvas: the picture dimmed, then the box and
+// the word's dots, rectangles of four numbers each in the canvas's own pixels.
+function showPause(rects, dimAlpha) {
+  context.fillStyle = `rgba(0, 0, 0, ${dimAlpha / 255})`;
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  for (let i = 0; i < rects.length; i += 4) {
+    context.fillStyle = i === 0 ? '#000' : '#fff';
+    context.fillRect(rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+  }
+}
+
 // --- Keyboard and controllers ------------------------------------------------------------
+
+// The focus lost (-1) or back (1) since the game last looked, 0 for neither.
+let focusChange = 0;
+window.addEventListener('blur', () => { focusChange = -1; });
+window.addEventListener('focus', () => { focusChange = 1; });
+function takeFocusChange() {
+  const change = focusChange;
+  focusChange = 0;
+  return change;
+}
 
 function toggleFullscreen() {
   if (document.fullscreenElement)
@@ -288,6 +309,7 @@ function runArguments(script) {
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
+  if (params.get('speed')) words.push('--speed', params.get('speed'));
   return words;
 }
 
@@ -306,7 +328,7 @@ async function start() {
     arguments: runArguments(script),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, ended
+      toggleMute, traceText, ended, showPause, takeFocusChange
     },
     print: (text) => console.log(text),
     printErr: (text) => {

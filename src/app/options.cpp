@@ -51,6 +51,10 @@ void applyWindowOption(std::string_view name, const std::string& value, Options&
   if (name == "--mute") options.mute = true;
   if (name == "--volume") options.volume = wholeNumberFrom(name, value, 0, kFullVolume);
   if (name == "--mute-unfocused") options.muteUnfocused = true;
+  if (name == "--no-focus-pause") options.pauseUnfocused = false;
+  if (name == "--speed") {
+    options.speed = wholeNumberFrom(name, value, kSlowestSpeedPercent, kFullSpeedPercent);
+  }
 }
 
 void apply(std::string_view name, const std::string& value, Options& options) {
@@ -116,6 +120,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"--mute", nullptr, "start with the sound off (F9 turns it on and off)"},
       {"--volume", "N", "sound volume 0..100 (default: 100)"},
       {"--mute-unfocused", nullptr, "no sound while the window does not have the focus"},
+      {"--no-focus-pause", nullptr, "go on playing while the window does not have the focus"},
+      {"--speed", "PERCENT", "run the game slower, 50..100 % of its speed (default: 100)"},
       {"--help", nullptr, "show this help and exit"},
       {"--version", nullptr, "show the version and exit"},
   };

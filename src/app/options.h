@@ -11,6 +11,8 @@
 namespace platform {
 
 inline constexpr int kFullVolume = 100;
+inline constexpr int kFullSpeedPercent = 100;
+inline constexpr int kSlowestSpeedPercent = 50;
 
 struct Options {
   bool headless = false;
@@ -33,6 +35,8 @@ struct Options {
   bool mute = false;
   int volume = kFullVolume;
   bool muteUnfocused = false;
+  bool pauseUnfocused = true;     // --no-focus-pause turns it off
+  int speed = kFullSpeedPercent;  // the old machine's clock against real time
 
   std::vector<std::string> given;  // the options on the command line, by name
   bool gave(std::string_view name) const {

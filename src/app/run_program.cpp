@@ -122,6 +122,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   app::Run run;
   run.machine = machineConfig(options);
   run.backEnd = window.host;
+  run.watcher = window.watcher;
   if (window.sound != nullptr) run.listeners.push_back(window.sound);
   if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
   if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());

@@ -10,6 +10,7 @@
 
 #include "app/desktop/desktop_files.h"
 #include "app/options.h"
+#include "harness/game_watcher.h"
 #include "harness/recorder.h"
 #include "machine/host.h"
 #include "machine/speaker.h"
@@ -20,6 +21,7 @@ struct OpenedWindow {
   std::shared_ptr<void> owner;  // keeps the back end alive for the run
   platform::Host* host = nullptr;
   platform::SoundListener* sound = nullptr;
+  platform::GameWatcher* watcher = nullptr;
   // After the run: keeps what the player changed in the window (full screen, sound off).
   std::function<void(const platform::desktop::DesktopFiles&, const platform::Options&)> keepChanges;
 };

@@ -42,10 +42,11 @@ platform::MachineConfig machineConfig(const platform::web::WebOptions& options) 
 }
 
 int play(const platform::web::WebOptions& options) {
-  platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced});
+  platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced, options.speed});
   app::Run run;
   run.machine = machineConfig(options);
   run.backEnd = &host;
+  run.watcher = &host;
   run.listeners.push_back(&host);
   try {
     if (!options.script.empty()) {

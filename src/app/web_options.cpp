@@ -13,6 +13,16 @@ const std::string& argumentOf(const std::vector<std::string>& words, std::size_t
   return words[*i];
 }
 
+int speedFrom(const std::string& word) {
+  constexpr int kSlowest = 50;
+  constexpr int kFull = 100;
+  const bool digits = !word.empty() && word.size() <= 3 &&
+                      word.find_first_not_of("0123456789") == std::string::npos;
+  const int percent = digits ? std::stoi(word) : 0;
+  if (percent < kSlowest || percent > kFull) throw UsageError("bad --speed value '" + word + "'");
+  return percent;
+}
+
 }  // namespace
 
 WebOptions parseWebOptions(const std::vector<std::string>& words) {
@@ -27,6 +37,8 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       if (!options.maxTime) throw UsageError("bad --max-ms value '" + millis + "'");
     } else if (word == "--unpaced") {
       options.unpaced = true;
+    } else if (word == "--speed") {
+      options.speed = speedFrom(argumentOf(words, &i));
     } else {
       throw UsageError("unknown option '" + word + "'");
     }

@@ -20,6 +20,8 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.mute = options.mute;
   settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
+  settings.pauseUnfocused = options.pauseUnfocused;
+  settings.speedPercent = options.speed;
   settings.recorder = recorder;
   settings.shotFolder = files.shotFolder;
   return settings;
@@ -30,7 +32,7 @@ program::OpenedWindow openWindow(const platform::Options& options,
                                  platform::Recorder* recorder, std::string* error) {
   auto host = std::make_shared<platform::sdl::SdlHost>(windowSettings(options, files, recorder));
   if (!host->open(error)) return {};
-  program::OpenedWindow window{host, host.get(), host.get(), {}};
+  program::OpenedWindow window{host, host.get(), host.get(), host.get(), {}};
   platform::sdl::SdlHost* shown = host.get();
   window.keepChanges = [shown](const platform::desktop::DesktopFiles& kept,
                                const platform::Options& chosen) {

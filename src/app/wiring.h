@@ -7,6 +7,7 @@
 
 #include "files/output_file.h"
 #include "game/state/game.h"
+#include "harness/game_watcher.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -21,6 +22,7 @@ struct Run {
   platform::Trace* trace = nullptr;                 // null (or a closed trace): nothing is traced
   std::vector<platform::OutputFile*> watched;       // a failed write to any of them ends the run
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
+  platform::GameWatcher* watcher = nullptr;         // told of the game's points and controls
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;
 };

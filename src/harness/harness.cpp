@@ -43,8 +43,13 @@ std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
+  if (watcher_ != nullptr) watcher_->pointReached(machine_, point);
   if (backEnd_ != nullptr) backEnd_->reached(machine_);
   run(actions);
+}
+
+void Harness::showControls(const PlayerControls& controls) {
+  if (watcher_ != nullptr) watcher_->controlsShown(controls);
 }
 
 void Harness::run(const std::vector<const ScriptAction*>& actions) {

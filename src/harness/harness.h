@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/game_watcher.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -34,9 +35,12 @@ class Harness : public HarnessPort, public Host {
     if (file != nullptr) outputs_.push_back(file);
   }
   Host* backEnd() const { return backEnd_; }
+  // Told of every named point and of the game's controls; may be null.
+  void setWatcher(GameWatcher* watcher) { watcher_ = watcher; }
 
   // What the game tells the harness.
   void reach(Point point) override;
+  void showControls(const PlayerControls& controls) override;
   bool tracing() const override { return trace_ != nullptr && trace_->enabled(); }
   void record(std::string_view ev, const TraceRecord& fields = {}) override;
   // Runs the `exit` point, writes the `exit` record and tells the back end.
@@ -55,6 +59,7 @@ class Harness : public HarnessPort, public Host {
 
   Machine& machine_;
   Host* backEnd_;
+  GameWatcher* watcher_ = nullptr;
   ScriptPlayer script_;
   Trace* trace_ = nullptr;
   // The fields of the record being written, kept so that their space is reused.

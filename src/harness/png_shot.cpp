@@ -108,4 +108,50 @@ void writeShot(const std::string& path, const Screen& screen) {
   file.close();
 }
 
+namespace {
+
+constexpr int kRgbBytes = 3;
+
+bool encodeRgb(std::string* out, const PngWrite& write, int width, int height,
+               std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(write.png()))) return false;
+  png_set_write_fn(write.png(), out, &appendBytes, &noFlush);
+  png_set_IHDR(write.png(), write.info(), static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(write.png(), write.info());
+  png_write_image(write.png(), rows.data());
+  png_write_end(write.png(), nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::string encodePicture(int width, int height, const std::vector<std::uint32_t>& argb) {
+  const PngWrite write;
+  if (!write.ready()) throw std::bad_alloc();
+  const auto pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<png_byte> bytes(pixelCount * kRgbBytes);
+  for (std::size_t i = 0; i < pixelCount && i < argb.size(); ++i) {
+    bytes[i * kRgbBytes] = static_cast<png_byte>(argb[i] >> 16);
+    bytes[i * kRgbBytes + 1] = static_cast<png_byte>(argb[i] >> 8);
+    bytes[i * kRgbBytes + 2] = static_cast<png_byte>(argb[i]);
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] =
+        bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kRgbBytes;
+  std::string png;
+  if (!encodeRgb(&png, write, width, height, rows)) throw std::bad_alloc();
+  return png;
+}
+
+void writePicture(const std::string& path, int width, int height,
+                  const std::vector<std::uint32_t>& argb) {
+  const std::string png = encodePicture(width, height, argb);
+  OutputFile file(path);
+  file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.close();
+}
+
 }  // namespace platform

@@ -6,4 +6,7 @@ namespace platform {
 
 void writeShot(const std::string& /*path*/, const Screen& /*screen*/) {}
 
+void writePicture(const std::string& /*path*/, int /*width*/, int /*height*/,
+                  const std::vector<std::uint32_t>& /*argb*/) {}
+
 }  // namespace platform

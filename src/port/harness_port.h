@@ -4,6 +4,7 @@
 // else of scripts, traces or files.
 #include <string_view>
 
+#include "port/player_controls.h"
 #include "port/points.h"
 #include "port/trace_record.h"
 
@@ -14,6 +15,8 @@ class HarnessPort {
   virtual ~HarnessPort() = default;
   // The game has come to a named point, just before it first polls there.
   virtual void reach(Point point) = 0;
+  // The move keys or the joystick's switch may have changed; nothing is traced for it.
+  virtual void showControls(const PlayerControls& /*controls*/) {}
   // Whether records are written at all; a record costs nothing to skip.
   virtual bool tracing() const = 0;
   virtual void record(std::string_view ev, const TraceRecord& fields = {}) = 0;

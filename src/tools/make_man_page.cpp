@@ -75,7 +75,8 @@ data folder.
 .TP
 .I $XDG_CONFIG_HOME/piramelo/piramelo.toml
 The window's settings (by default \fI~/.config/piramelo/piramelo.toml\fR): fullscreen,
-scale, integer_scale, square_pixels, volume, mute, mute_unfocused. The command line wins over
+scale, integer_scale, square_pixels, volume, mute, mute_unfocused, focus_pause, speed. The
+command line wins over
 them; changes made with F11 and F9 are kept there when the program ends.
 .SH EXIT STATUS
 0 for a normal end, 1 when the game stops with its error report or refuses to run, 2 for a

@@ -161,7 +161,7 @@ TEST(Options, HelpHasTheUsageLineAndALinePerOption) {
 TEST(Options, EveryOptionInTheTableIsUnderstood) {
   for (const OptionInfo& info : optionTable()) {
     Args args = {info.name};
-    if (info.argument != nullptr) args.push_back("7");
+    if (info.argument != nullptr) args.push_back(std::string(info.name) == "--speed" ? "70" : "7");
     if (std::string(info.name) == "--no-color-adapter") args.push_back("--headless");
     EXPECT_NO_THROW(parseOptions(args)) << info.name;
   }

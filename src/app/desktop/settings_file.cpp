@@ -43,6 +43,10 @@ const std::vector<Key>& keys() {
        &WindowPrefs::mute},
       {"mute_unfocused", "no sound while the window does not have the focus",
        &WindowPrefs::muteUnfocused},
+      {"focus_pause", "pause the game while the window does not have the focus",
+       &WindowPrefs::focusPause},
+      {"speed", "the game's speed, 50 to 100 percent", nullptr, &WindowPrefs::speed,
+       kSlowestSpeedPercent, kFullSpeedPercent},
   };
   return table;
 }
@@ -162,6 +166,8 @@ void applyPrefs(const WindowPrefs& prefs, Options& options) {
   if (prefs.muteUnfocused && fromFile("--mute-unfocused")) {
     options.muteUnfocused = *prefs.muteUnfocused;
   }
+  if (prefs.focusPause && fromFile("--no-focus-pause")) options.pauseUnfocused = *prefs.focusPause;
+  if (prefs.speed && fromFile("--speed")) options.speed = *prefs.speed;
 }
 
 WindowPrefs afterRun(WindowPrefs prefs, std::optional<bool> fullscreen, std::optional<bool> mute) {

@@ -22,6 +22,8 @@ struct WindowPrefs {
   std::optional<int> volume;
   std::optional<bool> mute;
   std::optional<bool> muteUnfocused;
+  std::optional<bool> focusPause;
+  std::optional<int> speed;
   friend bool operator==(const WindowPrefs&, const WindowPrefs&) = default;
 };
 

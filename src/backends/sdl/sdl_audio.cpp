@@ -6,7 +6,16 @@ namespace {
 constexpr Micros kQuietBeforePause = 1'000'000;
 }
 
-SdlAudio::SdlAudio() : renderer_(AudioTiming{kAudioSampleRate}) {}
+namespace {
+AudioTiming timingAt(int speedPercent) {
+  AudioTiming timing;
+  timing.sampleRate = kAudioSampleRate;
+  timing.speedPercent = speedPercent;
+  return timing;
+}
+}  // namespace
+
+SdlAudio::SdlAudio(int speedPercent) : renderer_(timingAt(speedPercent)) {}
 
 SdlAudio::~SdlAudio() {
   close();
@@ -66,8 +75,14 @@ void SdlAudio::follow(Micros now) {
 }
 
 void SdlAudio::pause(bool paused) {
-  SDL_PauseAudioDevice(device_.id(), paused ? 1 : 0);
+  SDL_PauseAudioDevice(device_.id(), paused || held_ ? 1 : 0);
   paused_ = paused;
+}
+
+void SdlAudio::hold(bool held) {
+  if (!device_) return;
+  held_ = held;
+  SDL_PauseAudioDevice(device_.id(), held_ || paused_ ? 1 : 0);
 }
 
 void SdlAudio::setVolume(float volume) {

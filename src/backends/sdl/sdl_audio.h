@@ -17,7 +17,7 @@ inline constexpr int kAudioBufferSamples = 512;  // about 11 ms a callback
 
 class SdlAudio {
  public:
-  SdlAudio();
+  explicit SdlAudio(int speedPercent = 100);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -32,6 +32,8 @@ class SdlAudio {
   void follow(Micros now);
   // 0 silent .. 1 full; the change glides, so it never clicks.
   void setVolume(float volume);
+  // The window's pause: nothing more is played until it is let go, and nothing is lost.
+  void hold(bool held);
   // From the virtual clock to the device: the renderer's latency, the edges' delay and one
   // device buffer, which is all that the program itself holds back.
   static Micros latency();
@@ -44,6 +46,7 @@ class SdlAudio {
   std::mutex mutex_;  // between the game thread and the audio callback
   SquareWaveRenderer renderer_;
   bool paused_ = false;  // game thread only
+  bool held_ = false;
   Micros quietSince_ = 0;
   AudioDevice device_;  // last, so that the callback stops before the renderer goes
 };

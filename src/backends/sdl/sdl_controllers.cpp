@@ -1,6 +1,5 @@
 #include "backends/sdl/sdl_controllers.h"
 
-#include "backends/support/pad_buttons.h"
 #include "backends/support/stick_reading.h"
 
 namespace platform::sdl {
@@ -50,7 +49,7 @@ PadButton padButton(int button) {
 
 }  // namespace
 
-void SdlControllers::handle(const SDL_Event& event, InputFeed& feed) {
+bool SdlControllers::handle(const SDL_Event& event, InputFeed& feed) {
   switch (event.type) {
     case SDL_JOYDEVICEADDED:
       added(event.jdevice.which, feed);
@@ -66,17 +65,16 @@ void SdlControllers::handle(const SDL_Event& event, InputFeed& feed) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      pressed(event.cbutton.which, true, event.cbutton.button,
-              event.type == SDL_CONTROLLERBUTTONDOWN, feed);
-      break;
+      return pressed(event.cbutton.which, true, event.cbutton.button,
+                     event.type == SDL_CONTROLLERBUTTONDOWN, feed);
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-      pressed(event.jbutton.which, false, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN,
-              feed);
-      break;
+      return pressed(event.jbutton.which, false, event.jbutton.button,
+                     event.type == SDL_JOYBUTTONDOWN, feed);
     default:
       break;
   }
+  return false;
 }
 
 // Every device shows up here, at start-up and when plugged in; the controller events of the
@@ -119,6 +117,7 @@ void SdlControllers::removed(SDL_JoystickID instance, InputFeed& feed) {
   if (slot == kNoSlot) return;
   devices_[slot] = Device{};
   feed.release(slot);
+  follower_.joined(slot, 0, false, std::nullopt);
   fillFreeSlots(instance, feed);
 }
 
@@ -152,29 +151,27 @@ void SdlControllers::moved(SDL_JoystickID instance, bool fromController, int axi
     return;
   }
   readSticks(slot, feed, false);
+  if (fromController) follower_.pushStick(slot, stickArrow(device.x, device.y), feed);
 }
 
-void SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
+bool SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
                              InputFeed& feed) {
   const int slot = slotFor(instance, fromController);
-  if (slot == kNoSlot) return;
+  if (slot == kNoSlot) return false;
   if (!fromController) {
-    if (button == kRawTrigger) feed.button(slot, down);
-    return;
+    if (button == kRawTrigger) follower_.pressTrigger(slot, button, down, feed);
+    return false;
   }
-  // A controller's other buttons are keys, given once as they go down.
-  const PadAction action = padAction(padButton(button));
-  if (action.trigger) {
-    feed.button(slot, down);
-  } else if (down) {
-    feed.key(action.key);
-  }
+  return follower_.press(slot, button, padButton(button), down, feed);
 }
 
 // A device joins as it is: a button already held counts as held.
 void SdlControllers::readDevice(int slot, InputFeed& feed) {
+  const Device& device = devices_[slot];
   readSticks(slot, feed, true);
-  feed.button(slot, devices_[slot].trigger);
+  feed.button(slot, device.trigger);
+  const int triggerId = device.controller ? SDL_CONTROLLER_BUTTON_A : kRawTrigger;
+  follower_.joined(slot, triggerId, device.trigger, stickArrow(device.x, device.y));
 }
 
 void SdlControllers::readSticks(int slot, InputFeed& feed, bool always) {

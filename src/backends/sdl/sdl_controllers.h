@@ -1,20 +1,25 @@
 #pragma once
 // Game controllers and plain joysticks as the game's joysticks A and B. A device with a
-// controller mapping is read through it (left stick, first face button; its other buttons are
-// keys, pad_buttons.h); one without is read raw (axes 0 and 1, button 0). Devices may come and go
-// at any time; one that goes reads as released and centred.
+// controller mapping is read through it (left stick, first face button; its buttons follow the
+// screen, pad_follower.h); one without is read raw (axes 0 and 1, button 0). Devices may come and
+// go at any time; one that goes reads as released and centred.
 #include <array>
 
 #include "backends/sdl/sdl_handles.h"
 #include "backends/support/device_slots.h"
 #include "backends/support/input_feed.h"
+#include "backends/support/pad_follower.h"
 
 namespace platform::sdl {
 
 class SdlControllers {
  public:
-  // Takes the device, axis and button events; leaves every other event alone.
-  void handle(const SDL_Event& event, InputFeed& feed);
+  // Takes the device, axis and button events; leaves every other event alone. Returns whether
+  // a button asked for the window's pause.
+  bool handle(const SDL_Event& event, InputFeed& feed);
+
+  // What the game shows of itself: its named points and its controls.
+  PadFollower& follower() { return follower_; }
 
  private:
   struct Device {
@@ -32,7 +37,7 @@ class SdlControllers {
   void fillFreeSlots(SDL_JoystickID gone, InputFeed& feed);
   bool openDevice(int deviceIndex, int slot);
   void moved(SDL_JoystickID instance, bool fromController, int axis, int value, InputFeed& feed);
-  void pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
+  bool pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
                InputFeed& feed);
   // The slot of the device, if it is read the way the event came (a controller's raw joystick
   // events are ignored).
@@ -42,6 +47,7 @@ class SdlControllers {
   void readDevice(int slot, InputFeed& feed);
 
   DeviceSlots slots_;
+  PadFollower follower_;
   std::array<Device, kJoystickSlots> devices_{};
 };
 

@@ -43,8 +43,9 @@ constexpr Micros kLookInterval = 1'000;
 // after now and then.
 constexpr Micros kLongestSleep = 100'000;
 constexpr Micros kMicrosPerMilli = 1'000;
-// How long the window's title names the screenshot just taken.
+// How long the window's title names the screenshot just taken, and what F9 and F11 did.
 constexpr Micros kTitleNoteTime = 3'000'000;
+constexpr Micros kToggleNoteTime = 2'000'000;
 
 // For `make bench`, which starts the program and times it from outside: when the first frame
 // went out, on the system's steady clock, and what drew it.
@@ -66,7 +67,9 @@ Micros SdlHost::wallNow() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {}
+SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {
+  pacer_.setSpeed(settings_.speedPercent);
+}
 
 SdlHost::~SdlHost() = default;
 
@@ -119,7 +122,7 @@ bool SdlHost::open(std::string* error) {
     return false;
   }
   refreshInterval_ = video_->refreshInterval();
-  audio_ = std::make_unique<SdlAudio>();
+  audio_ = std::make_unique<SdlAudio>(settings_.speedPercent);
   std::string audioError;
   if (!audio_->open(&audioError)) {
     // Silence is no reason to stop: the game runs at the same pace without it.
@@ -182,14 +185,26 @@ bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
   nextPump_ = wall + kPumpInterval;
   InputFeed feed(machine, settings_.recorder);
   const WindowRequests requests = input_->pump(feed);
-  if (requests.toggleFullscreen) video_->toggleFullscreen();
+  if (requests.toggleFullscreen) {
+    video_->toggleFullscreen();
+    noteInTitle(video_->fullscreen() ? "full screen" : "window", wall, kToggleNoteTime);
+  }
   if (requests.displayChanged) refreshInterval_ = video_->refreshInterval();
   if (requests.redraw || requests.toggleFullscreen) present(machine, true, wall);
   if (requests.focused) focused_ = *requests.focused;
-  if (requests.toggleMute) muted_ = !muted_;
+  if (requests.toggleMute) {
+    muted_ = !muted_;
+    noteInTitle(muted_ ? "sound off" : "sound on", wall, kToggleNoteTime);
+  }
   if (requests.focused || requests.toggleMute) applyVolume();
-  if (requests.screenshot) takeScreenshot(machine, wall);
+  if (requests.screenshot || requests.shownScreenshot) {
+    takeScreenshot(machine, wall, requests.shownScreenshot);
+  }
   if (requests.quit) quitAsked_ = true;
+  const bool focusLost = requests.focused == std::optional<bool>(false);
+  if (!quitAsked_ && (requests.pause || (focusLost && settings_.pauseUnfocused))) {
+    holdPause(machine);
+  }
   audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
   if (quitAsked_ && !quitGiven_) {
     quitGiven_ = true;
@@ -225,26 +240,77 @@ void SdlHost::sleepAtMost(Micros duration) {
   SdlInput::waitForEvent(static_cast<int>(millis));
 }
 
-void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
+void SdlHost::noteInTitle(const std::string& note, Micros wall, Micros duration) {
+  video_->setTitleNote(note);
+  titleNoteUntil_ = wall + duration;
+}
+
+void SdlHost::takeScreenshot(Machine& machine, Micros wall, bool asShown) {
   // The frame on the display and the file are made from the same screen.
-  present(machine, true, wall);
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> picture;
+  const bool captured = asShown && video_->capture(machine.screen(), &width, &height, &picture);
+  if (!asShown) present(machine, true, wall);
   std::error_code code;
   std::filesystem::create_directories(settings_.shotFolder, code);
   const std::string name =
       (settings_.shotFolder / nextScreenshotName(settings_.shotFolder)).lexically_normal().string();
   try {
-    writeShot(name, machine.screen());
+    if (asShown && !captured) throw FileError(name + ": the window's picture cannot be read");
+    if (captured) {
+      writePicture(name, width, height, picture);
+    } else {
+      writeShot(name, machine.screen());
+    }
   } catch (const FileError& error) {
     // The player's own key: the game goes on, and the reason is told.
     std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
-    video_->setTitleNote("cannot write the screenshot");
-    titleNoteUntil_ = wall + kTitleNoteTime;
+    noteInTitle("cannot write the screenshot", wall, kTitleNoteTime);
     return;
   }
-  video_->setTitleNote("screenshot " + std::filesystem::path(name).filename().string());
-  titleNoteUntil_ = wall + kTitleNoteTime;
+  noteInTitle("screenshot " + std::filesystem::path(name).filename().string(), wall,
+              kTitleNoteTime);
   std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
             << std::endl;
+}
+
+void SdlHost::holdPause(Machine& machine) {
+  if (paused_) return;
+  paused_ = true;
+  const Micros pausedAt = wallNow();
+  video_->setPaused(true);
+  present(machine, true, pausedAt);
+  audio_->hold(true);
+  InputFeed feed(machine, settings_.recorder);
+  while (!stopRequested()) {
+    SdlInput::waitForEvent(static_cast<int>(kLongestSleep / kMicrosPerMilli));
+    const WindowRequests requests = input_->pumpPaused(feed);
+    if (requests.focused) {
+      focused_ = *requests.focused;
+      applyVolume();
+    }
+    if (requests.quit) quitAsked_ = true;
+    if (requests.resume || requests.quit) break;
+    if (requests.redraw) present(machine, true, wallNow());
+  }
+  const Micros wall = wallNow();
+  // The time paused is not made up for: the game goes on where it stood.
+  pacer_.hold(wall - pausedAt);
+  video_->setPaused(false);
+  audio_->hold(false);
+  present(machine, true, wall);
+  paused_ = false;
+}
+
+void SdlHost::pointReached(Machine& machine, Point point) {
+  if (!input_) return;
+  InputFeed feed(machine, settings_.recorder);
+  input_->pointReached(point, feed);
+}
+
+void SdlHost::controlsShown(const PlayerControls& controls) {
+  if (input_) input_->controlsShown(controls);
 }
 
 bool SdlHost::fullscreen() const {

@@ -2,7 +2,9 @@
 // The window back end: follows the virtual clock with the wall clock by sleeping, shows the
 // screen at the display's rate, plays the speaker through the sound card and feeds the real
 // keyboard and game controllers into the emulated ones. F9 mutes, F11 and Alt+Enter toggle the
-// full screen, F12 takes a screenshot; none of them reaches the game.
+// full screen, F12 takes a screenshot (Shift+F12 of the picture as shown); none of them reaches
+// the game. The Pause key, Start during play and (by default) the focus lost pause the game:
+// the virtual clock and the sound stand still until a key, a button or the focus come back.
 //
 // While the game runs ahead of the wall clock the window sleeps until the wall clock catches
 // up, a frame is due, or an event arrives. Input wakes it at once and is handed to the game
@@ -14,6 +16,7 @@
 
 #include "backends/sdl/window_settings.h"
 #include "backends/support/pacer.h"
+#include "harness/game_watcher.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
 #include "machine/speaker.h"
@@ -33,7 +36,9 @@ struct WindowCounters {
   long long wakeUps = 0;     // sleeps ended
 };
 
-class SdlHost : public platform::Host, public platform::SoundListener {
+class SdlHost : public platform::Host,
+                public platform::SoundListener,
+                public platform::GameWatcher {
  public:
   explicit SdlHost(WindowSettings settings = {});
   ~SdlHost() override;
@@ -47,6 +52,8 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void holdErrorReport(Machine& machine) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
+  void pointReached(Machine& machine, Point point) override;
+  void controlsShown(const PlayerControls& controls) override;
 
   const WindowCounters& counters() const { return counters_; }
   // The window's state now, which F11 and F9 change.
@@ -63,7 +70,10 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   bool pumpEvents(Machine& machine, Micros wall);
   void present(Machine& machine, bool force, Micros wall);
   void sleepAtMost(Micros duration);
-  void takeScreenshot(Machine& machine, Micros wall);
+  void takeScreenshot(Machine& machine, Micros wall, bool asShown);
+  void noteInTitle(const std::string& note, Micros wall, Micros duration);
+  // Holds the game until the player goes on; the clock and the sound stand still meanwhile.
+  void holdPause(Machine& machine);
   void reportFirstFrame() const;
   static void startControllers();
   void applyVolume();
@@ -83,6 +93,7 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   bool muted_ = false;
   Micros titleNoteUntil_ = 0;  // wall time at which the screenshot's name leaves the title
   bool focused_ = true;
+  bool paused_ = false;
   bool quitAsked_ = false;
   bool quitGiven_ = false;
 };

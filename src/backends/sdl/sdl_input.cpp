@@ -12,6 +12,7 @@ KeyPress pressOf(const SDL_KeyboardEvent& event) {
   KeyPress press;
   press.alt = (event.keysym.mod & KMOD_ALT) != 0;
   press.repeat = event.repeat != 0;
+  press.shift = (event.keysym.mod & KMOD_SHIFT) != 0;
   const SDL_Scancode code = event.keysym.scancode;
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
     press.kind = KeyKind::Function;
@@ -54,6 +55,9 @@ KeyPress pressOf(const SDL_KeyboardEvent& event) {
       break;
     case SDL_SCANCODE_RIGHT:
       press.kind = KeyKind::Right;
+      break;
+    case SDL_SCANCODE_PAUSE:
+      press.kind = KeyKind::Pause;
       break;
     default:
       break;
@@ -99,6 +103,61 @@ WindowRequests SdlInput::pump(InputFeed& feed) {
         typed(event.text, feed);
         break;
       default:
+        if (controllers_.handle(event, feed)) requests.pause = true;
+        break;
+    }
+  }
+  return requests;
+}
+
+bool SdlInput::goesOn(const SDL_KeyboardEvent& event) {
+  if (event.repeat != 0) return false;
+  switch (event.keysym.scancode) {
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_MODE:
+      return false;
+    default:
+      return true;
+  }
+}
+
+WindowRequests SdlInput::pumpPaused(InputFeed& feed) {
+  WindowRequests requests;
+  SDL_Event event;
+  SDL_PumpEvents();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+        requests.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        windowEvent(event.window, requests);
+        if (requests.focused == std::optional<bool>(true)) requests.resume = true;
+        break;
+      case SDL_KEYDOWN:
+        if (goesOn(event.key)) {
+          requests.resume = true;
+          dropText_ = true;
+        }
+        break;
+      case SDL_TEXTINPUT:
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_JOYBUTTONDOWN:
+        requests.resume = true;
+        break;
+      default:
+        // Sticks, releases and devices plugged in or out: the game finds them as they are
+        // when it goes on.
         controllers_.handle(event, feed);
         break;
     }
@@ -106,7 +165,18 @@ WindowRequests SdlInput::pump(InputFeed& feed) {
   return requests;
 }
 
+void SdlInput::pointReached(Point point, InputFeed& feed) {
+  controllers_.follower().pointReached(point, feed);
+}
+
 void SdlInput::keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRequests& requests) {
+  dropText_ = false;
+  // The high-score question answers only to a press that begins after it is shown: a key held
+  // since before repeats, and its repeats are not answers.
+  if (event.repeat != 0 && controllers_.follower().screen() == PadScreen::Ask) {
+    dropText_ = true;
+    return;
+  }
   const KeyOutcome outcome = keys_.keyDown(pressOf(event));
   switch (outcome.command) {
     case PortCommand::ToggleFullscreen:
@@ -118,6 +188,12 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRe
     case PortCommand::Screenshot:
       requests.screenshot = true;
       break;
+    case PortCommand::ShownScreenshot:
+      requests.shownScreenshot = true;
+      break;
+    case PortCommand::Pause:
+      requests.pause = true;
+      break;
     case PortCommand::None:
       break;
   }
@@ -125,6 +201,10 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRe
 }
 
 void SdlInput::typed(const SDL_TextInputEvent& event, InputFeed& feed) {
+  if (dropText_) {
+    dropText_ = false;
+    return;
+  }
   for (std::string& key : keys_.text(event.text))
     feed.key(std::move(key));
 }

@@ -14,9 +14,12 @@ struct WindowRequests {
   bool toggleFullscreen = false;
   bool toggleMute = false;
   bool screenshot = false;
-  bool redraw = false;          // the window was uncovered or resized
-  bool displayChanged = false;  // it may now be on a display with another refresh rate
-  std::optional<bool> focused;  // the window gained (true) or lost (false) the keyboard focus
+  bool shownScreenshot = false;  // Shift+F12
+  bool pause = false;            // the Pause key, or Start during play
+  bool resume = false;           // while paused: a key, a button or the focus back
+  bool redraw = false;           // the window was uncovered or resized
+  bool displayChanged = false;   // it may now be on a display with another refresh rate
+  std::optional<bool> focused;   // the window gained (true) or lost (false) the keyboard focus
 };
 
 class SdlInput {
@@ -26,13 +29,27 @@ class SdlInput {
   static void waitForEvent(int timeoutMs);
   // Takes every waiting event; whatever is meant for the game goes in through `feed`.
   WindowRequests pump(InputFeed& feed);
+  // The same while the window's pause holds the game: a key or a button asks to go on and
+  // is not given to the game; the window's own events still count.
+  WindowRequests pumpPaused(InputFeed& feed);
+
+  // What the game shows of itself, so that the controllers follow it.
+  void pointReached(Point point, InputFeed& feed);
+  void controlsShown(const PlayerControls& controls) {
+    controllers_.follower().controlsShown(controls);
+  }
 
  private:
+  // Whether a key press ends the pause; Shift, Ctrl or Alt alone does not.
+  static bool goesOn(const SDL_KeyboardEvent& event);
   void keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRequests& requests);
   void typed(const SDL_TextInputEvent& event, InputFeed& feed);
   static void windowEvent(const SDL_WindowEvent& event, WindowRequests& requests);
 
   KeyTranslator keys_;
+  // The text of a key press that was not the game's (it ended the pause, or repeated a key
+  // held since before the high-score question) is not the game's either.
+  bool dropText_ = false;
   SdlControllers controllers_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "backends/sdl/window_icon.h"
 #include "backends/support/frame_pixels.h"
+#include "backends/support/pause_banner.h"
 
 namespace platform::sdl {
 
@@ -204,7 +205,9 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
       layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
+  shownArea_ = layout.area;
   if (software_ && drawIntoWindow(screen, layout, outputWidth, outputHeight)) {
+    if (paused_) drawPauseOverlay(layout.area);
     readBack(outputWidth, outputHeight, picture);
     // The software renderer draws into the window's own pixels, and showing them is all its
     // present does.
@@ -234,8 +237,55 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
                               : blocks != nullptr ? blocks
                                                   : texture_.get();
   SDL_RenderCopy(renderer_.get(), shownTexture, nullptr, &destination);
+  if (paused_) drawPauseOverlay(layout.area);
   readBack(outputWidth, outputHeight, picture);
   SDL_RenderPresent(renderer_.get());
+  return true;
+}
+
+void SdlVideo::drawPauseOverlay(const Area& picture) {
+  constexpr Uint8 kOpaque = 0xFF;
+  constexpr Uint8 kBright = 0xFF;
+  SDL_Renderer* renderer = renderer_.get();
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const SDL_Rect whole{picture.x, picture.y, picture.width, picture.height};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(kPauseDimAlpha));
+  SDL_RenderFillRect(renderer, &whole);
+  const PauseBanner banner = pauseBanner(picture);
+  const SDL_Rect box{banner.box.x, banner.box.y, banner.box.width, banner.box.height};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, kOpaque);
+  SDL_RenderFillRect(renderer, &box);
+  std::vector<SDL_Rect> dots;
+  dots.reserve(banner.lit.size());
+  for (const Area& dot : banner.lit)
+    dots.push_back({dot.x, dot.y, dot.width, dot.height});
+  SDL_SetRenderDrawColor(renderer, kBright, kBright, kBright, kOpaque);
+  SDL_RenderFillRects(renderer, dots.data(), static_cast<int>(dots.size()));
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+}
+
+bool SdlVideo::capture(const Screen& screen, int* width, int* height,
+                       std::vector<std::uint32_t>* pixels) {
+  std::vector<std::uint32_t> output;
+  if (!present(screen, true, &output) || output.empty()) return false;
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  const Area& area = shownArea_;
+  if (!within(area, outputWidth, outputHeight) ||
+      output.size() <
+          static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight)) {
+    return false;
+  }
+  *width = area.width;
+  *height = area.height;
+  pixels->clear();
+  pixels->reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+  for (int row = 0; row < area.height; ++row) {
+    const auto from =
+        output.begin() + static_cast<std::ptrdiff_t>(area.y + row) * outputWidth + area.x;
+    pixels->insert(pixels->end(), from, from + area.width);
+  }
   return true;
 }
 

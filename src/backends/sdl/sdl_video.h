@@ -25,6 +25,11 @@ class SdlVideo {
   // window was uncovered or resized). Returns whether it showed one.
   // With `picture`, the frame drawn is also read back into it (ARGB, row after row).
   bool present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture = nullptr);
+  // While paused the picture is shown dimmed under a "PAUSA" banner (pause_banner.h).
+  void setPaused(bool paused) { paused_ = paused; }
+  // The picture as the window shows it now (its shape and size, without the bars), ARGB row
+  // after row; false when it cannot be read back.
+  bool capture(const Screen& screen, int* width, int* height, std::vector<std::uint32_t>* pixels);
   // The window shows this screen as it stands now.
   bool showing(const Screen& screen) const;
   void toggleFullscreen();
@@ -52,6 +57,8 @@ class SdlVideo {
   // pixels are of a kind the scale does not write.
   bool drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
                       int outputHeight);
+  // Drawn over the finished picture, as a step of its own.
+  void drawPauseOverlay(const Area& picture);
   // With `picture`, the output as drawn so far read back into it.
   void readBack(int outputWidth, int outputHeight, std::vector<std::uint32_t>* picture);
 
@@ -72,6 +79,8 @@ class SdlVideo {
   Screen::Pixels shownPixels_{};
   std::array<Rgb, 4> shownColors_{};
   bool shown_ = false;
+  bool paused_ = false;
+  Area shownArea_;  // where the last frame put the picture
 };
 
 }  // namespace platform::sdl

@@ -22,6 +22,8 @@ struct WindowSettings {
   bool mute = false;
   float volume = 1.0f;  // 0..1
   bool muteUnfocused = false;
+  bool pauseUnfocused = true;              // losing the focus pauses the game
+  int speedPercent = 100;                  // the old machine's clock against real time, 50..100
   Recorder* recorder = nullptr;            // where the real input is written down, if anywhere
   std::filesystem::path shotFolder = ".";  // where F12 writes, made when the first shot is taken
 };

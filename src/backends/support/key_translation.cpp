@@ -27,7 +27,8 @@ KeyOutcome functionKey(const KeyPress& press) {
     case kFullscreenFunctionKey:
       return portCommand(press, PortCommand::ToggleFullscreen);
     case kScreenshotFunctionKey:
-      return portCommand(press, PortCommand::Screenshot);
+      return portCommand(press,
+                         press.shift ? PortCommand::ShownScreenshot : PortCommand::Screenshot);
     default:
       break;
   }
@@ -58,6 +59,8 @@ std::string gameKey(const KeyPress& press) {
       return std::string(1, static_cast<char>('0' + press.number % 10));
     case KeyKind::Function:
     case KeyKind::Other:
+    case KeyKind::Pause:
+    case KeyKind::Modifier:
       break;
   }
   return {};
@@ -69,6 +72,7 @@ KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
   swallow_ = 0;
   if (press.alt && isEnter(press.kind)) return portCommand(press, PortCommand::ToggleFullscreen);
   if (press.kind == KeyKind::Function) return functionKey(press);
+  if (press.kind == KeyKind::Pause) return portCommand(press, PortCommand::Pause);
   KeyOutcome outcome{gameKey(press)};
   if (press.kind == KeyKind::KeypadDigit) swallow_ = outcome.key[0];
   return outcome;

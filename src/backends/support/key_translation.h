@@ -24,6 +24,8 @@ enum class KeyKind {
   Right,
   Function,     // number 1..12
   KeypadDigit,  // number 0..9
+  Pause,
+  Modifier,  // Shift, Ctrl, Alt and the like, alone
 };
 
 struct KeyPress {
@@ -31,6 +33,7 @@ struct KeyPress {
   int number = 0;
   bool alt = false;
   bool repeat = false;  // the key is held and repeats
+  bool shift = false;
 };
 
 // Keys that the window keeps for itself and never passes to the game. A held key that repeats
@@ -40,6 +43,8 @@ enum class PortCommand {
   ToggleFullscreen,  // F11, Alt+Enter
   ToggleMute,        // F9
   Screenshot,        // F12
+  ShownScreenshot,   // Shift+F12: the picture as the window shows it
+  Pause,             // the Pause key
 };
 
 struct KeyOutcome {

@@ -20,14 +20,23 @@ class Pacer {
   void rebase(Micros wall, Micros virtualTime);
   // The virtual time that the wall clock has reached: while the window sleeps through a long
   // wait, the machine's clock already shows the wait's end, but this is the moment being lived.
-  Micros virtualAt(Micros wall) const { return baseVirtual_ + (wall - baseWall_); }
+  Micros virtualAt(Micros wall) const {
+    return baseVirtual_ + (wall - baseWall_) * speedPercent_ / kFullSpeed;
+  }
   bool based() const { return based_; }
+  // The wall clock went on while the virtual clock stood still (the window's pause): the time
+  // is not made up.
+  void hold(Micros wallDuration) { baseWall_ += wallDuration; }
+  // The old machine's clock runs at this share of real time (50 to 100).
+  void setSpeed(int percent);
+  static constexpr int kFullSpeed = 100;
 
  private:
   Micros longestLag_;
   Micros baseWall_ = 0;
   Micros baseVirtual_ = 0;
   bool based_ = false;
+  int speedPercent_ = kFullSpeed;
 };
 
 }  // namespace platform::sdl

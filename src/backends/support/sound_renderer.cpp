@@ -8,6 +8,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr Micros kMicrosPerSecond = 1'000'000;
+constexpr Micros kFullSpeed = 100;
 constexpr float kFadeStep = 1.0f / kEdgeRampSamples;
 constexpr float kVolumeStep = 1.0f / kVolumeGlideSamples;
 // Below this the filter's tail is far under anything a sound card can play.
@@ -55,11 +56,13 @@ void SquareWaveRenderer::follow(Micros now) {
 }
 
 std::int64_t SquareWaveRenderer::sampleOf(Micros time) const {
-  return anchorSample_ + (time - anchorTime_) * timing_.sampleRate / kMicrosPerSecond;
+  return anchorSample_ + (time - anchorTime_) * timing_.sampleRate * kFullSpeed /
+                             (kMicrosPerSecond * timing_.speedPercent);
 }
 
 Micros SquareWaveRenderer::timeOf(std::int64_t sample) const {
-  return anchorTime_ + (sample - anchorSample_) * kMicrosPerSecond / timing_.sampleRate;
+  return anchorTime_ + (sample - anchorSample_) * kMicrosPerSecond * timing_.speedPercent /
+                           (static_cast<std::int64_t>(timing_.sampleRate) * kFullSpeed);
 }
 
 void SquareWaveRenderer::render(float* out, int count) {

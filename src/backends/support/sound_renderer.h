@@ -29,6 +29,9 @@ struct AudioTiming {
   // the anchor stays, so the device's uneven buffer fills do not make the sound jump.
   Micros earliest = 4'000;
   Micros latest = 60'000;
+  // The share of real time the virtual clock runs at: a slower game's notes last longer, at
+  // the same pitch.
+  int speedPercent = 100;
 };
 
 // The square's level at full volume. The speaker was loud and harsh; a quarter of full scale

@@ -4,6 +4,10 @@
 // the dead zone around rest, the reading is the game's own default centre, so a controller
 // that nobody calibrated moves nothing until the stick is pushed; a full push reaches the
 // ends of the port's range, 0 and 255.
+#include <cstdlib>
+#include <optional>
+
+#include "backends/support/pad_buttons.h"
 #include "machine/joysticks.h"
 
 namespace platform::sdl {
@@ -31,6 +35,14 @@ inline constexpr int stickReading(int axis) {
            scaledPush(push, kAxisHighest - kAxisDeadZone, kHighestReading - kStickCentre);
   }
   return kStickCentre;
+}
+
+// The D-pad arrow a stick pushed out of the dead zone stands for: the axis pushed further
+// decides; none at rest.
+inline std::optional<PadButton> stickArrow(int x, int y) {
+  if (std::abs(x) <= kAxisDeadZone && std::abs(y) <= kAxisDeadZone) return std::nullopt;
+  if (std::abs(x) > std::abs(y)) return x < 0 ? PadButton::DpadLeft : PadButton::DpadRight;
+  return y < 0 ? PadButton::DpadUp : PadButton::DpadDown;
 }
 
 }  // namespace platform::sdl

@@ -15,7 +15,7 @@ struct NamedKey {
   KeyKind kind;
 };
 
-constexpr std::array<NamedKey, 9> kNamedKeys = {{
+constexpr std::array<NamedKey, 10> kNamedKeys = {{
     {"Escape", KeyKind::Escape},
     {"Enter", KeyKind::Enter},
     {"NumpadEnter", KeyKind::KeypadEnter},
@@ -25,6 +25,7 @@ constexpr std::array<NamedKey, 9> kNamedKeys = {{
     {"ArrowDown", KeyKind::Down},
     {"ArrowLeft", KeyKind::Left},
     {"ArrowRight", KeyKind::Right},
+    {"Pause", KeyKind::Pause},
 }};
 
 // The number that follows `prefix` in `code` ("F10" -> 10), if the rest is all digits.

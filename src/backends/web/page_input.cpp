@@ -34,6 +34,7 @@ EM_JS(int, pageReadPad, (int n, int* out), {
   HEAP32[(out >> 2) + 3] = pad.keys | 0;
   return 1;
 });
+EM_JS(int, pageTakeFocusChange, (), { return Module["page"]["takeFocusChange"](); });
 // clang-format on
 
 }  // namespace
@@ -50,6 +51,10 @@ PadState readPad(int n) {
   std::array<int, 4> values{};
   if (pageReadPad(n, values.data()) == 0) return {};
   return {true, values[0], values[1], values[2] != 0, static_cast<unsigned>(values[3])};
+}
+
+int takeFocusChange() {
+  return pageTakeFocusChange();
 }
 
 }  // namespace platform::web

@@ -28,4 +28,7 @@ struct PadState {
 
 PadState readPad(int n);
 
+// Whether the page lost the focus (-1), got it back (1) or neither (0) since the last look.
+int takeFocusChange();
+
 }  // namespace platform::web

@@ -4,6 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "backends/support/pause_banner.h"
 
 namespace platform::web {
 
@@ -21,6 +24,10 @@ EM_JS(void, pagePlaceScreen, (int width, int height), {
 EM_JS(void, pageShowFrame, (const std::uint8_t* pixels, const std::uint8_t* colors), {
   Module["page"]["showFrame"](HEAPU8.subarray(pixels, pixels + 320 * 200),
                               HEAPU8.subarray(colors, colors + 12));
+});
+// Rectangles as x, y, width, height: the box, then the word's dots.
+EM_JS(void, pageShowPause, (const int* rects, int count, int dimAlpha), {
+  Module["page"]["showPause"](HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count), dimAlpha);
 });
 // clang-format on
 
@@ -45,6 +52,19 @@ PageRoom pageScreenRoom() {
 
 void placeScreen(int width, int height) {
   pagePlaceScreen(width, height);
+}
+
+void showPauseOverlay() {
+  const sdl::PauseBanner banner = sdl::pauseBanner(sdl::Area{0, 0, kScreenWidth, kScreenHeight});
+  std::vector<int> rects;
+  rects.reserve(4 * (banner.lit.size() + 1));
+  const auto add = [&rects](const sdl::Area& area) {
+    rects.insert(rects.end(), {area.x, area.y, area.width, area.height});
+  };
+  add(banner.box);
+  for (const sdl::Area& dot : banner.lit)
+    add(dot);
+  pageShowPause(rects.data(), static_cast<int>(rects.size() / 4), sdl::kPauseDimAlpha);
 }
 
 }  // namespace platform::web

@@ -7,6 +7,9 @@
 namespace platform::web {
 
 void showFrame(const Screen& screen);
+// Over the frame shown: the picture dimmed and the "PAUSA" banner (pause_banner.h), drawn on
+// the canvas only; the next frame shown covers it.
+void showPauseOverlay();
 
 struct PageRoom {
   int width = 0;  // device pixels

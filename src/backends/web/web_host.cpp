@@ -37,18 +37,35 @@ constexpr Micros kLongestSleep = 50'000;
 
 // The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
 // renderer's own lead later.
-sdl::AudioTiming pageAudioTiming() {
+sdl::AudioTiming pageAudioTiming(int speedPercent) {
   sdl::AudioTiming timing;
   timing.sampleRate = kPageSampleRate;
   timing.latency = 50'000;
   timing.earliest = 10'000;
   timing.latest = 150'000;
+  timing.speedPercent = speedPercent;
   return timing;
+}
+
+bool isModifier(std::string_view code) {
+  return code.rfind("Shift", 0) == 0 || code.rfind("Control", 0) == 0 ||
+         code.rfind("Alt", 0) == 0 || code.rfind("Meta", 0) == 0 || code == "CapsLock" ||
+         code == "NumLock";
 }
 
 }  // namespace
 
-WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(pageAudioTiming()) {}
+WebHost::WebHost(WebHostSettings settings)
+    : settings_(settings),
+      audioTiming_(pageAudioTiming(settings.speedPercent)),
+      renderer_(audioTiming_) {
+  pacer_.setSpeed(settings_.speedPercent);
+}
+
+void WebHost::pointReached(Machine& machine, Point point) {
+  sdl::InputFeed feed(machine, nullptr);
+  follower_.pointReached(point, feed);
+}
 
 void WebHost::advanced(Machine& machine) {
   if (machine.now() < nextServe_) return;
@@ -87,6 +104,9 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   sdl::InputFeed feed(machine, nullptr);
   takeKeys(feed);
   takePads(feed);
+  if (takeFocusChange() < 0) pauseAsked_ = true;
+  if (pauseAsked_ && settings_.paced) holdPause(machine);
+  pauseAsked_ = false;
 }
 
 // A frame that shows what the canvas already holds is not drawn again, so that a game waiting on
@@ -106,6 +126,7 @@ void WebHost::takeKeys(sdl::InputFeed& feed) {
     const sdl::KeyOutcome outcome =
         translator_.keyDown(keyPressFromCode(key->code, key->alt, key->repeat));
     if (outcome.command == sdl::PortCommand::ToggleMute) toggleMute();
+    if (outcome.command == sdl::PortCommand::Pause) pauseAsked_ = true;
     if (!outcome.key.empty()) {
       feed.key(outcome.key);
     } else if (outcome.command == sdl::PortCommand::None) {
@@ -127,14 +148,8 @@ constexpr std::array<sdl::PadButton, 17> kStandardButtons = {
     sdl::PadButton::DpadRight, sdl::PadButton::Guide,
 };
 
-// The keys of the buttons that have just gone down, as on the desktop.
-void giveButtonKeys(unsigned pressed, sdl::InputFeed& feed) {
-  for (std::size_t i = 0; i < kStandardButtons.size(); ++i) {
-    if ((pressed & (1u << i)) == 0) continue;
-    const sdl::PadAction action = sdl::padAction(kStandardButtons[i]);
-    if (!action.trigger) feed.key(action.key);
-  }
-}
+// A controller without the standard layout has one button of its own: the joystick's.
+constexpr int kPlainButton = 100;
 
 }  // namespace
 
@@ -145,14 +160,27 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     if (!pad.connected) {
       if (seen.connected) feed.release(n);
       seen = PadSeen{};
+      follower_.joined(n, kPlainButton, false, std::nullopt);
       continue;
     }
     seen.connected = true;
     const int x = sdl::stickReading(pad.x);
     const int y = sdl::stickReading(pad.y);
     if (x != seen.x || y != seen.y) feed.stick(n, x, y);
-    if (pad.button != seen.button) feed.button(n, pad.button);
-    giveButtonKeys(pad.buttons & ~seen.buttons, feed);
+    // The buttons as the screen takes them, as on the desktop.
+    const unsigned changed = pad.buttons ^ seen.buttons;
+    for (std::size_t i = 0; i < kStandardButtons.size(); ++i) {
+      if ((changed & (1u << i)) == 0) continue;
+      const bool down = (pad.buttons & (1u << i)) != 0;
+      if (follower_.press(n, static_cast<int>(i), kStandardButtons[i], down, feed)) {
+        pauseAsked_ = true;
+      }
+    }
+    const bool standard = pad.buttons != 0 || seen.buttons != 0;
+    if (pad.button != seen.button && !standard) {
+      follower_.pressTrigger(n, kPlainButton, pad.button, feed);
+    }
+    follower_.pushStick(n, sdl::stickArrow(pad.x, pad.y), feed);
     seen.buttons = pad.buttons;
     seen.x = x;
     seen.y = y;
@@ -181,7 +209,7 @@ void WebHost::playSound(Micros now) {
   const int room = pageAudioRoom();
   if (room < 0) {
     // No audio yet: what was played so far is never heard.
-    renderer_ = sdl::SquareWaveRenderer(pageAudioTiming());
+    renderer_ = sdl::SquareWaveRenderer(audioTiming_);
     return;
   }
   renderer_.follow(now);
@@ -196,6 +224,41 @@ void WebHost::playSound(Micros now) {
   samples_.resize(static_cast<std::size_t>(room));
   renderer_.render(samples_.data(), room);
   playSamples(samples_.data(), room);
+}
+
+void WebHost::holdPause(Machine& machine) {
+  const Micros pausedAt = wallNow();
+  present(machine.screen());
+  showPauseOverlay();
+  sdl::InputFeed feed(machine, nullptr);
+  while (!pauseEnded(feed))
+    sleepFor(kLongestSleep);
+  // The time paused is not made up for, and the next frame covers the banner.
+  pacer_.hold(wallNow() - pausedAt);
+  shownAny_ = false;
+}
+
+bool WebHost::pauseEnded(sdl::InputFeed& feed) {
+  bool ended = takeFocusChange() > 0;
+  while (const std::optional<PageKey> key = takePageKey()) {
+    if (!key->repeat && !isModifier(key->code)) ended = true;
+  }
+  for (int n = 0; n < static_cast<int>(pads_.size()); ++n) {
+    PadSeen& seen = pads_[n];
+    const PadState pad = readPad(n);
+    if (!pad.connected) continue;
+    if ((pad.buttons & ~seen.buttons) != 0 || (pad.button && !seen.button)) ended = true;
+    // A press here is not the game's; a release still lets the joystick's button go.
+    const unsigned released = seen.buttons & ~pad.buttons;
+    for (std::size_t i = 0; i < kStandardButtons.size(); ++i) {
+      if ((released & (1u << i)) != 0)
+        follower_.press(n, static_cast<int>(i), kStandardButtons[i], false, feed);
+    }
+    if (seen.button && !pad.button) follower_.pressTrigger(n, kPlainButton, false, feed);
+    seen.buttons = pad.buttons;
+    seen.button = pad.button;
+  }
+  return ended;
 }
 
 }  // namespace platform::web

@@ -2,7 +2,8 @@
 // The browser back end: follows the virtual clock with the page's clock, shows the screen on the
 // canvas at the display's rate, plays the speaker through WebAudio (rendered as the window renders
 // it, a block each time the game gives way) and feeds the page's keyboard
-// and game controllers into the emulated ones. F9 mutes, as in the window.
+// and game controllers into the emulated ones. F9 mutes, as in the window; the Pause key, Start
+// during play and the page losing the focus pause the game, as in the window.
 //
 // The browser runs nothing while the game computes, so the game gives it the hand once a frame:
 // it runs ahead of the page's clock until it is one frame ahead, shows the screen and waits for
@@ -18,8 +19,10 @@
 
 #include "backends/support/key_translation.h"
 #include "backends/support/pacer.h"
+#include "backends/support/pad_follower.h"
 #include "backends/support/sound_renderer.h"
 #include "backends/web/page_video.h"
+#include "harness/game_watcher.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
 #include "machine/joysticks.h"
@@ -34,15 +37,20 @@ namespace platform::web {
 
 struct WebHostSettings {
   bool paced = true;
+  int speedPercent = 100;  // the old machine's clock against real time, 50..100
 };
 
-class WebHost : public platform::Host, public platform::SoundListener {
+class WebHost : public platform::Host,
+                public platform::SoundListener,
+                public platform::GameWatcher {
  public:
   explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
+  void pointReached(Machine& machine, Point point) override;
+  void controlsShown(const PlayerControls& controls) override { follower_.controlsShown(controls); }
 
  private:
   struct PadSeen {
@@ -61,6 +69,9 @@ class WebHost : public platform::Host, public platform::SoundListener {
   bool present(const Screen& screen);  // whether anything new was drawn
   void takeKeys(sdl::InputFeed& feed);
   void takePads(sdl::InputFeed& feed);
+  // Holds the game until a key, a button or the focus come back; neither reaches the game.
+  void holdPause(Machine& machine);
+  bool pauseEnded(sdl::InputFeed& feed);
   // Renders the speaker's samples that the page has room for.
   void playSound(Micros now);
   // Places the canvas by the window's rule when the page's room for it has changed.
@@ -69,12 +80,15 @@ class WebHost : public platform::Host, public platform::SoundListener {
   WebHostSettings settings_;
   sdl::Pacer pacer_;
   sdl::KeyTranslator translator_;
+  sdl::PadFollower follower_;
+  bool pauseAsked_ = false;
   std::array<PadSeen, 2> pads_{};
   Micros nextServe_ = 0;  // virtual time of the next look at the page's clock
   Micros lastGiveWay_ = 0;
   bool shownAny_ = false;
   Screen::Pixels shownPixels_{};
   std::array<Rgb, 4> shownColors_{};
+  sdl::AudioTiming audioTiming_;
   sdl::SquareWaveRenderer renderer_;
   std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;

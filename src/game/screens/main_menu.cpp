@@ -103,6 +103,11 @@ bool openOption(core::Game& game, MenuKey key) {
   }
 }
 
+platform::PlayerControls controlsOf(const core::GameState& s) {
+  const core::KeyMap& k = s.keyMap;
+  return {{k.keyUpRight, k.keyUpLeft, k.keyDownLeft, k.keyDownRight}, s.joystickEnabled};
+}
+
 enum class PollResult { Redraw, Quit, Start, Demo };
 
 PollResult pollMenu(core::Game& game) {
@@ -146,6 +151,8 @@ MenuChoice runMainMenu(core::Game& game) {
   platform::Machine& m = game.machine;
   while (true) {
     drawMenu(game);
+    // Every screen that changes the move keys or the joystick's switch returns here.
+    game.harness.showControls(controlsOf(game.state));
     game.harness.record("menu");
     game.harness.reach(platform::Point::Menu);
     switch (pollMenu(game)) {

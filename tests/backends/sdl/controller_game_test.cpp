@@ -1,9 +1,11 @@
 // A whole game from a game controller alone: SDL's virtual controller is pressed the way a
 // player on the sofa would press it, and its events go through the window's own input (the
-// controller buttons as keys, the left stick and first button as joystick A) into the game.
+// buttons following the screen, the left stick and first button as joystick A) into the game.
 // The moves are those of the player's game script, given on the D-pad; the turns come out the
-// same as the script's, the name is entered empty, and a held button with the stick at rest,
-// never calibrated, moves nothing.
+// same as the script's, with the window's pause asked for and left in the middle of the game;
+// a held button with the stick at rest, never calibrated, moves nothing; a button held from
+// the last pause screen does not answer the high-score question; the name is spelled with the
+// D-pad. After the move keys are set anew (spelled with the D-pad too), the D-pad gives them.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -29,8 +31,9 @@ using testing_support::readFile;
 
 struct Press {
   SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_INVALID;
-  bool held = false;  // kept down until the next point, instead of a tap
+  bool held = false;  // kept down until the next point (or `until`), instead of a tap
   bool quit = false;  // the player puts the controller down: the program ends
+  std::optional<Point> until = std::nullopt;  // a held button is let go only at this point
 };
 
 using Plan = std::multimap<std::pair<Point, int>, Press>;
@@ -45,17 +48,34 @@ SDL_GameControllerButton buttonForKey(const std::string& key) {
   return kButtons.at(key);
 }
 
+constexpr int kLastPause = 40;
+constexpr int kPausedTurn = 12;
+
+void spell(Plan& plan, std::pair<Point, int> at,
+           std::initializer_list<SDL_GameControllerButton> presses) {
+  for (SDL_GameControllerButton button : presses)
+    plan.insert({at, {button}});
+}
+
 // The player's game script as controller presses. The player also opens the joystick screen
-// from the menu first and leaves it without calibrating, holds the button through a turn in
-// which the script moves nothing, and enters no name (a name is the keyboard's to type).
+// from the menu first and leaves it without calibrating, starts the game with Start, pauses
+// the window with Start in the middle of the game and goes on with B, holds the button through
+// a turn in which the script moves nothing, holds it again to leave the last pause screen and
+// through the question, answers Y and spells "AC" with the D-pad.
 Plan controllerPlan() {
   Plan plan;
   plan.insert({{Point::Title, 1}, {SDL_CONTROLLER_BUTTON_START}});
   plan.insert({{Point::Menu, 1}, {SDL_CONTROLLER_BUTTON_LEFTSTICK}});
   plan.insert({{Point::Calibrate, 1}, {SDL_CONTROLLER_BUTTON_START}});
-  plan.insert({{Point::Menu, 2}, {SDL_CONTROLLER_BUTTON_BACK}});
+  plan.insert({{Point::Menu, 2}, {SDL_CONTROLLER_BUTTON_START}});
+  plan.insert({{Point::Turn, kPausedTurn}, {SDL_CONTROLLER_BUTTON_START}});
   plan.insert({{Point::Turn, 24}, {SDL_CONTROLLER_BUTTON_A, true}});
-  plan.insert({{Point::Line, 1}, {SDL_CONTROLLER_BUTTON_X}});
+  plan.insert({{Point::Pause, kLastPause}, {SDL_CONTROLLER_BUTTON_A, true, false, Point::Line}});
+  spell(plan, {Point::Line, 1},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+         SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
+         SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
+         SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_START});
   plan.insert({{Point::Menu, 3}, {SDL_CONTROLLER_BUTTON_INVALID, false, true}});
   // The script's lines "on POINT [N] key K" at the pauses, the turns and the question.
   std::istringstream script(readFile(testing_support::playerGameScript()));
@@ -73,6 +93,7 @@ Plan controllerPlan() {
     words >> key;
     if (on != "on" || action != "key" || key.empty()) continue;
     if (name != "pause" && name != "turn" && name != "ask") continue;
+    if (name == "pause" && std::stoi(count) == kLastPause) continue;
     plan.insert({{*platform::pointFromName(name), std::stoi(count)}, {buttonForKey(key)}});
   }
   return plan;
@@ -81,11 +102,21 @@ Plan controllerPlan() {
 // Plays the plan on a virtual controller: at each point it presses what the plan says there
 // and hands the controller's events to the game through the window's input, before the game
 // polls.
-class ControllerPlayer : public platform::Host {
+class ControllerPlayer : public platform::Host, public platform::GameWatcher {
  public:
   ControllerPlayer(SDL_Joystick* pad, Plan plan) : pad_(pad), plan_(std::move(plan)) {}
 
   const platform::Harness* harness = nullptr;
+  int pauses = 0;
+
+  // What the window's host hands on to its input.
+  void pointReached(platform::Machine& machine, Point point) override {
+    platform::sdl::InputFeed feed(machine, nullptr);
+    input_.pointReached(point, feed);
+  }
+  void controlsShown(const platform::PlayerControls& controls) override {
+    input_.controlsShown(controls);
+  }
 
   void advanced(platform::Machine& machine) override {
     // The window takes its events about once a millisecond; so does the player here.
@@ -93,12 +124,12 @@ class ControllerPlayer : public platform::Host {
   }
 
   void reached(platform::Machine& machine) override {
-    releaseHeld(machine);
     for (int p = 0; p < platform::kPointCount; ++p) {
       const Point point = static_cast<Point>(p);
       const int visits = harness->script().visits(point);
       if (visits == seen_[p]) continue;
       seen_[p] = visits;
+      if (!heldUntil_ || *heldUntil_ == point) releaseHeld(machine);
       const auto [first, last] = plan_.equal_range({point, visits});
       for (auto it = first; it != last; ++it)
         press(machine, it->second);
@@ -112,6 +143,7 @@ class ControllerPlayer : public platform::Host {
     pump(machine);
     if (press.held) {
       held_ = press.button;
+      heldUntil_ = press.until;
       return;
     }
     SDL_JoystickSetVirtualButton(pad_, press.button, 0);
@@ -122,13 +154,28 @@ class ControllerPlayer : public platform::Host {
     if (held_ == SDL_CONTROLLER_BUTTON_INVALID) return;
     SDL_JoystickSetVirtualButton(pad_, held_, 0);
     held_ = SDL_CONTROLLER_BUTTON_INVALID;
+    heldUntil_.reset();
     pump(machine);
   }
 
   void pump(platform::Machine& machine) {
     lastPump_ = machine.now();
     platform::sdl::InputFeed feed(machine, nullptr);
+    if (input_.pump(feed).pause) goOnAfterPause(machine, feed);
+  }
+
+  // As the window's host does: while paused nothing reaches the game, and the press that goes
+  // on is not the game's either.
+  void goOnAfterPause(platform::Machine& machine, platform::sdl::InputFeed& feed) {
+    ++pauses;
+    const platform::Micros pausedAt = machine.now();
+    EXPECT_FALSE(input_.pumpPaused(feed).resume);
+    SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_TRUE(input_.pumpPaused(feed).resume);
+    SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_B, 0);
     input_.pump(feed);
+    EXPECT_FALSE(feed.gaveInput());
+    EXPECT_EQ(machine.now(), pausedAt);
   }
 
   SDL_Joystick* pad_;
@@ -136,6 +183,7 @@ class ControllerPlayer : public platform::Host {
   platform::sdl::SdlInput input_;
   std::array<int, platform::kPointCount> seen_{};
   SDL_GameControllerButton held_ = SDL_CONTROLLER_BUTTON_INVALID;
+  std::optional<Point> heldUntil_;
   platform::Micros lastPump_ = 0;
 };
 
@@ -181,6 +229,7 @@ TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
   ControllerPlayer player(pad_, controllerPlan());
   platform::Machine machine;
   platform::Harness harness(machine, &player);
+  harness.setWatcher(&player);
   player.harness = &harness;
   std::ostringstream traced;
   platform::Trace trace(&traced);
@@ -196,10 +245,49 @@ TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
   for (std::size_t i = 0; i < turns.size(); ++i)
     EXPECT_EQ(turns[i], scripted[i]) << "turn " << i + 1;
   EXPECT_EQ(turns[23]["move"], "NM") << "the button held with the stick at rest";
+  EXPECT_EQ(player.pauses, 1);
 
   const scoring::HighScoreTable saved = scoring::parseHighScoreFile(readFile(dir / "QZ.SCO"));
-  EXPECT_EQ(saved[0].name, "");
+  EXPECT_EQ(saved[0].name, "AC") << "the question was answered by the held button";
   EXPECT_EQ(saved[0].score, 405);
+}
+
+// K in the menu, and each of the four answers spelled with the D-pad: up-left "A",
+// up-right "B", down-left "C", down-right "D". Then the D-pad gives those keys in play.
+TEST_F(VirtualController, TheDpadGivesTheMoveKeysSetOnTheKeyboardSetUp) {
+  const testing_support::TempDir dir;
+  Plan plan;
+  plan.insert({{Point::Title, 1}, {SDL_CONTROLLER_BUTTON_START}});
+  plan.insert({{Point::Menu, 1}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK}});
+  const SDL_GameControllerButton up = SDL_CONTROLLER_BUTTON_DPAD_UP;
+  const SDL_GameControllerButton end = SDL_CONTROLLER_BUTTON_A;
+  spell(plan, {Point::Line, 1}, {up, end});
+  spell(plan, {Point::Line, 2}, {up, up, end});
+  spell(plan, {Point::Line, 3}, {up, up, up, end});
+  spell(plan, {Point::Line, 4}, {up, up, up, up, end});
+  plan.insert({{Point::Menu, 2}, {SDL_CONTROLLER_BUTTON_START}});
+  plan.insert({{Point::Pause, 1}, {SDL_CONTROLLER_BUTTON_START}});
+  plan.insert({{Point::Pause, 2}, {SDL_CONTROLLER_BUTTON_START}});
+  plan.insert({{Point::Turn, 1}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}});
+  plan.insert({{Point::Turn, 2}, {SDL_CONTROLLER_BUTTON_DPAD_UP}});
+  plan.insert({{Point::Turn, 3}, {SDL_CONTROLLER_BUTTON_INVALID, false, true}});
+  ControllerPlayer player(pad_, std::move(plan));
+  platform::Machine machine;
+  platform::Harness harness(machine, &player);
+  harness.setWatcher(&player);
+  player.harness = &harness;
+  std::ostringstream traced;
+  platform::Trace trace(&traced);
+  harness.setTrace(&trace);
+  core::Game game(machine, harness, core::GameConfig{dir.path()});
+  EXPECT_EQ(core::runToExit(game), platform::kExitNormal);
+
+  const std::vector<nlohmann::json> turns = turnsOf(traced.str());
+  ASSERT_EQ(turns.size(), 2u) << traced.str();
+  EXPECT_EQ(turns[0]["key"], "D");
+  EXPECT_EQ(turns[0]["move"], "LR");
+  EXPECT_EQ(turns[1]["key"], "B");
+  EXPECT_EQ(turns[1]["move"], "UR");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Takes the focus away from a windowed game and gives it back. Run under xvfb-run:
+#   focus_pause.sh PIRAMELO DIR MAX_MS
+# Takes a screenshot (F12) just before the focus goes to another window and one just after it
+# comes back, three seconds later; the screenshots' lines on standard output give the virtual
+# time of each. Leaves stdout.txt, stderr.txt and wall.txt (the wall-clock times of the two
+# shots, in nanoseconds) in DIR. Exits with piramelo's exit code.
+set -u
+piramelo=$1
+cd "$2"
+max_ms=$3
+
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$piramelo" --no-config --max-ms "$max_ms" \
+  >stdout.txt 2>stderr.txt &
+game=$!
+
+window=$(xdotool search --sync --onlyvisible --name '^Piramelo$' | head -n 1)
+xdotool windowfocus "$window"
+sleep 3
+xdotool key F12
+date +%s%N >wall.txt
+sleep 0.5
+xmessage -geometry +0+0 "elsewhere" &
+other=$!
+away=$(xdotool search --sync --onlyvisible --name '^xmessage$' | head -n 1)
+xdotool windowfocus "$away"
+sleep 3
+xdotool windowfocus "$window"
+sleep 0.5
+xdotool key F12
+date +%s%N >>wall.txt
+kill "$other"
+wait "$game"
