@@ -108,7 +108,7 @@ std::string recordedVersion(std::string_view firstLine) {
 void Recorder::key(Micros at, std::string_view key) {
   if (!enabled()) return;
   if (key.size() == 1) {
-    const std::optional<char32_t> letter = portugueseLetter(static_cast<unsigned char>(key[0]));
+    const std::optional<char32_t> letter = codePageLetter(static_cast<unsigned char>(key[0]));
     if (letter) return writeLine(at, "type " + encodeUtf8(*letter));
   }
   const std::string name = scriptKeyName(key);

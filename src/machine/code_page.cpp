@@ -11,14 +11,29 @@ struct Letter {
   char32_t codePoint;
 };
 
-constexpr std::array<Letter, 26> kLetters{{
+// The Portuguese letters first, then the code page's other letters.
+constexpr std::array<Letter, 39> kLetters{{
     {0xA0, U'\u00E1'}, {0x85, U'\u00E0'}, {0x83, U'\u00E2'}, {0x84, U'\u00E3'}, {0x82, U'\u00E9'},
     {0x88, U'\u00EA'}, {0xA1, U'\u00ED'}, {0xA2, U'\u00F3'}, {0x93, U'\u00F4'}, {0x94, U'\u00F5'},
     {0xA3, U'\u00FA'}, {0x81, U'\u00FC'}, {0x87, U'\u00E7'}, {0x86, U'\u00C1'}, {0x91, U'\u00C0'},
     {0x8F, U'\u00C2'}, {0x8E, U'\u00C3'}, {0x90, U'\u00C9'}, {0x89, U'\u00CA'}, {0x8B, U'\u00CD'},
     {0x9F, U'\u00D3'}, {0x8C, U'\u00D4'}, {0x99, U'\u00D5'}, {0x96, U'\u00DA'}, {0x9A, U'\u00DC'},
-    {0x80, U'\u00C7'},
+    {0x80, U'\u00C7'}, {0x8A, U'\u00E8'}, {0x8D, U'\u00EC'}, {0x95, U'\u00F2'}, {0x97, U'\u00F9'},
+    {0x92, U'\u00C8'}, {0x98, U'\u00CC'}, {0xA9, U'\u00D2'}, {0x9D, U'\u00D9'}, {0xA4, U'\u00F1'},
+    {0xA5, U'\u00D1'}, {0xA6, U'\u00AA'}, {0xA7, U'\u00BA'}, {0xE1, U'\u00DF'},
 }};
+
+// The letter each accented Latin letter (U+00C0 to U+017F) is written with, '.' for one that
+// has none (Æ, the signs × and ÷, Þ, Œ and the like).
+constexpr std::string_view kBaseLetters =
+    "AAAAAA.CEEEEIIIIDNOOOOO.OUUUUY.."
+    "aaaaaa.ceeeeiiiidnooooo.ouuuuy.y"
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"
+    "GgGgHhHhIiIiIiIiIi..JjKk.LlLlLlL"
+    "lLlNnNnNn...OoOoOo..RrRrRrSsSsSs"
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZz.";
+constexpr char32_t kFirstAccented = 0xC0;
+static_assert(kBaseLetters.size() == 0x180 - kFirstAccented, "one base letter a character");
 
 constexpr char32_t kReplacement = U'\uFFFD';
 constexpr char32_t kFirstPrintable = 0x20;
@@ -59,14 +74,14 @@ bool isWellFormed(char32_t codePoint, int length) {
 
 }  // namespace
 
-std::optional<unsigned char> portugueseByte(char32_t codePoint) {
+std::optional<unsigned char> codePageByte(char32_t codePoint) {
   for (const Letter& letter : kLetters) {
     if (letter.codePoint == codePoint) return letter.byte;
   }
   return std::nullopt;
 }
 
-std::optional<char32_t> portugueseLetter(unsigned char byte) {
+std::optional<char32_t> codePageLetter(unsigned char byte) {
   for (const Letter& letter : kLetters) {
     if (letter.byte == byte) return letter.codePoint;
   }
@@ -74,7 +89,7 @@ std::optional<char32_t> portugueseLetter(unsigned char byte) {
 }
 
 bool isTypable(unsigned char byte) {
-  return (byte >= kFirstPrintable && byte < kLastAscii) || portugueseLetter(byte).has_value();
+  return (byte >= kFirstPrintable && byte < kLastAscii) || codePageLetter(byte).has_value();
 }
 
 std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
@@ -116,11 +131,22 @@ std::string encodeUtf8(char32_t codePoint) {
   return out;
 }
 
+std::optional<char> baseLetter(char32_t codePoint) {
+  if (codePoint < kFirstAccented || codePoint >= kFirstAccented + kBaseLetters.size()) {
+    return std::nullopt;
+  }
+  const char base = kBaseLetters[codePoint - kFirstAccented];
+  if (base == '.') return std::nullopt;
+  return base;
+}
+
 std::optional<std::string> keyForCharacter(char32_t codePoint) {
   if (codePoint <= kLastAscii) return std::string(1, static_cast<char>(codePoint));
-  const std::optional<unsigned char> byte = portugueseByte(codePoint);
-  if (!byte) return std::nullopt;
-  return std::string(1, static_cast<char>(*byte));
+  if (const std::optional<unsigned char> byte = codePageByte(codePoint)) {
+    return std::string(1, static_cast<char>(*byte));
+  }
+  if (const std::optional<char> base = baseLetter(codePoint)) return std::string(1, *base);
+  return std::nullopt;
 }
 
 std::string toUtf8(std::string_view bytes) {
@@ -130,7 +156,7 @@ std::string toUtf8(std::string_view bytes) {
     if (byte <= kLastAscii) {
       out += c;
     } else {
-      out += encodeUtf8(portugueseLetter(byte).value_or(kReplacement));
+      out += encodeUtf8(codePageLetter(byte).value_or(kReplacement));
     }
   }
   return out;

@@ -879,14 +879,14 @@ constexpr std::array<GlyphArt, kPrintableCount> kPrintableArt{{
      "........"},
 }};
 
-// The Portuguese letters at their places in the old Portuguese code page (860). Accents take
+// The code page's letters at their places in the old Portuguese code page (860). Accents take
 // rows 0 and 1, so the accented capitals are five rows high; the cedilla is a descender.
 struct CodePageArt {
   unsigned char byte;
   const char* rows;
 };
 
-constexpr std::array<CodePageArt, 26> kPortugueseArt{{
+constexpr std::array<CodePageArt, 39> kCodePageArt{{
     {0xA0,  // á
      "...#...."
      "..#....."
@@ -1121,6 +1121,123 @@ constexpr std::array<CodePageArt, 26> kPortugueseArt{{
      "#.....#."
      ".#####.."
      "..##...."},
+    {0x8A,  // è
+     ".#......"
+     "..#....."
+     ".####..."
+     "#....#.."
+     "######.."
+     "#......."
+     ".####..."
+     "........"},
+    {0x8D,  // ì
+     ".#......"
+     "..#....."
+     ".##....."
+     "..#....."
+     "..#....."
+     "..#....."
+     ".###...."
+     "........"},
+    {0x95,  // ò
+     ".#......"
+     "..#....."
+     ".####..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     ".####..."
+     "........"},
+    {0x97,  // ù
+     ".#......"
+     "..#....."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     "#...##.."
+     ".###.#.."
+     "........"},
+    {0x92,  // È
+     "..#....."
+     "...#...."
+     "#######."
+     "#......."
+     "#####..."
+     "#......."
+     "#######."
+     "........"},
+    {0x98,  // Ì
+     "..#....."
+     "...#...."
+     ".#####.."
+     "...#...."
+     "...#...."
+     "...#...."
+     ".#####.."
+     "........"},
+    {0xA9,  // Ò
+     "..#....."
+     "...#...."
+     ".#####.."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0x9D,  // Ù
+     "..#....."
+     "...#...."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     "#.....#."
+     ".#####.."
+     "........"},
+    {0xA4,  // ñ
+     ".##.#..."
+     "#.##...."
+     "#.###..."
+     "##...#.."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     "........"},
+    {0xA5,  // Ñ
+     ".##.#..."
+     "#.##...."
+     "##....#."
+     "#.#...#."
+     "#..#..#."
+     "#...#.#."
+     "#....##."
+     "........"},
+    {0xA6,  // ª
+     ".####..."
+     ".....#.."
+     ".#####.."
+     "#....#.."
+     ".#####.."
+     "........"
+     "######.."
+     "........"},
+    {0xA7,  // º
+     ".####..."
+     "#....#.."
+     "#....#.."
+     "#....#.."
+     ".####..."
+     "........"
+     "######.."
+     "........"},
+    {0xE1,  // ß
+     ".####..."
+     "#....#.."
+     "#...#..."
+     "#.###..."
+     "#....#.."
+     "#....#.."
+     "#.###..."
+     "........"},
 }};
 
 // Bytes with no printable character show a hollow box, so stray control codes are visible on
@@ -1155,7 +1272,7 @@ constexpr bool allArtIsWellDrawn() {
   for (const GlyphArt& art : kPrintableArt) {
     if (!isWellDrawn(art.rows)) return false;
   }
-  for (const CodePageArt& art : kPortugueseArt) {
+  for (const CodePageArt& art : kCodePageArt) {
     if (!isWellDrawn(art.rows)) return false;
   }
   return isWellDrawn(kPlaceholderArt.rows);
@@ -1177,7 +1294,7 @@ constexpr Glyph toGlyph(const char* rows) {
 
 constexpr std::size_t kByteCount = 256;
 
-// Every byte's glyph: printable ASCII, the Portuguese letters, the placeholder for the rest.
+// Every byte's glyph: printable ASCII, the code page's letters, the placeholder for the rest.
 constexpr std::array<Glyph, kByteCount> toByteGlyphs() {
   std::array<Glyph, kByteCount> glyphs{};
   for (std::size_t i = 0; i < kByteCount; ++i) {
@@ -1186,7 +1303,7 @@ constexpr std::array<Glyph, kByteCount> toByteGlyphs() {
   for (std::size_t i = 0; i < kPrintableCount; ++i) {
     glyphs[kFirstPrintable + i] = toGlyph(kPrintableArt[i].rows);
   }
-  for (const CodePageArt& art : kPortugueseArt) {
+  for (const CodePageArt& art : kCodePageArt) {
     glyphs[art.byte] = toGlyph(art.rows);
   }
   return glyphs;

@@ -1,6 +1,6 @@
 #pragma once
-// Piramelo's own 8 x 8 font: printable ASCII (32..126) and the Portuguese letters at their
-// code page 860 places; every other byte shows a placeholder.
+// Piramelo's own 8 x 8 font: printable ASCII (32..126) and the letters of the old Portuguese code
+// page at their code page 860 places; every other byte shows a placeholder.
 #include <array>
 #include <cstdint>
 

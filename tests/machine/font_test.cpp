@@ -52,7 +52,7 @@ bool isOneOf(int c, const std::string& set) {
   return set.find(static_cast<char>(c)) != std::string::npos;
 }
 
-// Every byte the font draws: printable ASCII and the Portuguese letters.
+// Every byte the font draws: printable ASCII and the code page's letters.
 std::vector<int> drawnBytes() {
   std::vector<int> bytes;
   for (int c = 0; c < 256; ++c) {
@@ -92,7 +92,8 @@ TEST(Font, EveryOtherByteShowsThePlaceholder) {
 }
 
 // An accented letter is its base letter with the accent above: the letter must still show.
-TEST(Font, PortugueseLettersHaveInkAboveTheLetter) {
+// (ª, º and ß reach the top rows as well.)
+TEST(Font, CodePageLettersHaveInkAboveTheLetter) {
   for (int c : drawnBytes()) {
     if (c < 128) continue;
     const Glyph& g = glyph(static_cast<unsigned char>(c));

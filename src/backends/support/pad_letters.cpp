@@ -16,7 +16,7 @@ std::vector<std::string> letterList() {
   for (char c = '0'; c <= '9'; ++c)
     letters.emplace_back(1, c);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (portugueseLetter(static_cast<unsigned char>(byte)))
+    if (codePageLetter(static_cast<unsigned char>(byte)))
       letters.emplace_back(1, static_cast<char>(byte));
   }
   letters.emplace_back(" ");

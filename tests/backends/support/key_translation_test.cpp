@@ -98,9 +98,17 @@ TEST(KeyText, PortugueseLettersGiveTheirCodePageBytes) {
   EXPECT_EQ(translator.text("Jo\xc3\xa3o \xc3\x87"), (Keys{"J", "o", "\x84", "o", " ", "\x80"}));
 }
 
+// Every letter of the code page is typed as its byte; one it lacks as its base letter.
+TEST(KeyText, EveryCodePageLetterIsTypedAndOthersAsTheirBaseLetter) {
+  KeyTranslator translator;
+  EXPECT_EQ(translator.text("Zo\xc3\xab \xc3\x91u \xc2\xaa\xc2\xba"),
+            (Keys{"Z", "o", "e", " ", "\xa5", "u", " ", "\xa6", "\xa7"}));
+  EXPECT_EQ(translator.text("\xc3\xa8\xc3\xb1"), (Keys{"\x8a", "\xa4"}));
+}
+
 TEST(KeyText, OtherCharactersBeyondAsciiAndControlsAreDropped) {
   KeyTranslator translator;
-  EXPECT_EQ(translator.text("\xc3\xa8"), Keys{});                  // e grave
+  EXPECT_EQ(translator.text("\xc3\x86"), Keys{});                  // AE
   EXPECT_EQ(translator.text("x\xe2\x82\xacy"), (Keys{"x", "y"}));  // euro sign between
   EXPECT_EQ(translator.text("\x7f\x1b\r"), Keys{});
 }
