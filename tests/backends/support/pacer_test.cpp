@@ -48,5 +48,23 @@ TEST(Pacer, FirstLookSetsTheBase) {
   EXPECT_EQ(pacer.lead(124'456, 988'654), 0);
 }
 
+// At half speed a virtual second takes two real ones, and the lived moment moves at half pace.
+TEST(PacerSpeed, AtHalfSpeedTheGameTakesTwiceTheWallTime) {
+  Pacer pacer;
+  pacer.setSpeed(50);
+  pacer.lead(kStartWall, 0);
+  EXPECT_EQ(pacer.lead(kStartWall + 1'000'000, 1'000'000), 1'000'000);
+  EXPECT_EQ(pacer.lead(kStartWall + 2'000'000, 1'000'000), 0);
+  EXPECT_EQ(pacer.virtualAt(kStartWall + 500'000), 250'000);
+}
+
+// The window's pause: the wall clock went on for three seconds, which the game does not make up.
+TEST_F(PacerTest, ThePausedTimeIsNotMadeUp) {
+  EXPECT_EQ(pacer.lead(kStartWall + 100'000, 100'000), 0);
+  pacer.hold(3'000'000);
+  EXPECT_EQ(pacer.lead(kStartWall + 3'110'000, 110'000), 0);
+  EXPECT_EQ(pacer.virtualAt(kStartWall + 3'120'000), 120'000);
+}
+
 }  // namespace
 }  // namespace platform::sdl

@@ -114,6 +114,20 @@ TEST_F(SoundRendererTest, ToneIsHeardOneLatencyLaterAtItsPitchAndLevel) {
   EXPECT_LT(peak(out, end + kEdgeRampSamples + 2 * kDelay, out.size()), 0.01f * kA);
 }
 
+// At half speed a 100 ms note of the virtual clock sounds for 200 ms, at the same pitch.
+TEST(SoundRendererSpeed, AtHalfSpeedANoteLastsTwiceAsLongAtItsPitch) {
+  SquareWaveRenderer renderer(AudioTiming{kRate, kLatency, 5'000, 80'000, 50});
+  renderer.follow(0);
+  renderer.add({0, 1000, 100'000});
+  Samples out(400 * kSamplesPerMilli, 99.0f);
+  renderer.render(out.data(), static_cast<int>(out.size()));
+  const std::size_t steady = kLatencySamples + kEdgeRampSamples + 2 * kDelay;
+  // 190 ms of 1000 Hz: 190 periods, two crossings each; then silence.
+  EXPECT_NEAR(zeroCrossings(out, steady, steady + 190 * kSamplesPerMilli).size(), 380u, 2u);
+  const std::size_t end = kLatencySamples + 200 * kSamplesPerMilli + kDelay;
+  EXPECT_LT(peak(out, end + kEdgeRampSamples + 2 * kDelay, out.size()), 0.01f * kA);
+}
+
 // The edges of a square drawn sample by sample fold back as false tones; a 7040 Hz note has
 // its 5th, 7th, 9th and 11th harmonics past half the rate, and they would land at 12800,
 // 1280, 15360 and 18560 Hz, about 14 to 21 dB under the note.
