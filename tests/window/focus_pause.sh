@@ -3,8 +3,9 @@
 #   focus_pause.sh PIRAMELO DIR MAX_MS
 # Takes a screenshot (F12) just before the focus goes to another window and one just after it
 # comes back, three seconds later; the screenshots' lines on standard output give the virtual
-# time of each. Leaves stdout.txt, stderr.txt and wall.txt (the wall-clock times of the two
-# shots, in nanoseconds) in DIR. Exits with piramelo's exit code.
+# time of each. Then a screenshot of the picture as shown (Shift+F12), and F9, whose title
+# it notes. Leaves stdout.txt, stderr.txt, wall.txt (the wall-clock times of the first two
+# shots, in nanoseconds), title.txt and the shots in DIR. Exits with piramelo's exit code.
 set -u
 piramelo=$1
 cd "$2"
@@ -30,4 +31,10 @@ sleep 0.5
 xdotool key F12
 date +%s%N >>wall.txt
 kill "$other"
+sleep 0.5
+xdotool key shift+F12
+sleep 0.5
+xdotool key F9
+sleep 0.5
+xdotool getwindowname "$window" >title.txt
 wait "$game"

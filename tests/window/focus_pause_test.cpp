@@ -1,6 +1,7 @@
 // A windowed game under a virtual X server loses the focus to another window for three seconds:
 // the game pauses, and the virtual clock stands still until the focus comes back. The two
-// screenshots taken around it tell the virtual time; the script tells the wall time.
+// screenshots taken around it tell the virtual time; the script tells the wall time. Then
+// Shift+F12 saves the picture as the window shows it, and F9 says in the title what it did.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +44,7 @@ TEST(Window, LosingTheFocusPausesTheGameAndItsVirtualClock) {
       << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
 
   const std::vector<double> virtualMs = shotTimes(readFile(dir / "stdout.txt"));
-  ASSERT_EQ(virtualMs.size(), 2u) << readFile(dir / "stdout.txt");
+  ASSERT_EQ(virtualMs.size(), 3u) << readFile(dir / "stdout.txt");
   std::ifstream wall(dir / "wall.txt");
   long long before = 0;
   long long after = 0;
@@ -54,6 +55,21 @@ TEST(Window, LosingTheFocusPausesTheGameAndItsVirtualClock) {
   EXPECT_GT(wallMs, 3500.0);
   EXPECT_LT(gameMs, wallMs - 2500.0) << "the virtual clock ran on while the focus was away";
   EXPECT_GT(gameMs, 0.0);
+
+  // The picture as shown: true colour (type 2), in the old monitor's 4:3 shape.
+  const std::string png = readFile(dir / "piramelo-0003.png");
+  ASSERT_GT(png.size(), 26u);
+  const auto word = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  const double width = word(16);
+  const double height = word(20);
+  EXPECT_EQ(png[25], 2) << "an RGB picture";
+  EXPECT_GT(width, 320.0);
+  EXPECT_NEAR(width / height, 4.0 / 3.0, 0.01) << width << " x " << height;
+  EXPECT_EQ(readFile(dir / "title.txt"), "Piramelo - sound off\n");
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace platform::sdl {
 namespace {
 
 bool inside(const Area& inner, const Area& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
 
@@ -16,7 +17,8 @@ TEST(PauseBanner, TheWordStandsInsideItsBoxInTheMiddleOfThePicture) {
   for (const Area picture : {Area{0, 0, 320, 200}, Area{80, 0, 1280, 960}, Area{0, 0, 160, 100}}) {
     const PauseBanner banner = pauseBanner(picture);
     EXPECT_TRUE(inside(banner.box, picture));
-    EXPECT_NEAR(banner.box.x - picture.x, picture.x + picture.width - (banner.box.x + banner.box.width), 1);
+    EXPECT_NEAR(banner.box.x - picture.x,
+                picture.x + picture.width - (banner.box.x + banner.box.width), 1);
     ASSERT_FALSE(banner.lit.empty());
     for (const Area& dot : banner.lit)
       EXPECT_TRUE(inside(dot, banner.box));
