@@ -201,16 +201,20 @@ bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
     takeScreenshot(machine, wall, requests.shownScreenshot);
   }
   if (requests.quit) quitAsked_ = true;
-  const bool focusLost = requests.focused == std::optional<bool>(false);
-  if (!quitAsked_ && (requests.pause || (focusLost && settings_.pauseUnfocused))) {
-    holdPause(machine);
-  }
   audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
-  if (quitAsked_ && !quitGiven_) {
-    quitGiven_ = true;
-    throw ProgramExit{kExitNormal};
+  endIfQuitAsked();
+  const bool focusLost = requests.focused == std::optional<bool>(false);
+  if (requests.pause || (focusLost && settings_.pauseUnfocused)) {
+    holdPause(machine);
+    endIfQuitAsked();  // the window closed while paused
   }
   return feed.gaveInput();
+}
+
+void SdlHost::endIfQuitAsked() {
+  if (!quitAsked_ || quitGiven_) return;
+  quitGiven_ = true;
+  throw ProgramExit{kExitNormal};
 }
 
 void SdlHost::present(Machine& machine, bool force, Micros wall) {

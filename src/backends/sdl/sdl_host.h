@@ -74,6 +74,8 @@ class SdlHost : public platform::Host,
   void noteInTitle(const std::string& note, Micros wall, Micros duration);
   // Holds the game until the player goes on; the clock and the sound stand still meanwhile.
   void holdPause(Machine& machine);
+  // The window was closed: the run ends, once.
+  void endIfQuitAsked();
   void reportFirstFrame() const;
   static void startControllers();
   void applyVolume();
