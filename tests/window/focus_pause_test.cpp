@@ -16,6 +16,8 @@ namespace {
 using testing_support::readFile;
 using testing_support::TempDir;
 
+constexpr const char* kMaxMs = "14000";
+
 bool onPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -37,7 +39,7 @@ TEST(Window, LosingTheFocusPausesTheGameAndItsVirtualClock) {
   const TempDir dir;
   const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' sh '") +
                               PIRAMELO_TEST_DATA + "/window/focus_pause.sh' '" + PIRAMELO_BINARY +
-                              "' '" + dir.path().string() + "' 9000 >'" +
+                              "' '" + dir.path().string() + "' " + kMaxMs + " >'" +
                               (dir / "xvfb.txt").string() + "' 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -70,6 +72,15 @@ TEST(Window, LosingTheFocusPausesTheGameAndItsVirtualClock) {
   EXPECT_GT(width, 320.0);
   EXPECT_NEAR(width / height, 4.0 / 3.0, 0.01) << width << " x " << height;
   EXPECT_EQ(readFile(dir / "title.txt"), "Piramelo - sound off\n");
+
+  // The recording made with the pause replays to the same game.
+  const auto replay = testing_support::runPiramelo(
+      {"--headless", "--script", "rec.script", "--trace", "replay.jsonl", "--max-ms", kMaxMs},
+      dir.path());
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  const std::string windowTrace = readFile(dir / "window.jsonl");
+  EXPECT_NE(windowTrace.find("\"ev\":\"game\""), std::string::npos) << windowTrace;
+  EXPECT_EQ(readFile(dir / "replay.jsonl"), windowTrace);
 }
 
 }  // namespace
