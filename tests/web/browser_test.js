@@ -236,6 +236,34 @@ async function titleAndKeys(base) {
   }
 }
 
+// The Pause key at the pause before the first round: the canvas dims (the board's cyan is gone)
+// and the space bar that goes on is not the game's, so the next one is needed to play.
+async function pauseKey(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await page.goto(base + '/index.html');
+    await waitForTitle(page);
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
+    await page.keyboard.press('Escape');
+    await waitForRecord(page, (r) => r.ev === 'bonus', 'the pause before the first round');
+    await page.keyboard.press('Pause');
+    await page.waitForTimeout(500);
+    const [cyan] = await countColours(page, [CYAN]);
+    assert.equal(cyan, 0, 'the picture dimmed while paused');
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(1500);
+    const turns = (await traceRecords(page)).filter((r) => r.ev === 'turn');
+    assert.equal(turns.length, 0, 'the space bar that ended the pause reached the game');
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'turn', 'a turn after the next space bar');
+    assert.deepEqual(browser.errors, [], 'errors on the page');
+  } finally {
+    await browser.close();
+  }
+}
+
 // Opens the replay: chosen as a file on the page, or named in the address.
 async function startReplay(page, base, how) {
   if (how === 'file') {
@@ -311,6 +339,7 @@ const CHECKS = [
   ],
   ['a storage that fails stops the game with its error report', (base) => storageFailure(base)],
   ['the title shows and keys start a game', (base) => titleAndKeys(base)],
+  ['the Pause key holds the game under a dimmed picture', (base) => pauseKey(base)],
   [
     'a script chosen as a file replays unpaced as the native run, and its score survives a reload',
     (base, native) => replayAndReload(base, native, 'file'),
