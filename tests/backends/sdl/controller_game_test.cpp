@@ -34,6 +34,7 @@ struct Press {
   bool held = false;  // kept down until the next point (or `until`), instead of a tap
   bool quit = false;  // the player puts the controller down: the program ends
   std::optional<Point> until = std::nullopt;  // a held button is let go only at this point
+  platform::Micros after = 0;  // pressed this long after the point, while the game polls there
 };
 
 using Plan = std::multimap<std::pair<Point, int>, Press>;
@@ -48,7 +49,8 @@ SDL_GameControllerButton buttonForKey(const std::string& key) {
   return kButtons.at(key);
 }
 
-constexpr int kLastPause = 40;
+// The game has seven pauses; the last one leads to the high-score question.
+constexpr int kLastPause = 7;
 constexpr int kPausedTurn = 12;
 
 void spell(Plan& plan, std::pair<Point, int> at,
@@ -61,7 +63,8 @@ void spell(Plan& plan, std::pair<Point, int> at,
 // from the menu first and leaves it without calibrating, starts the game with Start, pauses
 // the window with Start in the middle of the game and goes on with B, holds the button through
 // a turn in which the script moves nothing, holds it again to leave the last pause screen and
-// through the question, answers Y and spells "AC" with the D-pad.
+// through the question (which it must not answer), answers Y a moment later and spells "AC"
+// with the D-pad.
 Plan controllerPlan() {
   Plan plan;
   plan.insert({{Point::Title, 1}, {SDL_CONTROLLER_BUTTON_START}});
@@ -71,6 +74,7 @@ Plan controllerPlan() {
   plan.insert({{Point::Turn, kPausedTurn}, {SDL_CONTROLLER_BUTTON_START}});
   plan.insert({{Point::Turn, 24}, {SDL_CONTROLLER_BUTTON_A, true}});
   plan.insert({{Point::Pause, kLastPause}, {SDL_CONTROLLER_BUTTON_A, true, false, Point::Line}});
+  plan.insert({{Point::Ask, 1}, {SDL_CONTROLLER_BUTTON_Y, false, false, std::nullopt, 100'000}});
   spell(plan, {Point::Line, 1},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
          SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
@@ -92,7 +96,7 @@ Plan controllerPlan() {
     }
     words >> key;
     if (on != "on" || action != "key" || key.empty()) continue;
-    if (name != "pause" && name != "turn" && name != "ask") continue;
+    if (name != "pause" && name != "turn") continue;
     if (name == "pause" && std::stoi(count) == kLastPause) continue;
     plan.insert({{*platform::pointFromName(name), std::stoi(count)}, {buttonForKey(key)}});
   }
@@ -121,6 +125,11 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
   void advanced(platform::Machine& machine) override {
     // The window takes its events about once a millisecond; so does the player here.
     if (machine.now() - lastPump_ >= 1'000) pump(machine);
+    if (later_ && machine.now() >= laterAt_) {
+      const Press due = *later_;
+      later_.reset();
+      press(machine, due);
+    }
   }
 
   void reached(platform::Machine& machine) override {
@@ -131,8 +140,14 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
       seen_[p] = visits;
       if (!heldUntil_ || *heldUntil_ == point) releaseHeld(machine);
       const auto [first, last] = plan_.equal_range({point, visits});
-      for (auto it = first; it != last; ++it)
-        press(machine, it->second);
+      for (auto it = first; it != last; ++it) {
+        if (it->second.after > 0) {
+          later_ = it->second;
+          laterAt_ = machine.now() + it->second.after;
+        } else {
+          press(machine, it->second);
+        }
+      }
     }
   }
 
@@ -184,6 +199,8 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
   std::array<int, platform::kPointCount> seen_{};
   SDL_GameControllerButton held_ = SDL_CONTROLLER_BUTTON_INVALID;
   std::optional<Point> heldUntil_;
+  std::optional<Press> later_;
+  platform::Micros laterAt_ = 0;
   platform::Micros lastPump_ = 0;
 };
 
