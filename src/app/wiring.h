@@ -7,6 +7,7 @@
 
 #include "files/output_file.h"
 #include "game/state/game.h"
+#include "harness/frame_log.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -19,6 +20,7 @@ struct Run {
   platform::MachineConfig machine;
   platform::ScriptPlayer script;                    // the input script; none by default
   platform::Trace* trace = nullptr;                 // null (or a closed trace): nothing is traced
+  platform::FrameLog* frameLog = nullptr;           // null: no frame log, and no look at the screen
   std::vector<platform::OutputFile*> watched;       // a failed write to any of them ends the run
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound

@@ -20,6 +20,7 @@ void Harness::setTrace(Trace* trace) {
 }
 
 void Harness::advanced(Machine& machine) {
+  if (frameLog_ != nullptr) frameLog_->advanced(machine.screen(), machine.now());
   if (backEnd_ != nullptr) backEnd_->advanced(machine);
 }
 
@@ -84,6 +85,7 @@ void Harness::finish(int code) {
   machine_.endRun();
   reach(Point::Exit);
   machine_.speaker().finish();
+  if (frameLog_ != nullptr) frameLog_->finish(machine_.screen(), machine_.now());
   record("exit", TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/frame_log.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -28,6 +29,8 @@ class Harness : public HarnessPort, public Host {
   const ScriptPlayer& script() const { return script_; }
   // The random draws of each turn are kept for the trace only while it is written.
   void setTrace(Trace* trace);
+  // The frame log looks at the screen each time the clock moves on, only while it is written.
+  void setFrameLog(FrameLog* frameLog) { frameLog_ = frameLog; }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
   // step, with the failure's FileError.
   void watchOutput(OutputFile* file) {
@@ -57,6 +60,7 @@ class Harness : public HarnessPort, public Host {
   Host* backEnd_;
   ScriptPlayer script_;
   Trace* trace_ = nullptr;
+  FrameLog* frameLog_ = nullptr;
   // The fields of the record being written, kept so that their space is reused.
   TraceFields fields_;
   std::vector<OutputFile*> outputs_;

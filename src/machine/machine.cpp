@@ -59,6 +59,9 @@ long Machine::skipQuietPolls(long most, PollRound round) {
   if (until <= now_) return 0;
   const Micros rounds = std::min<Micros>((until - now_) / each, most);
   now_ += rounds * each;
+  // The host hears of the time passed (the frame log looks at the screen before the next
+  // drawing), but no input can come and the time limit was kept: nothing else is due.
+  if (host_ != nullptr && rounds > 0) host_->advanced(*this);
   return static_cast<long>(rounds);
 }
 
