@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/run_piramelo.h"
+#include "support/trace_checker.h"
 
 namespace {
 
@@ -142,6 +143,13 @@ TEST_P(GoldenTour, GivesTheGoldenFramesSoundsAndTrace) {
                   << "\n  now:    " << nowLine << "\n"
                   << writePictures(file, ms);
   }
+}
+
+// The tour's goldens themselves keep the rules: the trace checker plays every turn again.
+TEST_P(GoldenTour, GoldenTraceKeepsEveryRule) {
+  std::istringstream in(readFile(kGoldens / (GetParam() + ".trace.jsonl")));
+  const testing_support::TraceChecker checker = testing_support::checkTrace(in);
+  EXPECT_TRUE(checker.faults().empty()) << checker.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenTour, ::testing::ValuesIn(tourRuns()),
