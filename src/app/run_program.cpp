@@ -10,6 +10,7 @@
 #include "files/file_error.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 #include "machine/stop_signals.h"

@@ -13,6 +13,7 @@
 #include "backends/web/score_storage.h"
 #include "backends/web/web_host.h"
 #include "game/screens/high_score_file.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 

@@ -1,7 +1,6 @@
 #include "harness/harness.h"
 
 #include "harness/png_shot.h"
-#include "harness/trace_fields.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -14,7 +13,7 @@ Harness::~Harness() {
   machine_.setHost(backEnd_);
 }
 
-void Harness::setTrace(Trace* trace) {
+void Harness::setTrace(TraceSink* trace) {
   trace_ = trace;
   machine_.keepRandomDraws(tracing());
 }
@@ -73,9 +72,7 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
 
 void Harness::record(std::string_view ev, const TraceRecord& fields) {
   if (!tracing()) return;
-  fields_.clear();
-  addTraceFields(fields_, fields);
-  trace_->write(ev, machine_.now(), fields_);
+  trace_->write(ev, machine_.now(), fields);
 }
 
 void Harness::finish(int code) {

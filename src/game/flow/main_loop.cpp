@@ -1,9 +1,9 @@
 #include "game/flow/main_loop.h"
 
 #include "game/actors/board.h"
-#include "game/actors/round_end.h"
 #include "game/actors/fruit.h"
 #include "game/actors/player_input.h"
+#include "game/actors/round_end.h"
 #include "game/actors/snake.h"
 #include "game/actors/zumo.h"
 #include "game/flow/turn_trace.h"
