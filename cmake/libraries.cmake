@@ -58,8 +58,7 @@ piramelo_library(piramelo_backend_support backends/support DEPENDS piramelo_mach
                  piramelo_harness)
 
 # The command lines and the one wiring of options to machine, harness, back end and game.
-# (The entry points themselves are the executables', and the desktop's run, run_program.cpp,
-# is the desktop build's.)
+# (The page's entry point is its executable's; the desktop's run and entry points are in
+# app/desktop/, which builds on this and is never included from it.)
 piramelo_library(piramelo_app app DEPENDS piramelo_game piramelo_harness
-                 EXCLUDE main.cpp web_main.cpp window_main.cpp run_program.cpp
-                 ${PIRAMELO_APP_EXCLUDE})
+                 EXCLUDE web_main.cpp ${PIRAMELO_APP_EXCLUDE})

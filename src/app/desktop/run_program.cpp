@@ -1,4 +1,4 @@
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 
 #include <exception>
 #include <filesystem>
