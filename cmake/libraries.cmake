@@ -52,6 +52,9 @@ piramelo_library(piramelo_flow game/flow DEPENDS piramelo_screens)
 add_library(piramelo_game INTERFACE)
 target_link_libraries(piramelo_game INTERFACE piramelo_flow)
 
+# None of those seven sees the JSON, PNG, TOML or SDL headers.
+include(${CMAKE_CURRENT_LIST_DIR}/layer_wall.cmake)
+
 # What the window and the page share, without SDL: pacing, key translation, the input feed,
 # picture fitting, the speaker's renderer.
 piramelo_library(piramelo_backend_support backends/support DEPENDS piramelo_machine
