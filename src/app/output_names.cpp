@@ -73,8 +73,8 @@ void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& ev
   if (!options.record.empty()) outputs.push_back({"the recording", options.record});
   const std::size_t streams = outputs.size();
   for (const ScriptEvent& event : events) {
-    if (event.action.kind == ScriptAction::Kind::Shot) {
-      outputs.push_back({"the shot", event.action.file});
+    if (event.action.isShot()) {
+      outputs.push_back({"the shot", event.action.shot});
     }
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "backends/web/web_host.h"
 #include "game/screens/high_score_file.h"
 #include "harness/frame_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 

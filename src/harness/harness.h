@@ -9,7 +9,7 @@
 #include "files/output_file.h"
 #include "harness/frame_log.h"
 #include "harness/script.h"
-#include "harness/trace.h"
+#include "harness/trace_sink.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "port/harness_port.h"
@@ -28,7 +28,7 @@ class Harness : public HarnessPort, public Host {
   void setScript(ScriptPlayer script) { script_ = std::move(script); }
   const ScriptPlayer& script() const { return script_; }
   // The random draws of each turn are kept for the trace only while it is written.
-  void setTrace(Trace* trace);
+  void setTrace(TraceSink* trace);
   // The frame log looks at the screen each time the clock moves on, only while it is written.
   void setFrameLog(FrameLog* frameLog) { frameLog_ = frameLog; }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
@@ -59,10 +59,8 @@ class Harness : public HarnessPort, public Host {
   Machine& machine_;
   Host* backEnd_;
   ScriptPlayer script_;
-  Trace* trace_ = nullptr;
+  TraceSink* trace_ = nullptr;
   FrameLog* frameLog_ = nullptr;
-  // The fields of the record being written, kept so that their space is reused.
-  TraceFields fields_;
   std::vector<OutputFile*> outputs_;
   bool finishing_ = false;
 };

@@ -144,11 +144,6 @@ void Machine::paintRegion(int x, int y, int paint, int border) {
   charge(cost::kFillStart + cost::kFillPixel * work.pixels);
 }
 
-void Machine::paintRelative(int dx, int dy, int paint, int border) {
-  const PenPoint pen = screen_.pen();
-  paintRegion(pen.x + dx, pen.y + dy, paint, border);
-}
-
 void Machine::drawLine(int x1, int y1, int x2, int y2, int color) {
   charge(screen_.drawLine(x1, y1, x2, y2, color), cost::kDrawCommand, cost::kDrawPixel);
 }

@@ -1,4 +1,4 @@
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 
 #include <exception>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "files/file_error.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 #include "machine/stop_signals.h"
