@@ -8,11 +8,12 @@
 #include "app/output_names.h"
 #include "app/wiring.h"
 #include "files/file_error.h"
+#include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
-#include "machine/stop_signals.h"
+#include "app/stop_signals.h"
 
 namespace program {
 
@@ -50,9 +51,7 @@ std::vector<platform::ScriptEvent> readInputs(const platform::Options& options,
   std::vector<platform::ScriptEvent> events;
   if (!options.script.empty()) events = platform::loadScript(options.script, firstLine);
   platform::checkOutputNames(options, events,
-                             (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
-                                 .lexically_normal()
-                                 .string());
+                             platform::nameIn(options.dir, scoring::kHighScoreFileName).string());
   return events;
 }
 
@@ -128,10 +127,15 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   run.trace = &outputs->trace;
   run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
+  run.stopAsked = app::stopRequested;
 
   const app::RunEnd end = app::playRun(std::move(run));
   int code = end.code;
   if (window.keepChanges) window.keepChanges(files, options);
+  if (app::stopRequested()) {
+    for (platform::OutputFile* file : outputs->watched())
+      if (file != nullptr) file->stopWaiting();
+  }
   try {
     outputs->recorder.finish(end.clock);
     outputs->close();
@@ -161,7 +165,7 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
   if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
     return launcher.handOver(argv);
   }
-  platform::catchStopSignals();
+  app::catchStopSignals();
   try {
     return play(options, launcher);
   } catch (const std::exception& error) {

@@ -18,7 +18,6 @@
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
-#include "machine/stop_signals.h"
 
 namespace platform::sdl {
 
@@ -265,7 +264,7 @@ void SdlHost::holdErrorReport(Machine& machine) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   // The report stays until the player has seen it: a key, a controller's button, or the window
   // closed (or Ctrl+C). Nothing else ends the wait; the window is redrawn when it needs it.
-  while (!quitAsked_ && !stopRequested()) {
+  while (!quitAsked_ && !machine.stopAsked()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(kLongestSleep / kMicrosPerMilli)) == 0) {
       continue;
