@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/stop_signals.h"
 #include "app/wiring.h"
 #include "files/file_error.h"
 #include "files/whole_file.h"
@@ -13,7 +14,6 @@
 #include "harness/sound_log.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
-#include "app/stop_signals.h"
 
 namespace program {
 

@@ -15,8 +15,8 @@ namespace platform {
 
 // Follows symbolic links from `path` to the name of the file they end at, which may not exist
 // yet; a file that is no link is its own name. The name is left for the system to resolve (a
-// ".." after a linked folder goes where the system says, never where the text says). A save into a link so replaces its target and
-// the link stays. Throws FileError for a loop of links.
+// ".." after a linked folder goes where the system says, never where the text says). A save into a
+// link so replaces its target and the link stays. Throws FileError for a loop of links.
 std::filesystem::path followLinks(const std::filesystem::path& path);
 
 // The file `name` in `directory`, "name" alone for the current one. Tidied as text only where

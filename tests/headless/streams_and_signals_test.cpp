@@ -19,8 +19,8 @@ using testing_support::writeFile;
 
 // Runs a shell command in `dir`, where $game is the program; the command's status.
 int shell(const TempDir& dir, const std::string& command) {
-  const std::string full = "cd '" + dir.path().string() + "' && game='" + PIRAMELO_BINARY +
-                           "' && { " + command + " ; }";
+  const std::string full =
+      "cd '" + dir.path().string() + "' && game='" + PIRAMELO_BINARY + "' && { " + command + " ; }";
   return std::system(full.c_str());
 }
 
@@ -33,8 +33,9 @@ bool hasTemporaryFile(const TempDir& dir) {
 
 TEST(Streams, StandardOutputIntoAPipeCarriesTheTrace) {
   TempDir dir;
-  ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace /dev/stdout | cat >t.jsonl; "
-                       "echo $? >code"),
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 60000 --trace /dev/stdout | cat >t.jsonl; "
+                  "echo $? >code"),
             0);
   EXPECT_EQ(readFile(dir / "code"), "0\n");
   const std::string trace = readFile(dir / "t.jsonl");
@@ -53,8 +54,8 @@ TEST(Streams, AnAppendedFileKeepsItsEarlierLines) {
        "\"$game\" --headless --max-ms 60000 --trace /dev/stdout >>all.txt", "all.txt"},
       {"the sound log on standard error",
        "\"$game\" --headless --max-ms 60000 --sound-log /dev/stderr 2>>all.txt", "all.txt"},
-      {"the trace on descriptor 3", "\"$game\" --headless --max-ms 60000 --trace /dev/fd/3 3>>all.txt",
-       "all.txt"},
+      {"the trace on descriptor 3",
+       "\"$game\" --headless --max-ms 60000 --trace /dev/fd/3 3>>all.txt", "all.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,10 +95,11 @@ TEST(Streams, AReaderThatLeavesEndsTheRunWithExitCodeOne) {
 // A reader that never reads holds the writes up; SIGTERM still ends the run, at once.
 TEST(Signals, TerminationEndsAWriteToAStalledReader) {
   TempDir dir;
-  ASSERT_EQ(shell(dir, "mkfifo p; sleep 30 <p & reader=$!; "
-                       "timeout -s KILL 20 \"$game\" --headless --max-ms 3600000 --trace p "
-                       "2>err & game_pid=$!; sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
-                       "echo $? >code; kill $reader"),
+  ASSERT_EQ(shell(dir,
+                  "mkfifo p; sleep 30 <p & reader=$!; "
+                  "timeout -s KILL 20 \"$game\" --headless --max-ms 3600000 --trace p "
+                  "2>err & game_pid=$!; sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
+                  "echo $? >code; kill $reader"),
             0);
   EXPECT_EQ(readFile(dir / "code"), "1\n") << readFile(dir / "err");
   EXPECT_NE(readFile(dir / "err").find("p: cannot write: Interrupted system call"),
@@ -109,9 +111,10 @@ TEST(Signals, TerminationEndsAWriteToAStalledReader) {
 // temporary files left.
 TEST(Signals, AHangUpLeavesEveryOutputWhole) {
   TempDir dir;
-  ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
-                       "s.log & game_pid=$!; sleep 1; kill -HUP $game_pid; wait $game_pid; "
-                       "echo $? >code"),
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
+                  "s.log & game_pid=$!; sleep 1; kill -HUP $game_pid; wait $game_pid; "
+                  "echo $? >code"),
             0);
   EXPECT_EQ(readFile(dir / "code"), "0\n");
   const std::string trace = readFile(dir / "t.jsonl");
