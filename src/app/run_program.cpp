@@ -8,6 +8,7 @@
 #include "app/output_names.h"
 #include "app/stop_signals.h"
 #include "app/wiring.h"
+#include "backends/support/display_check.h"
 #include "files/file_error.h"
 #include "files/whole_file.h"
 #include "game/state/high_scores.h"
@@ -85,6 +86,14 @@ int reportFailure(const std::string& message) {
 }
 
 int play(platform::Options options, const WindowLauncher& launcher) {
+  // Before the window's settings are read: without a display there is nothing to set.
+  if (!options.headless) {
+    if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+      std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
   platform::desktop::DesktopFiles files;
   std::string placeError;
   if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,

@@ -12,6 +12,7 @@
 #include "backends/sdl/sdl_handles.h"
 #include "backends/sdl/sdl_input.h"
 #include "backends/sdl/sdl_video.h"
+#include "backends/support/display_check.h"
 #include "backends/support/input_feed.h"
 #include "backends/support/screenshot_name.h"
 #include "files/file_error.h"
@@ -79,13 +80,10 @@ bool environmentHas(const char* name) {
 // SDL falls back on its offscreen or dummy driver when there is no display, and the game would
 // then run unseen for ever. Those drivers are taken only when asked for by name.
 bool hasUsableDisplay(std::string* error) {
-#if defined(__unix__) && !defined(__APPLE__)
-  if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") &&
-      !environmentHas("WAYLAND_DISPLAY")) {
-    *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (const std::optional<std::string> missing = missingDisplay()) {
+    *error = *missing;
     return false;
   }
-#endif
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver != nullptr ? driver : "";
   if ((name == "offscreen" || name == "dummy") && !environmentHas("SDL_VIDEODRIVER")) {
