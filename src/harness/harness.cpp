@@ -32,6 +32,10 @@ void Harness::holdErrorReport(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
 }
 
+bool Harness::stopAsked() const {
+  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
+}
+
 void Harness::polling(Machine& machine) {
   if (script_.nextTime() <= machine.now()) run(script_.due(machine.now()));
 }

@@ -212,13 +212,17 @@ TEST(OutputFiles, ATerminatedRunStillLeavesItsWholeTrace) {
 }
 
 // Without a display the window cannot be seen: the program says so at once, and names
-// --headless, instead of running unseen.
+// --headless, instead of running unseen. Nothing else is read first: not even a settings file
+// that would hold the start up (a FIFO).
 TEST(OutputFiles, NoDisplayEndsAWindowedRunAtOnce) {
   TempDir dir;
+  fs::create_directories(dir / "config" / "piramelo");
+  ASSERT_EQ(::mkfifo((dir / "config" / "piramelo" / "piramelo.toml").c_str(), 0600), 0);
   const std::string command = "cd '" + dir.path().string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                              "timeout 20 '" +
-                              PIRAMELO_BINARY + "' --max-ms 60000 2>.stderr";
+                              "XDG_CONFIG_HOME='" +
+                              (dir / "config").string() + "' timeout 20 '" + PIRAMELO_BINARY +
+                              "' --max-ms 60000 2>.stderr";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
