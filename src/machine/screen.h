@@ -113,14 +113,18 @@ class Screen {
   bool pendingWrap_ = false;
   PenPoint pen_{};
   int pathColor_ = 3;
-  // Fill bookkeeping, kept from fill to fill for its space: the seeds still to look at and the
-  // spans reached, painted at the end.
-  struct FillSpan {
-    std::int32_t begin = 0;
-    std::int32_t end = 0;
+  // Fill bookkeeping, kept from fill to fill for its space: the rows still to look at, each with
+  // the stretch of the run next to it that was painted and the way the fill goes on, and a bit
+  // for the first pixel of every run painted, cleared over the rows reached when the fill ends.
+  struct FillRun {
+    int row = 0;
+    int begin = 0;
+    int end = 0;
+    int step = 0;  // +1 downwards, -1 upwards, 0 for the first run (both ways)
   };
-  std::vector<std::int32_t> fillStack_;
-  std::vector<FillSpan> fillSpans_;
+  static constexpr int kReachedWordsPerRow = kScreenWidth / 64;
+  std::vector<FillRun> fillStack_;
+  std::array<std::uint64_t, kReachedWordsPerRow * kScreenHeight> fillReached_{};
 };
 
 }  // namespace platform
