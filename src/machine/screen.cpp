@@ -299,7 +299,15 @@ int Screen::pixel(int x, int y) const {
 }
 
 void Screen::setPixel(int x, int y, int value) {
-  if (onScreen(x, y)) pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
+  if (!onScreen(x, y)) return;
+  pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
+  touchRows(y, y);
+}
+
+void Screen::touchRows(int from, int to) {
+  ++changes_;
+  for (int row = std::max(from, 0); row <= std::min(to, kScreenHeight - 1); ++row)
+    rowChanges_[static_cast<std::size_t>(row)] = changes_;
 }
 
 // --- Video memory ------------------------------------------------------------------------
@@ -349,6 +357,7 @@ void Screen::setColors(int background, int palette) {
 
 void Screen::clear() {
   pixels_.fill(0);
+  touchRows(0, kScreenHeight - 1);
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
@@ -392,6 +401,7 @@ void Screen::eraseBack() {
   }
   const int left = (column_ - 1) * kCellSize;
   const int top = (row_ - 1) * kCellSize;
+  touchRows(top, top + kCellSize - 1);
   for (int y = top; y < top + kCellSize; ++y) {
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(left, y)), kCellSize, 0);
   }
@@ -412,6 +422,7 @@ void Screen::scrollUp() {
   const std::ptrdiff_t textRow = static_cast<std::ptrdiff_t>(kScreenWidth) * kCellSize;
   std::copy(pixels_.begin() + textRow, pixels_.end(), pixels_.begin());
   std::fill(pixels_.end() - textRow, pixels_.end(), 0);
+  touchRows(0, kScreenHeight - 1);
 }
 
 namespace {
@@ -437,6 +448,7 @@ void Screen::drawCell(int row, int column, unsigned char c) {
   const std::array<CellRow, 256>& patterns = cellRows();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
+  touchRows(top, top + kCellSize - 1);
   for (int y = 0; y < kCellSize; ++y) {
     const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
     std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
@@ -448,6 +460,7 @@ void Screen::drawCell(int row, int column, unsigned char c) {
 void Screen::plot(int x, int y, int color, DrawWork& work) {
   if (!onScreen(x, y)) return;
   pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(color & 3);
+  touchRows(y, y);
   ++work.pixels;
 }
 
@@ -461,6 +474,7 @@ void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
     const auto value = static_cast<std::uint8_t>(color & 3);
     std::uint8_t* const cells = pixels_.data();
     traceLine(x1, y1, x2, y2, [cells, value](int x, int y) { cells[indexOf(x, y)] = value; });
+    touchRows(std::min(y1, y2), std::max(y1, y2));
     work.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
     return;
   }
@@ -618,6 +632,7 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
       at = scan.nextOpen(end + 1, from.end);
     }
   }
+  touchRows(rowsFrom, rowsTo);
   std::fill(fillReached_.begin() + rowsFrom * kReachedWordsPerRow,
             fillReached_.begin() + (rowsTo + 1) * kReachedWordsPerRow, 0);
   return work;
@@ -729,6 +744,7 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   if (left >= kScreenWidth || top >= kScreenHeight) return 0;
   const int width = std::min(image.width, kScreenWidth - left);
   const int height = std::min(image.height, kScreenHeight - top);
+  touchRows(top, top + height - 1);
   std::uint8_t* const target = &pixels_[indexOf(left, top)];
   const std::uint8_t* const source = image.pixels.data();
   // Whole words for the rows with a word's room after them in the screen's memory: all but the

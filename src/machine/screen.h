@@ -97,7 +97,17 @@ class Screen {
   // fall off the screen is clipped. Returns the pixels touched.
   int stamp(int x, int y, const SpriteImage& image);
 
+  // Which rows may have changed, for whatever shows the screen: every write stamps the rows it
+  // touched with a count that only grows, so that each reader (the window, a frame log) keeps the
+  // count it last saw and asks which rows are newer, without taking the news from another.
+  std::uint64_t changeCount() const { return changes_; }
+  bool rowChangedSince(int row, std::uint64_t seen) const {
+    return rowChanges_[static_cast<std::size_t>(row)] > seen;
+  }
+
  private:
+  // Rows `from` to `to`, inclusive, clipped to the screen.
+  void touchRows(int from, int to);
   void plot(int x, int y, int color, DrawWork& work);
   void lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work);
   void newLine(int* scrolled);
@@ -105,6 +115,8 @@ class Screen {
   void drawCell(int row, int column, unsigned char c);
 
   Pixels pixels_{};
+  std::array<std::uint64_t, kScreenHeight> rowChanges_{};
+  std::uint64_t changes_ = 0;
   bool adapterPresent_ = true;
   int background_ = 0;
   int palette_ = 1;
