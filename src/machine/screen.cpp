@@ -286,6 +286,23 @@ void paintRun(std::uint8_t* target, int length, std::uint64_t values) {
   }
 }
 
+// Zeros sixteen bytes a store. The C library's fill takes a repeated store instruction here,
+// which valgrind counts once a byte, so `make bench`'s instruction counts would see a clear
+// screen as 64000 instructions instead of the 4000 or so it costs; the compiler is kept from
+// turning this loop into that call.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+void fillWithZeros(std::uint8_t* target, std::size_t size) {
+  using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+  const Pixels16 zeros{};
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16)
+    std::memcpy(target + i, &zeros, sizeof zeros);
+  for (; i < size; ++i)
+    target[i] = 0;
+}
+
 }  // namespace
 
 Screen::Screen() {
@@ -356,7 +373,7 @@ void Screen::setColors(int background, int palette) {
 // --- Text --------------------------------------------------------------------------------
 
 void Screen::clear() {
-  pixels_.fill(0);
+  fillWithZeros(pixels_.data(), pixels_.size());
   touchRows(0, kScreenHeight - 1);
   row_ = 1;
   column_ = 1;
@@ -673,47 +690,30 @@ void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict sour
   if (col < width) target[col] ^= source[col] & 3;
 }
 
-// Rows of at least eight pixels in whole words, sixteen pixels at a time, then eight, then the
-// row's last eight pixels from the image shifted so that those already done come out as zeros
-// (a zero leaves the screen as it was), so every row needs a word's room after it in the
-// screen's memory. What a row takes is worked out once for all its rows. Words are laid out
-// little-end first, as the desktop and the browser both lay them out.
-struct RowWords {
-  explicit RowWords(int width)
-      : blocks(width / 16),
-        eight((width & 8) != 0),
-        rest(width & 7),
-        restShift(8 * (8 - (width & 7))),
-        restAt(width - (width & 7)) {}
-  int blocks;
-  bool eight;
-  int rest;
-  int restShift;
-  int restAt;
-};
-
-void xorRowsInWords(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
-                    int sourceStride, int rows, const RowWords& words) {
+// Rows in blocks of sixteen pixels, the last block cut to the row's width by a mask: the image's
+// bytes past a row are its next row's, and the screen's past the sprite take a zero, which
+// leaves them as they were. So each row needs its last block's room in the image and on the
+// screen. Sixteen pixels go in one step on the desktop (and as two words in the browser).
+void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
+                     int sourceStride, int rows, int width) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
-  constexpr std::uint64_t kTwoBits = 0x0303030303030303ULL;
+  const int last = (width - 1) / 16 * 16;
+  Pixels16 lastMask{};
+  for (int i = 0; i < 16; ++i)
+    lastMask[i] = i < width - last ? 3 : 0;
   for (int row = 0; row < rows; ++row, target += kScreenWidth, source += sourceStride) {
-    for (int block = 0; block < words.blocks; ++block) {
-      Pixels16 screenWord;
-      Pixels16 spriteWord;
-      std::memcpy(&screenWord, target + 16 * block, sizeof screenWord);
-      std::memcpy(&spriteWord, source + 16 * block, sizeof spriteWord);
-      screenWord ^= spriteWord & 3;
-      std::memcpy(target + 16 * block, &screenWord, sizeof screenWord);
+    Pixels16 screenBlock;
+    Pixels16 spriteBlock;
+    for (int col = 0; col < last; col += 16) {
+      std::memcpy(&screenBlock, target + col, sizeof screenBlock);
+      std::memcpy(&spriteBlock, source + col, sizeof spriteBlock);
+      screenBlock ^= spriteBlock & 3;
+      std::memcpy(target + col, &screenBlock, sizeof screenBlock);
     }
-    if (words.eight) xorWord<std::uint64_t>(target + 16 * words.blocks, source + 16 * words.blocks);
-    if (words.rest != 0) {
-      std::uint64_t spriteWord = 0;
-      std::uint64_t screenWord = 0;
-      std::memcpy(&spriteWord, source + words.restAt + words.rest - 8, sizeof spriteWord);
-      std::memcpy(&screenWord, target + words.restAt, sizeof screenWord);
-      screenWord ^= (spriteWord >> words.restShift) & kTwoBits;
-      std::memcpy(target + words.restAt, &screenWord, sizeof screenWord);
-    }
+    std::memcpy(&screenBlock, target + last, sizeof screenBlock);
+    std::memcpy(&spriteBlock, source + last, sizeof spriteBlock);
+    screenBlock ^= spriteBlock & lastMask;
+    std::memcpy(target + last, &screenBlock, sizeof screenBlock);
   }
 }
 
@@ -747,15 +747,14 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   touchRows(top, top + height - 1);
   std::uint8_t* const target = &pixels_[indexOf(left, top)];
   const std::uint8_t* const source = image.pixels.data();
-  // Whole words for the rows with a word's room after them in the screen's memory: all but the
-  // screen's last row or so.
-  int inWords = 0;
-  if (width >= 8) {
-    const int lastRowWithRoom =
-        (kScreenWidth * kScreenHeight - (width + 7) / 8 * 8 - left) / kScreenWidth;
-    inWords = std::clamp(lastRowWithRoom - top + 1, 0, height);
-    xorRowsInWords(target, source, image.width, inWords, RowWords(width));
-  }
+  // Blocks for the rows whose last block has room in the image and on the screen: all but the
+  // image's last row or so and the screen's.
+  const int room = (width + 15) / 16 * 16;
+  const auto imageSize = static_cast<int>(image.pixels.size());
+  const int rowsInImage = imageSize >= room ? (imageSize - room) / image.width + 1 : 0;
+  const int rowsOnScreen = (kScreenWidth * kScreenHeight - room - left) / kScreenWidth - top + 1;
+  const int inWords = std::clamp(std::min(rowsInImage, rowsOnScreen), 0, height);
+  xorRowsInBlocks(target, source, image.width, inWords, width);
   for (int row = inWords; row < height; ++row)
     xorRow(target + row * kScreenWidth, source + row * image.width, width);
   return width * height;
