@@ -124,14 +124,21 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: web serve test-web
 
+# The page's icons are drawn by the desktop build's icon maker, built first.
 web:
-	@sh scripts/install-deps.sh emscripten
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON
+	@sh scripts/install-deps.sh emscripten brotli
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target piramelo-icons
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON \
+	  -DPIRAMELO_ICON_TOOL=$(abspath $(BUILD))/piramelo-icons
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@python3 scripts/page_figures.py $(WEB_BUILD)
 
+# Sends each file compressed as the build stored it (brotli or gzip, as the browser accepts),
+# with its type and caching headers; prints each request with the bytes it sent.
 serve:
 	@sh scripts/install-deps.sh python3
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/serve_page.py --port $(WEB_PORT) $(WEB_BUILD)
 
 # The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
 # downloaded): the title, keys, a replay against the native headless trace, scores kept across

@@ -47,7 +47,7 @@ std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
   run(actions);
 }
 
