@@ -64,7 +64,8 @@ clean:
 
 # The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
 # share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes
-# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
+# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt,
+# then the folders the installs made ($(BUILD)/install_folders.txt) once they are empty.
 PREFIX ?= /usr/local
 
 install: program
@@ -73,12 +74,19 @@ install: program
 	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
-	@manifest=$(BUILD)/install_manifest.txt; \
+	@manifest=$(BUILD)/install_manifest.txt; folders=$(BUILD)/install_folders.txt; \
 	if [ ! -f "$$manifest" ]; then echo "nothing to uninstall: no $$manifest"; exit 0; fi; \
 	first=$$(head -n 1 "$$manifest"); \
 	if [ -w "$$(dirname "$$first")" ]; then sudo=""; else sudo="sudo"; fi; \
 	echo "+ $$sudo rm -f \$$(cat $$manifest)"; \
-	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest"
+	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest" || exit 1; \
+	if [ -f "$$folders" ]; then \
+	  echo "+ $$sudo rmdir \$$(cat $$folders) (those left empty)"; \
+	  while IFS= read -r folder; do \
+	    [ -z "$$folder" ] || $$sudo rmdir "$$folder" 2>/dev/null || true; \
+	  done < "$$folders"; \
+	  $$sudo rm -f "$$folders"; \
+	fi
 
 # The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
