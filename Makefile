@@ -146,3 +146,24 @@ test-web: build web
 # tests miss and fails if there is one. Not part of `make test`: it takes a while.
 mutants: deps
 	python3 scripts/mutants.py --build build-mutants --jobs $(JOBS)
+
+# The Debian packages, built with Debian's own tools from a copy of the files git knows of (all
+# but those it ignores) as they stand in the work tree: build-deb/ then holds the source package (piramelo_VERSION.dsc and
+# .tar.xz) and the binary one (piramelo_VERSION_ARCH.deb), which lintian must pass with no
+# error and no warning. The package's own tests are left to `make test`; give
+# DEB_BUILD_OPTIONS= to run them in the package build as well.
+DEB_BUILD = build-deb
+DEB_BUILD_OPTIONS ?= nocheck
+DEB_TOOLS = debhelper devscripts lintian dpkg-dev fakeroot
+
+.PHONY: deb
+
+deb:
+	@sh scripts/install-deps.sh $(DEB_TOOLS)
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/piramelo
+	git ls-files -z --cached --others --exclude-standard \
+	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
+	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	  dpkg-buildpackage --build=source,binary --no-sign
+	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes
