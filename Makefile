@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall
+.PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall goldens
 
 all: build
 
@@ -32,6 +32,12 @@ play: program
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Writes the golden files of the headless tests (traces, shots, and the golden tour's frame logs,
+# sound logs and traces) anew from the program as it is now: only after a change meant to alter
+# what the game shows, sounds or does, and say in the commit message why each changed.
+goldens: build
+	sh tests/tools/update-goldens.sh ./$(BUILD)/piramelo
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

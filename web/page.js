@@ -6,6 +6,7 @@
 //   script=URL   replay the script at URL (from this page's own server)
 //   max-ms=MS    end the run once the virtual clock passes MS
 //   unpaced=1    run the replay as fast as the processor allows, silent
+//   frame-log=1  keep the frame log (a hash of each new picture), for window.piramelo.frameLog()
 // A script chosen with "Replay a script..." is kept for this tab and the page starts again with it.
 'use strict';
 
@@ -35,6 +36,7 @@ const imageWords = new Uint32Array(image.data.buffer);
 const params = new URLSearchParams(location.search);
 
 const traceLines = [];
+const frameLogLines = [];
 const keys = [];
 const sound = {
   context: null,
@@ -51,6 +53,7 @@ const piramelo = {
   exitCode: null,
   running: false,
   trace: () => traceLines.join(''),
+  frameLog: () => frameLogLines.join(''),
 };
 window.piramelo = piramelo;
 
@@ -219,6 +222,7 @@ function toggleMute() {
 // --- Trace, end and controls -------------------------------------------------------------
 
 function traceText(text) { traceLines.push(text); }
+function frameLogText(text) { frameLogLines.push(text); }
 
 function exportTrace() {
   const blob = new Blob([piramelo.trace()], {type: 'application/jsonl'});
@@ -288,6 +292,7 @@ function runArguments(script) {
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
+  if (params.get('frame-log') === '1') words.push('--frame-log');
   return words;
 }
 
@@ -306,7 +311,7 @@ async function start() {
     arguments: runArguments(script),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, ended
+      toggleMute, traceText, frameLogText, ended
     },
     print: (text) => console.log(text),
     printErr: (text) => {
