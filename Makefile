@@ -160,7 +160,7 @@ mutants: deps
 # DEB_BUILD_OPTIONS= to run them in the package build as well.
 DEB_BUILD = build-deb
 DEB_BUILD_OPTIONS ?= nocheck
-DEB_TOOLS = debhelper devscripts lintian dpkg-dev fakeroot
+DEB_TOOLS = debhelper lintian dpkg-dev fakeroot
 
 .PHONY: deb
 
