@@ -26,7 +26,7 @@ if(PIRAMELO_SCREENSHOT_URL)
     string(APPEND PIRAMELO_METAINFO_SCREENSHOTS
            "    <screenshot type=\"${kind}\">\n"
            "      <caption>${caption}</caption>\n"
-           "      <image type=\"source\" width=\"320\" height=\"200\">${base}/${shot}.png</image>\n"
+           "      <image type=\"source\" width=\"1280\" height=\"960\">${base}/${shot}.png</image>\n"
            "    </screenshot>\n")
     set(kind "extra")
     list(APPEND PIRAMELO_SHOTS ${shot}.png)
