@@ -66,7 +66,7 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants
+	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants build-deb
 
 # The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
 # share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes

@@ -60,3 +60,30 @@ TEST(Release, TheDebianChangelogsNewestEntryIsTheNewestRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every library the build installs for itself is a build dependency of the Debian package too,
+// so that a library added to the one list is not forgotten in the other. The benchmarks' library
+// is left out: the package builds no benchmarks.
+TEST(DebianPackage, BuildsWithEveryLibraryTheBuildInstalls) {
+  const std::string deps = readFile(kRoot / "scripts" / "install-deps.sh");
+  const std::size_t start = deps.find("packages=\"");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t from = start + 10;
+  std::istringstream packages(deps.substr(from, deps.find('"', from) - from));
+  const std::string control = readFile(kRoot / "debian" / "control");
+  int libraries = 0;
+  for (std::string package; packages >> package;) {
+    if (package.size() < 4 || package.substr(package.size() - 4) != "-dev") continue;
+    if (package == "libbenchmark-dev") continue;
+    ++libraries;
+    // "libfoo-dev," or "libfoo-dev <!nocheck>,", for a library only the tests use.
+    const bool listed = control.find(" " + package + ",") != std::string::npos ||
+                        control.find(" " + package + " <") != std::string::npos;
+    EXPECT_TRUE(listed) << package << " is missing from debian/control's Build-Depends";
+  }
+  EXPECT_GE(libraries, 5);
+}
+
+}  // namespace
