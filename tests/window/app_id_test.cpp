@@ -56,8 +56,8 @@ TEST(Window, TheInstalledWindowsClassIsTheMenuEntrysId) {
 
   const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' sh '") +
                               PIRAMELO_TEST_DATA + "/window/installed_start.sh' '" +
-                              (prefix / "bin/piramelo").string() + "' '" + dir.path().string() +
-                              "' >'" + (dir / "xvfb.txt").string() + "' 2>&1";
+                              (prefix / PIRAMELO_INSTALL_BINDIR / "piramelo").string() + "' '" +
+                              dir.path().string() + "' >'" + (dir / "xvfb.txt").string() + "' 2>&1";
   ASSERT_EQ(exitCodeOf(command), 0) << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
   EXPECT_EQ(readFile(dir / "wm_class.txt"), "WM_CLASS(STRING) = \"" + id + "\", \"" + id + "\"\n");
 }
