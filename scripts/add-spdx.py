@@ -19,14 +19,16 @@ TAG = "SPDX-License-Identifier: MIT"
 
 # Data the program or the tests read, documents, pictures and the licence itself: no line.
 SKIPPED = [
-    "*.md", "LICENSE", ".gitignore", "*.png", "*.jsonl", "*.script", "*.dict", "*.txt",
+    "*.md", "LICENSE", ".gitignore", "*.png", "*.jpg", "*.webp", "*.ico", "*.gz", "*.br",
+    "*.wasm", "*.json", "*.jsonl", "*.webmanifest", "*.csv", "*.script", "*.dict", "*.txt",
+    "*.args", "*.SCO",
     "fuzz/corpus/*", "*/golden/*", "tests/mutants/*",
     "debian/changelog", "debian/copyright", "debian/source/format", "debian/*.docs",
 ]
-SLASHES = ("// " + TAG + "\n", [".cpp", ".h", ".cc", ".hpp", ".js", ".mjs"])
+SLASHES = ("// " + TAG + "\n", [".cpp", ".h", ".cc", ".hpp", ".js", ".mjs", ".ts"])
 STARS = ("/* " + TAG + " */\n", [".css"])
-HASH = ("# " + TAG + "\n", [".cmake", ".sh", ".py", ".mk", ".toml", ".yml", ".yaml",
-                            ".desktop", ".desktop.in", ".clang-format"])
+HASH = ("# " + TAG + "\n", [".cmake", ".sh", ".py", ".mk", ".toml", ".yml", ".yaml", ".cfg",
+                            ".ini", ".conf", ".desktop", ".desktop.in", ".clang-format"])
 MARKUP = ("<!-- " + TAG + " -->\n", [".html", ".xml", ".xml.in", ".svg"])
 HASH_NAMES = ["CMakeLists.txt", "*/CMakeLists.txt", "Makefile", "*/Makefile", "debian/rules",
               "debian/control", ".ci/*"]
@@ -75,7 +77,10 @@ def main(argv):
         path = root / name
         if skipped(name) or not path.is_file() or path.is_symlink():
             continue
-        text = path.read_text(encoding="utf-8")
+        try:
+            text = path.read_text(encoding="utf-8")
+        except UnicodeDecodeError:
+            continue  # a binary file carries no comment
         if TAG in "".join(text.splitlines(keepends=True)[:3]):
             continue
         line = comment_for(name, text.split("\n", 1)[0])
