@@ -72,11 +72,12 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants
+	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants build-deb
 
 # The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
 # share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes
-# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
+# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt,
+# then the folders the installs made ($(BUILD)/install_folders.txt) once they are empty.
 PREFIX ?= /usr/local
 
 install: program
@@ -85,12 +86,19 @@ install: program
 	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
-	@manifest=$(BUILD)/install_manifest.txt; \
+	@manifest=$(BUILD)/install_manifest.txt; folders=$(BUILD)/install_folders.txt; \
 	if [ ! -f "$$manifest" ]; then echo "nothing to uninstall: no $$manifest"; exit 0; fi; \
 	first=$$(head -n 1 "$$manifest"); \
 	if [ -w "$$(dirname "$$first")" ]; then sudo=""; else sudo="sudo"; fi; \
 	echo "+ $$sudo rm -f \$$(cat $$manifest)"; \
-	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest"
+	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest" || exit 1; \
+	if [ -f "$$folders" ]; then \
+	  echo "+ $$sudo rmdir \$$(cat $$folders) (those left empty)"; \
+	  while IFS= read -r folder; do \
+	    [ -z "$$folder" ] || $$sudo rmdir "$$folder" 2>/dev/null || true; \
+	  done < "$$folders"; \
+	  $$sudo rm -f "$$folders"; \
+	fi
 
 # The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
@@ -157,3 +165,25 @@ test-web: build web
 # tests miss and fails if there is one. Not part of `make test`: it takes a while.
 mutants: deps
 	python3 scripts/mutants.py --build build-mutants --jobs $(JOBS)
+
+# The Debian packages, built with Debian's own tools from a copy of the files git knows of (all
+# but those it ignores) as they stand in the work tree: build-deb/ then holds the source package (piramelo_VERSION.dsc and
+# .tar.xz) and the binary one (piramelo_VERSION_ARCH.deb), which lintian must pass with no
+# error and no warning. The package's own tests are left to `make test`; give
+# DEB_BUILD_OPTIONS= to run them in the package build as well.
+DEB_BUILD = build-deb
+DEB_BUILD_OPTIONS ?= nocheck
+DEB_TOOLS = debhelper lintian dpkg-dev fakeroot
+
+.PHONY: deb
+
+deb:
+	@sh scripts/install-deps.sh $(DEB_TOOLS)
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/piramelo
+	git ls-files -z --cached --others --exclude-standard \
+	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
+	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	  dpkg-buildpackage --build=source,binary --no-sign \
+	  $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
+	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes
