@@ -6,7 +6,8 @@ namespace platform::sdl {
 
 namespace {
 
-bool environmentHas(const char* name) {
+// Unused in the page, which always has its canvas.
+[[maybe_unused]] bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
