@@ -124,3 +124,23 @@ TEST(Signals, AHangUpLeavesEveryOutputWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another process holds the score folder's lock (any user who can open the folder can): the
+// start says what it waits for, and SIGTERM ends the wait as it ends a game.
+TEST(Signals, TerminationEndsTheWaitForTheScoreLock) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "flock . sleep 4 & holder=$!; sleep 0.3; "
+                  "timeout -s KILL 20 \"$game\" --headless --max-ms 60000 2>err & "
+                  "game_pid=$!; sleep 1; kill -TERM $game_pid; wait $game_pid; "
+                  "echo $? >code; kill $holder"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n") << readFile(dir / "err");
+  EXPECT_NE(readFile(dir / "err").find("waiting for another game to finish saving"),
+            std::string::npos)
+      << readFile(dir / "err");
+}
+
+}  // namespace
