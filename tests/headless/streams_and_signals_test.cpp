@@ -144,3 +144,33 @@ TEST(Signals, TerminationEndsTheWaitForTheScoreLock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run killed outright (SIGKILL) leaves its temporary files; the next start that writes the
+// same outputs removes them, and only them: a file of that name pattern without the mark of
+// ours stays.
+TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
+  TempDir dir;
+  writeFile(dir / "t.jsonl.tmp-abc123", "someone else's");
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
+                  "s.log & game_pid=$!; sleep 1; kill -KILL $game_pid; wait $game_pid; "
+                  "true"),
+            0);
+  int left = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos && name != "t.jsonl.tmp-abc123") ++left;
+  }
+  EXPECT_EQ(left, 2);
+  ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace t.jsonl --sound-log s.log"), 0);
+  int after = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++after;
+  }
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(readFile(dir / "t.jsonl.tmp-abc123"), "someone else's");
+}
+
+}  // namespace
