@@ -55,8 +55,7 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
   for (const ScriptAction* action : actions) {
     switch (action->kind) {
       case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys)
-          machine_.keyboard().push(key);
+        machine_.keyboard().pushEach(action->keys);
         break;
       case ScriptAction::Kind::Button:
         machine_.joysticks().setButton(action->joystick, action->down);

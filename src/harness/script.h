@@ -18,10 +18,10 @@ namespace platform {
 struct ScriptAction {
   enum class Kind { Keys, Button, Stick, Shot, Quit };
   Kind kind = Kind::Keys;
-  std::vector<std::string> keys;  // Keys: each as pollKey() gives it
-  int joystick = 0;               // Button, Stick: 0 = A, 1 = B
-  bool down = false;              // Button
-  int x = 0;                      // Stick
+  std::string keys;   // Keys: one after another (keys::firstKeyLength)
+  int joystick = 0;   // Button, Stick: 0 = A, 1 = B
+  bool down = false;  // Button
+  int x = 0;          // Stick
   int y = 0;
   std::string file;  // Shot
 };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "harness/script.h"
+#include "machine/keyboard.h"
 
 namespace testing_support {
 namespace {
@@ -37,7 +38,7 @@ TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
     EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Quit) << event.line;
     EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Shot) << event.line;
     kinds.insert(event.action.kind);
-    for (const std::string& key : event.action.keys) {
+    for (const std::string& key : platform::keys::split(event.action.keys)) {
       EXPECT_TRUE(key != "Q" && key != "q") << event.line;
       keys.insert(key);
     }
