@@ -6,7 +6,6 @@
 
 #include <string>
 
-
 namespace platform {
 namespace {
 
@@ -15,9 +14,9 @@ TEST(OutputFile, TheProgramsOwnDescriptorsAreKnownByName) {
     const char* name;
     int fd;
   } cases[] = {
-      {"/dev/stdout", 1}, {"/dev/stderr", 2},       {"/dev/fd/0", 0},      {"/dev/fd/17", 17},
-      {"/proc/self/fd/3", 3}, {"/dev/fd/", -1},     {"/dev/fd/3x", -1},    {"/dev/fd/-1", -1},
-      {"/dev/stdin2", -1},  {"dev/stdout", -1},     {"/dev/null", -1},     {"t.jsonl", -1},
+      {"/dev/stdout", 1},          {"/dev/stderr", 2}, {"/dev/fd/0", 0},   {"/dev/fd/17", 17},
+      {"/proc/self/fd/3", 3},      {"/dev/fd/", -1},   {"/dev/fd/3x", -1}, {"/dev/fd/-1", -1},
+      {"/dev/stdin2", -1},         {"dev/stdout", -1}, {"/dev/null", -1},  {"t.jsonl", -1},
       {"/dev/fd/99999999999", -1},
   };
   for (const auto& c : cases)

@@ -22,8 +22,11 @@ TEST(WholeFile, ANameInAFolderIsTidiedOnlyWhereTheTextCannotMislead) {
     const char* folder;
     const char* want;
   } cases[] = {
-      {"", "QZ.SCO"},          {".", "QZ.SCO"},           {"dir", "dir/QZ.SCO"},
-      {"/tmp/x/", "/tmp/x/QZ.SCO"}, {"./a//b", "a/b/QZ.SCO"},
+      {"", "QZ.SCO"},
+      {".", "QZ.SCO"},
+      {"dir", "dir/QZ.SCO"},
+      {"/tmp/x/", "/tmp/x/QZ.SCO"},
+      {"./a//b", "a/b/QZ.SCO"},
       {"games/..", "games/../QZ.SCO"},  // games may be a link: the system says where .. is
   };
   for (const auto& c : cases)
