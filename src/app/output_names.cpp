@@ -80,11 +80,12 @@ void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& ev
   std::vector<NamedFile> outputs;
   if (!options.trace.empty()) outputs.push_back({"the trace", options.trace});
   if (!options.soundLog.empty()) outputs.push_back({"the sound log", options.soundLog});
+  if (!options.frameLog.empty()) outputs.push_back({"the frame log", options.frameLog});
   if (!options.record.empty()) outputs.push_back({"the recording", options.record});
   const std::size_t streams = outputs.size();
   for (const ScriptEvent& event : events) {
-    if (event.action.kind == ScriptAction::Kind::Shot) {
-      outputs.push_back({"the shot", event.action.file});
+    if (event.action.isShot()) {
+      outputs.push_back({"the shot", event.action.shot});
     }
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/frame_log.h"
 #include "harness/script.h"
-#include "harness/trace.h"
+#include "harness/trace_sink.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "port/harness_port.h"
@@ -28,7 +29,9 @@ class Harness : public HarnessPort, public Host {
   void setScript(ScriptPlayer script) { script_ = std::move(script); }
   const ScriptPlayer& script() const { return script_; }
   // The random draws of each turn are kept for the trace only while it is written.
-  void setTrace(Trace* trace);
+  void setTrace(TraceSink* trace);
+  // The frame log looks at the screen each time the clock moves on, only while it is written.
+  void setFrameLog(FrameLog* frameLog) { frameLog_ = frameLog; }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
   // step, with the failure's FileError.
   void watchOutput(OutputFile* file) {
@@ -62,9 +65,8 @@ class Harness : public HarnessPort, public Host {
   Host* backEnd_;
   std::function<bool()> stopCheck_;
   ScriptPlayer script_;
-  Trace* trace_ = nullptr;
-  // The fields of the record being written, kept so that their space is reused.
-  TraceFields fields_;
+  TraceSink* trace_ = nullptr;
+  FrameLog* frameLog_ = nullptr;
   std::vector<OutputFile*> outputs_;
   bool finishing_ = false;
 };

@@ -69,6 +69,7 @@ TEST(OutputFiles, AFullDeviceEndsTheRunWithItsReason) {
   const std::vector<OutputCase> cases = {
       {"the trace", {"--trace", "/dev/full"}, "menu.png"},
       {"the sound log", {"--sound-log", "/dev/full"}, "menu.png"},
+      {"the frame log", {"--frame-log", "/dev/full"}, "menu.png"},
       {"the recording", {"--record", "/dev/full"}, "menu.png"},
       {"a shot", {}, "/dev/full"},
   };
@@ -157,6 +158,10 @@ TEST(OutputFiles, NoOutputMayNameAnInputOrAnotherOutput) {
        {"--trace", "out.txt", "--sound-log", "out.txt"},
        script,
        "the sound log out.txt is the trace out.txt"},
+      {"a frame log over the script",
+       {"--script", "s.script", "--frame-log", "s.script"},
+       script,
+       "the frame log s.script is the script s.script"},
   };
   for (const ClashCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -93,6 +93,16 @@ bool hasUsableDisplay(std::string* error) {
   return true;
 }
 
+// One id for the window's class (both parts of X11's WM_CLASS) and its Wayland app id, the same
+// as the menu entry's and the icon's, so that desktops match the running window to its entry.
+// It must be set before the video starts. SDL 2.30 and later take it as a hint; older ones read
+// only their environment, where a value the user set still wins.
+void setAppId() {
+  SDL_SetHint("SDL_APP_ID", PIRAMELO_APP_ID);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", PIRAMELO_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PIRAMELO_APP_ID, 0);
+}
+
 }  // namespace
 
 bool SdlHost::open(std::string* error) {
@@ -101,6 +111,7 @@ bool SdlHost::open(std::string* error) {
 #endif
   session_ = std::make_unique<SdlSession>();
   SDL_SetHint(SDL_HINT_APP_NAME, "Piramelo");
+  setAppId();
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
   // Must come before the video starts: a window on a HiDPI display then gets its real pixels.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");

@@ -1,4 +1,4 @@
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 
 #include <exception>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 
@@ -61,22 +62,27 @@ struct Outputs {
   platform::Recorder recorder;
   platform::Trace trace;
   std::unique_ptr<platform::SoundLog> soundLog;
+  std::unique_ptr<platform::FrameLog> frameLog;
 
   explicit Outputs(const platform::Options& options) {
     if (!options.record.empty()) recorder = platform::Recorder(options.record);
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty())
       soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+    if (!options.frameLog.empty())
+      frameLog = std::make_unique<platform::FrameLog>(options.frameLog);
   }
   std::vector<platform::OutputFile*> watched() {
     std::vector<platform::OutputFile*> files = {recorder.file(), trace.file()};
     if (soundLog) files.push_back(soundLog->file());
+    if (frameLog) files.push_back(frameLog->file());
     return files;
   }
   void close() {
     recorder.close();
     trace.close();
     if (soundLog) soundLog->close();
+    if (frameLog) frameLog->close();
   }
 };
 
@@ -134,6 +140,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
   if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());
   run.trace = &outputs->trace;
+  run.frameLog = outputs->frameLog.get();
   run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
   run.stopAsked = app::stopRequested;
