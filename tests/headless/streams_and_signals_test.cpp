@@ -126,3 +126,53 @@ TEST(Signals, AHangUpLeavesEveryOutputWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another process holds the score folder's lock (any user who can open the folder can): the
+// start says what it waits for, and SIGTERM ends the wait as it ends a game.
+TEST(Signals, TerminationEndsTheWaitForTheScoreLock) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "flock . sleep 4 & holder=$!; sleep 0.3; "
+                  "timeout -s KILL 20 \"$game\" --headless --max-ms 60000 2>err & "
+                  "game_pid=$!; sleep 1; kill -TERM $game_pid; wait $game_pid; "
+                  "echo $? >code; kill $holder"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n") << readFile(dir / "err");
+  EXPECT_NE(readFile(dir / "err").find("waiting for another game to finish saving"),
+            std::string::npos)
+      << readFile(dir / "err");
+}
+
+}  // namespace
+
+namespace {
+
+// A run killed outright (SIGKILL) leaves its temporary files; the next start that writes the
+// same outputs removes them, and only them: a file of that name pattern without the mark of
+// ours stays.
+TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
+  TempDir dir;
+  writeFile(dir / "t.jsonl.tmp-abc123", "someone else's");
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
+                  "s.log & game_pid=$!; sleep 1; kill -KILL $game_pid; wait $game_pid; "
+                  "true"),
+            0);
+  int left = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos && name != "t.jsonl.tmp-abc123") ++left;
+  }
+  EXPECT_EQ(left, 2);
+  ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace t.jsonl --sound-log s.log"), 0);
+  int after = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++after;
+  }
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(readFile(dir / "t.jsonl.tmp-abc123"), "someone else's");
+}
+
+}  // namespace
