@@ -97,7 +97,10 @@ def copy_tree(scratch):
         if os.path.exists(target) and filecmp.cmp(source, target, shallow=False):
             continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        # A changed file takes the time of the copy, not its own: the scratch build may have
+        # compiled since that time, and make would take its objects for newer.
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
     # A file moved or deleted since the last run goes from the copy too, or the build's globs
     # would still compile it.
     kept = {os.path.normpath(name) for name in listed if name}
