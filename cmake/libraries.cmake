@@ -5,7 +5,8 @@
 # harness, a rule reaching for a screen, a back end reaching for the game) fails to compile.
 # docs/architecture.md draws the layers.
 #
-# The caller gives the JSON and PNG targets (PIRAMELO_JSON, PIRAMELO_PNG: the browser has no
+# The caller gives the JSON, PNG and hash targets (PIRAMELO_JSON, PIRAMELO_PNG, PIRAMELO_XXHASH:
+# the frame log's XXH64) before including this file (the browser has no
 # libpng, and writes no shot) before including this file.
 
 # A static library made of the .cpp files of src/FOLDER (an INTERFACE library when there are
@@ -37,8 +38,9 @@ piramelo_library(piramelo_files files)
 piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
                  EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
 # The JSON library stays inside the trace writer and libpng inside the shots: nothing above the
-# harness reaches them.
-target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON} ${PIRAMELO_PNG})
+# harness reaches them; the frame log's hash, likewise.
+target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON} ${PIRAMELO_PNG}
+                      ${PIRAMELO_XXHASH})
 
 # The game in four layers, each above the one before:
 #   state   the game state, the tables, the score table        -> machine, port, files

@@ -19,6 +19,7 @@ void Harness::setTrace(TraceSink* trace) {
 }
 
 void Harness::advanced(Machine& machine) {
+  if (frameLog_ != nullptr) frameLog_->advanced(machine.screen(), machine.now());
   if (backEnd_ != nullptr) backEnd_->advanced(machine);
 }
 
@@ -29,6 +30,10 @@ void Harness::goingOn(Machine& /*machine*/) {
 
 void Harness::holdErrorReport(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
+}
+
+bool Harness::stopAsked() const {
+  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
 }
 
 void Harness::polling(Machine& machine) {
@@ -42,7 +47,7 @@ std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
   run(actions);
 }
 
@@ -68,6 +73,7 @@ void Harness::finish(int code) {
   machine_.endRun();
   reach(Point::Exit);
   machine_.speaker().finish();
+  if (frameLog_ != nullptr) frameLog_->finish(machine_.screen(), machine_.now());
   record("exit", TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);
