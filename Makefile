@@ -130,7 +130,9 @@ serve:
 
 # The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
 # downloaded): the title, keys, a replay against the native headless trace, scores kept across
-# a reload, a storage that fails.
+# a reload, a storage that fails; then on a phone and a tablet served by make serve's server:
+# games by touch, the first visit's size, the manifest, an offline start, an update. The
+# phone's shots stay in build-web-test/shots/.
 WEB_TEST_TOOLS = build-web-test
 
 test-web: build web
@@ -139,6 +141,8 @@ test-web: build web
 	PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix $(WEB_TEST_TOOLS) --no-audit --no-fund --no-save playwright-core@1
 	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
 	  node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/piramelo tests/headless/scripts/player_game.script
+	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
+	  node tests/web/touch_test.js $(WEB_BUILD) $(WEB_TEST_TOOLS)/shots
 
 # Breaks the game on purpose, one mutation of tests/mutants/mutants.txt at a time, in a scratch
 # copy built in build-mutants/, and runs the tests against each; prints every mutation the
