@@ -45,6 +45,7 @@ const OFFERED = {
   turn: ['jump-ll', 'jump-lr', 'jump-ul', 'jump-ur'],
   ask: ['key-n', 'key-y'],
   line: ['key-enter', 'key-keyboard'],
+  colors: ['key-b', 'key-esc', 'key-p'],
 };
 
 // --- make serve's server ------------------------------------------------------------------
@@ -213,7 +214,26 @@ async function tableShows(page) {
   });
 }
 
-async function gameByTouch(base, device, upright, shots) {
+// The menu's colour screen and keyboard set-up by touch: B and P change the colours, ESC
+// leaves; the set-up's four lines each end with ENTER, which keeps the key.
+async function menuScreensByTouch(page) {
+  await page.tap('#key-c');
+  await waitForPoint(page, 'colors');
+  await page.tap('#key-b');
+  await page.tap('#key-esc');
+  await waitForPoint(page, 'menu');
+  await page.tap('#key-k');
+  // The set-up has no way out but its four answers, so the menu comes back after the fourth.
+  for (let answer = 0; answer < 4; ++answer) {
+    await waitForPoint(page, 'line');
+    await page.tap('#key-enter');
+    await page.waitForTimeout(300);
+  }
+  await waitForPoint(page, 'menu');
+}
+
+// `menuScreens`: the colour screen and the keyboard set-up first.
+async function gameByTouch(base, device, upright, shots, menuScreens = false) {
   const browser = await openBrowser(device);
   try {
     const {page} = browser;
@@ -224,6 +244,7 @@ async function gameByTouch(base, device, upright, shots) {
     if (shots) await keepShot(page, shots + '-title');
     await page.tap('#key-space');
     await waitForPoint(page, 'menu');
+    if (menuScreens) await menuScreensByTouch(page);
     await page.tap('#key-esc');
     await waitForRecord(page, (r) => r.ev === 'game' && r.demo === false, 'a game after ESC');
     const turns = await playLivesByTouch(page, async () => {
@@ -415,8 +436,8 @@ const CHECKS = [
     (server) => gameByTouch(server.base, PHONE, true, 'phone'),
   ],
   [
-    'a tablet held sideways plays a game by touch from the title to a name in the table',
-    (server) => gameByTouch(server.base, TABLET, false, null),
+    'a tablet held sideways plays the colour screen, the keyboard set-up and a game by touch',
+    (server) => gameByTouch(server.base, TABLET, false, null, true),
   ],
 ];
 
