@@ -6,6 +6,7 @@
 //   script=URL   replay the script at URL (from this page's own server)
 //   max-ms=MS    end the run once the virtual clock passes MS
 //   unpaced=1    run the replay as fast as the processor allows, silent
+//   frame-log=1  keep the frame log (a hash of each new picture), for window.piramelo.frameLog()
 // A script chosen with "Replay a script..." is kept for this tab and the page starts again with it.
 'use strict';
 
@@ -38,6 +39,7 @@ const imageWords = new Uint32Array(image.data.buffer);
 const params = new URLSearchParams(location.search);
 
 const traceLines = [];
+const frameLogLines = [];
 const keys = [];
 const sound = {
   context: null,
@@ -54,6 +56,7 @@ const piramelo = {
   exitCode: null,
   running: false,
   trace: () => traceLines.join(''),
+  frameLog: () => frameLogLines.join(''),
   screen: null,  // the named point the game has reached last
 };
 window.piramelo = piramelo;
@@ -246,6 +249,8 @@ function traceText(text) {
   window.pirameloStandalone.traced(text);
 }
 
+function frameLogText(text) { frameLogLines.push(text); }
+
 function reached(point) {
   piramelo.screen = point;
   window.pirameloTouch.reached(point);
@@ -323,6 +328,7 @@ function runArguments(script) {
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
+  if (params.get('frame-log') === '1') words.push('--frame-log');
   return words;
 }
 
@@ -342,7 +348,7 @@ async function start() {
     arguments: runArguments(script),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, reached, ended
+      toggleMute, traceText, frameLogText, reached, ended
     },
     print: (text) => console.log(text),
     printErr: (text) => {

@@ -37,6 +37,9 @@ class Host {
   virtual void holdErrorReport(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
+  // Whether the program has been asked to end (Ctrl+C, SIGTERM): the machine ends the run at
+  // its next step, and every wait of the program's own ends early.
+  virtual bool stopAsked() const { return false; }
 };
 
 }  // namespace platform

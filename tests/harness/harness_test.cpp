@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/trace.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -109,6 +110,32 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
   EXPECT_EQ(out.str(),
             "{\"ev\":\"turn\",\"ms\":1.5,\"n\":1,\"key\":\"8\",\"demo\":false,"
             "\"rnd\":[0.5,0.25],\"level\":[5,15]}\n");
+}
+
+// A trace of another form is a sink of its own: the harness hands it the game's records as they
+// are, stamped with the clock, and flushes it at the end.
+class NamesOnly : public TraceSink {
+ public:
+  bool enabled() const override { return true; }
+  void write(std::string_view ev, Micros now, const TraceRecord& record) override {
+    text += std::string(ev) + "@" + std::to_string(now) + ":" +
+            std::to_string(record.fields().size()) + " ";
+  }
+  void flush() override { text += "flushed"; }
+  OutputFile* file() const override { return nullptr; }
+  std::string text;
+};
+
+TEST(HarnessTrace, AnotherFormIsASinkOfItsOwn) {
+  Machine m;
+  Harness h(m);
+  NamesOnly sink;
+  h.setTrace(&sink);
+  EXPECT_TRUE(h.tracing());
+  m.wait(2000);
+  h.record("life", TraceRecord().add("lives", 2).add("round", 1));
+  h.finish(0);
+  EXPECT_EQ(sink.text, "life@2000:2 exit@2000:1 flushed");
 }
 
 }  // namespace
