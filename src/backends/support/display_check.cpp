@@ -6,7 +6,8 @@ namespace platform::sdl {
 
 namespace {
 
-bool environmentHas(const char* name) {
+// The page has no display to look for.
+[[maybe_unused]] bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
