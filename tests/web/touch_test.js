@@ -69,7 +69,12 @@ function startServer(dir) {
         resolve(server);
         return;
       }
-      const [method, file, status, encoding, bytes] = line.split(' ');
+      const request = /^(\S+) (\S+) (\d+) (\S+) (\d+)$/.exec(line);
+      if (!request) {
+        console.log(`     serve_page.py: ${line}`);
+        return;
+      }
+      const [, method, file, status, encoding, bytes] = request;
       server.requests.push({method, file, status: Number(status), encoding, bytes: Number(bytes)});
     });
   });
@@ -302,7 +307,26 @@ async function checkManifest(page) {
   assert.deepEqual(installable.installabilityErrors, [], 'why the page cannot be installed');
 }
 
+// What a first visit sends, until the title shows and the page is kept for offline starts.
+async function firstVisit(device) {
+  const server = await startServer(webDir);
+  const browser = await openBrowser(device);
+  try {
+    await browser.page.goto(server.base + '/index.html');
+    await waitForTitle(browser.page);
+    await serviceWorkerReady(browser.page);
+    await browser.page.waitForTimeout(1000);  // anything the page still fetches
+    return server.requests.reduce((sum, r) => sum + r.bytes, 0);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
 async function firstVisitAndOffline() {
+  // A browser that takes gzip alone (brotli only over https, say) gets the gzip files.
+  const gzipOnly = await firstVisit({...PHONE, extraHTTPHeaders: {'Accept-Encoding': 'gzip'}});
+  console.log(`     first visit taking gzip alone: ${(gzipOnly / 1000).toFixed(1)} KB`);
   const server = await startServer(webDir);
   const browser = await openBrowser(PHONE);
   try {
