@@ -17,13 +17,13 @@ const os = require('os');
 const path = require('path');
 
 const [webDir, nativeProgram, scriptFile] = process.argv.slice(2);
-if (!webDir || !nativeProgram || !scriptFile) {
+if (require.main === module && (!webDir || !nativeProgram || !scriptFile)) {
   console.error('usage: node browser_test.js WEB_DIR NATIVE_PIRAMELO SCRIPT');
   process.exit(2);
 }
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const SCRIPT_URL = '/test-script/' + path.basename(scriptFile);
+const SCRIPT_URL = '/test-script/' + path.basename(scriptFile || '');
 // The pyramid's faces on the title, in palette 1: cyan and magenta.
 const CYAN = [0x00, 0xaa, 0xaa];
 const MAGENTA = [0xaa, 0x00, 0xaa];
@@ -63,9 +63,11 @@ function serve() {
   });
 }
 
-async function openBrowser() {
+// `device`: playwright's description of a phone or tablet (screen, touch), none for a desktop.
+async function openBrowser(device = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-browser-'));
   const context = await chromium.launchPersistentContext(profile, {
+    ...device,
     executablePath: CHROMIUM,
     headless: true,
     args: [
@@ -87,6 +89,7 @@ async function openBrowser() {
   return {
     page,
     errors,
+    context,
     close: async () => {
       await context.close();
       fs.rmSync(profile, {recursive: true, force: true});
@@ -347,15 +350,13 @@ const CHECKS = [
   ],
 ];
 
-async function main() {
-  const native = nativeRun();
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}`;
+// Runs each [name, check] with `args`, printing ok or FAIL; returns how many failed.
+async function runChecks(checks, ...args) {
   let failed = 0;
-  for (const [name, check] of CHECKS) {
+  for (const [name, check] of checks) {
     const started = Date.now();
     try {
-      await check(base, native);
+      await check(...args);
       console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (error) {
       ++failed;
@@ -363,12 +364,25 @@ async function main() {
           `FAIL ${name}\n     ${String(error.message || error).split('\n').join('\n     ')}`);
     }
   }
+  return failed;
+}
+
+async function main() {
+  const native = nativeRun();
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const failed = await runChecks(CHECKS, base, native);
   server.close();
   console.log(failed === 0 ? 'all browser checks passed' : `${failed} browser check(s) failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+// The phone's and tablet's checks (touch_test.js) run in the same browser, the same way.
+module.exports = {openBrowser, traceRecords, waitForRecord, waitForTitle, readScoreFile, runChecks};
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
