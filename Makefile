@@ -4,6 +4,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
+# The compiler cache, when there is one (the set-up step installs it): a build of what did not
+# change takes the objects of the last one.
+CCACHE_FLAG = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 .PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall goldens
 
@@ -16,8 +19,8 @@ deps:
 # cache written, its Makefile not) is done again rather than leaving "No rule to make target".
 configure:
 	@if [ ! -f $(BUILD)/Makefile ] && [ ! -f $(BUILD)/build.ninja ]; then \
-	  echo "+ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS)"; \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS); \
+	  echo "+ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CCACHE_FLAG) $(CMAKE_FLAGS)"; \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CCACHE_FLAG) $(CMAKE_FLAGS); \
 	fi
 
 build: deps configure
@@ -41,7 +44,7 @@ goldens: build
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON $(CCACHE_FLAG)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -49,7 +52,10 @@ test-asan: deps
 # window's pacing and input figures.
 # Every part runs; `make bench` fails at the end when any goal was missed.
 bench: build
+	@sh scripts/install-deps.sh valgrind
 	@status=0; \
+	echo "Counting the instructions of the program as a whole process (valgrind, exact; about half a minute)..."; \
+	sh bench/instructions/run.sh ./$(BUILD)/piramelo || status=1; \
 	echo "Timing the program as a whole process: start-up, a virtual hour, the window (about two minutes)..."; \
 	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window || status=1; \
 	echo "Timing the drawing operations..."; \
@@ -113,7 +119,7 @@ fuzz:
 SOAK_HOURS ?= 10
 
 soak: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON $(CCACHE_FLAG)
 	cmake --build build-asan -j $(JOBS) --target piramelo_tests
 	PIRAMELO_SOAK_HOURS=$(SOAK_HOURS) PIRAMELO_SOAK_DIR=build-asan/soak \
 	  ./build-asan/tests/piramelo_tests --gtest_filter='Soak.*'
@@ -126,14 +132,21 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: web serve test-web
 
+# The page's icons are drawn by the desktop build's icon maker, built first.
 web:
-	@sh scripts/install-deps.sh emscripten
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON
+	@sh scripts/install-deps.sh emscripten brotli
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target piramelo-icons
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON \
+	  -DPIRAMELO_ICON_TOOL=$(abspath $(BUILD))/piramelo-icons
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@python3 scripts/page_figures.py $(WEB_BUILD)
 
+# Sends each file compressed as the build stored it (brotli or gzip, as the browser accepts),
+# with its type and caching headers; prints each request with the bytes it sent.
 serve:
 	@sh scripts/install-deps.sh python3
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/serve_page.py --port $(WEB_PORT) $(WEB_BUILD)
 
 # The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
 # downloaded): the title, keys, a replay against the native headless trace, scores kept across

@@ -36,11 +36,11 @@ piramelo_library(piramelo_port port)
 piramelo_library(piramelo_files files)
 # Script, trace, recorder, sound log and shots around the machine.
 piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
-                 ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
-# The JSON library stays inside the trace writer: nothing above the harness reaches it.
-target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON})
-# The frame log's hash, likewise.
-target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_XXHASH})
+                 EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+# The JSON library stays inside the trace writer and libpng inside the shots: nothing above the
+# harness reaches them; the frame log's hash, likewise.
+target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON} ${PIRAMELO_PNG}
+                      ${PIRAMELO_XXHASH})
 
 # The game in four layers, each above the one before:
 #   state   the game state, the tables, the score table        -> machine, port, files

@@ -55,6 +55,10 @@ target_link_options(piramelo PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js)
 
-foreach(page index.html page.js page.css)
+set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
+    manifest.webmanifest)
+foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

@@ -3,6 +3,7 @@
 // around it with its script and trace, the back end behind the harness, the speaker's
 // listeners, and the game on top. Each entry point reads its own command line, opens what it
 // writes and hands the pieces over here.
+#include <functional>
 #include <vector>
 
 #include "files/output_file.h"
@@ -25,6 +26,7 @@ struct Run {
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;
+  std::function<bool()> stopAsked;  // the stop signals' flag; none: nothing stops the run
 };
 
 struct RunEnd {

@@ -32,6 +32,10 @@ void Harness::holdErrorReport(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
 }
 
+bool Harness::stopAsked() const {
+  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
+}
+
 void Harness::polling(Machine& machine) {
   if (script_.nextTime() <= machine.now()) run(script_.due(machine.now()));
 }
@@ -43,7 +47,7 @@ std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
   run(actions);
 }
 

@@ -3,6 +3,7 @@
 // The game reaches it only through HarnessPort; the machine sees it as its host, standing in
 // front of the back end (window, page or none), so that the script's input goes in when the
 // game reads input, and the back end still hears of every advance of the clock.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ class Harness : public HarnessPort, public Host {
     if (file != nullptr) outputs_.push_back(file);
   }
   Host* backEnd() const { return backEnd_; }
+  // How the program learns that it has been asked to end (the app's signal flag); none by
+  // default. The back end may ask too (the page never does).
+  void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
 
   // What the game tells the harness.
   void reach(Point point) override;
@@ -52,12 +56,14 @@ class Harness : public HarnessPort, public Host {
   // Without a back end, only the script's next timed event can bring input.
   std::optional<Micros> quietUntil(const Machine& machine) const override;
   void holdErrorReport(Machine& machine) override;
+  bool stopAsked() const override;
 
  private:
   void run(const std::vector<const ScriptAction*>& actions);
 
   Machine& machine_;
   Host* backEnd_;
+  std::function<bool()> stopCheck_;
   ScriptPlayer script_;
   TraceSink* trace_ = nullptr;
   FrameLog* frameLog_ = nullptr;

@@ -5,7 +5,6 @@
 
 #include "machine/code_page.h"
 #include "machine/errors.h"
-#include "machine/stop_signals.h"
 
 namespace platform {
 
@@ -22,7 +21,7 @@ void Machine::advanceTo(Micros time) {
   if (host_ != nullptr) host_->advanced(*this);
   if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
   if (ending_) return;
-  if (stopRequested()) throw ProgramExit{kExitNormal};
+  if (stopAsked()) throw ProgramExit{kExitNormal};
   if (host_ != nullptr) host_->goingOn(*this);
 }
 

@@ -112,6 +112,8 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   Joysticks& joysticks() { return joysticks_; }
   Host* host() const { return host_; }
+  // The host's answer: the program has been asked to end.
+  bool stopAsked() const { return host_ != nullptr && host_->stopAsked(); }
   void setHost(Host* host) { host_ = host; }
 
  private:

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "harness/trace.h"
 #include "machine/errors.h"
@@ -44,11 +47,13 @@ TEST(HarnessScript, QuitEndsTheProgram) {
 }
 
 // The harness stands between the machine and its back end: the back end still sees every
-// advance of the clock, and the end of the run.
+// advance of the clock, each named point by its name, and the end of the run.
 struct CountingBackEnd : Host {
   int advances = 0;
   int finishes = 0;
+  std::vector<std::string> points;
   void advanced(Machine&) override { ++advances; }
+  void reached(Machine&, std::string_view point) override { points.emplace_back(point); }
   void finishing(Machine&) override { ++finishes; }
 };
 
@@ -62,6 +67,17 @@ TEST(HarnessBackEnd, SeesEveryAdvanceAndTheEndOnce) {
   h.finish(0);
   h.finish(0);
   EXPECT_EQ(backEnd.finishes, 1);
+}
+
+// The page shows the touch buttons of the screen that a point names.
+TEST(HarnessBackEnd, HearsEachPointByItsScriptName) {
+  Machine m;
+  CountingBackEnd backEnd;
+  Harness h(m, &backEnd);
+  h.reach(Point::Ask);
+  h.reach(Point::Line);
+  h.finish(0);
+  EXPECT_EQ(backEnd.points, (std::vector<std::string>{"ask", "line", "exit"}));
 }
 
 TEST(HarnessTrace, TheRandomDrawsAreKeptOnlyWhileATraceIsWritten) {

@@ -14,6 +14,7 @@
 // now and then.
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "backends/support/key_translation.h"
@@ -41,6 +42,7 @@ class WebHost : public platform::Host, public platform::SoundListener {
   explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
+  void reached(Machine& machine, std::string_view point) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
 
