@@ -187,7 +187,9 @@ deb:
 	mkdir -p $(DEB_BUILD)/piramelo
 	git ls-files -z --cached --others --exclude-standard \
 	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
-	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	@# debian/rules is a makefile of its own: this make's variables stay out of it.
+	cd $(DEB_BUILD)/piramelo && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	  DEB_BUILD_OPTIONS="$(strip $(DEB_BUILD_OPTIONS) parallel=$(JOBS))" \
 	  dpkg-buildpackage --build=source,binary --no-sign \
 	  $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
 	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes
