@@ -27,6 +27,8 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       if (!options.maxTime) throw UsageError("bad --max-ms value '" + millis + "'");
     } else if (word == "--unpaced") {
       options.unpaced = true;
+    } else if (word == "--frame-log") {
+      options.frameLog = true;
     } else {
       throw UsageError("unknown option '" + word + "'");
     }

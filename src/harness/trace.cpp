@@ -164,16 +164,21 @@ double readNumber(const char* text, std::size_t size) {
 #endif
 }
 
-// A double as the JSON library writes it, digit for digit: its own shortest-digits method, which
-// now and then gives more digits than the shortest ("0.30353647499999997"), and its own layout.
-void appendDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char text[64];
-  const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
-  out.append(text, static_cast<std::size_t>(end - text));
+// Milliseconds with their one to three decimals, trailing zeros dropped: "1500.25". These are
+// the shortest digits that give the double micros / 1000 back, so they are what a JSON library
+// writes for it, and they need no floating point (the browser's library has no std::to_chars
+// for it).
+void appendMillisWithDecimals(std::string& out, Micros micros) {
+  appendInteger(out, micros / kMicrosPerMilli);
+  const Micros fraction = micros % kMicrosPerMilli;
+  const char decimals[3] = {static_cast<char>('0' + fraction / 100),
+                            static_cast<char>('0' + fraction / 10 % 10),
+                            static_cast<char>('0' + fraction % 10)};
+  std::size_t count = 3;
+  while (decimals[count - 1] == '0')
+    --count;
+  out += '.';
+  out.append(decimals, count);
 }
 
 bool plainAscii(std::string_view text) {
@@ -254,7 +259,7 @@ void appendMillis(std::string& out, Micros micros) {
     // A whole number of milliseconds goes out as an integer: "20", not "20.0".
     appendInteger(out, micros / kMicrosPerMilli);
   } else {
-    appendDouble(out, static_cast<double>(micros) / static_cast<double>(kMicrosPerMilli));
+    appendMillisWithDecimals(out, micros);
   }
 }
 

@@ -41,7 +41,6 @@ class SdlVideo {
   bool createAcceleratedRenderer();
   bool createSoftwareRenderer();
   void uploadFrame(const Screen& screen);
-  void drawPicture(const ScreenLayout& layout);
   // The picture scaled up by whole multiples, made again when the multiples change; null when
   // the renderer cannot draw into a texture.
   SDL_Texture* blocksFor(const ScreenLayout& layout);

@@ -14,6 +14,7 @@
 #include "backends/web/page_audio.h"
 #include "backends/web/page_clock.h"
 #include "backends/web/page_input.h"
+#include "backends/web/page_points.h"
 #include "backends/web/page_video.h"
 #include "machine/machine.h"
 
@@ -169,6 +170,10 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     seen.y = y;
     seen.button = pad.button;
   }
+}
+
+void WebHost::reached(Machine& /*machine*/, std::string_view point) {
+  tellPageReached(point);
 }
 
 void WebHost::finishing(Machine& machine) {
