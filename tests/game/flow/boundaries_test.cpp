@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/flow/main_loop.h"
 #include "game/flow/rounds.h"
@@ -225,7 +226,7 @@ TEST(Boundaries, ANameHoldsAtMost255Characters) {
 struct MenuStart : platform::Host {
   platform::Micros at = -1;
   void advanced(platform::Machine&) override {}
-  void reached(platform::Machine& m) override {
+  void reached(platform::Machine& m, std::string_view /*point*/) override {
     if (at < 0) at = m.now();
   }
 };
