@@ -4,6 +4,7 @@
 
 namespace platform::sdl {
 
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 namespace {
 
 bool environmentHas(const char* name) {
@@ -12,6 +13,7 @@ bool environmentHas(const char* name) {
 }
 
 }  // namespace
+#endif
 
 std::optional<std::string> missingDisplay() {
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
