@@ -8,6 +8,11 @@ if(PIRAMELO_WERROR)
   target_compile_options(piramelo_warnings INTERFACE -Werror)
 endif()
 
+# The page is downloaded before it plays, and the game asks little of the processor: its code is
+# made small rather than fast (these come after the build type's -O3, so they win).
+add_compile_options(-Os)
+add_link_options(-Os)
+
 # The game throws to end the program and to report errors, so C++ exceptions must be caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -24,6 +29,14 @@ add_library(piramelo_web_json INTERFACE)
 target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE})
 set(PIRAMELO_JSON piramelo_web_json)
 set(PIRAMELO_PNG)
+# xxhash.h alone, compiled into the frame log (XXH_INLINE_ALL) in place of Debian's library.
+set(WEB_XXHASH_INCLUDE ${CMAKE_BINARY_DIR}/xxhash-include)
+file(MAKE_DIRECTORY ${WEB_XXHASH_INCLUDE})
+file(CREATE_LINK /usr/include/xxhash.h ${WEB_XXHASH_INCLUDE}/xxhash.h SYMBOLIC)
+add_library(piramelo_web_xxhash INTERFACE)
+target_include_directories(piramelo_web_xxhash SYSTEM INTERFACE ${WEB_XXHASH_INCLUDE})
+target_compile_definitions(piramelo_web_xxhash INTERFACE XXH_INLINE_ALL)
+set(PIRAMELO_XXHASH piramelo_web_xxhash)
 set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
 set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp)
 include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
@@ -37,9 +50,15 @@ target_link_libraries(piramelo PRIVATE piramelo_app piramelo_web piramelo_warnin
 set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
 # ASYNCIFY lets the game's own loops wait for the browser: every sleep unwinds the whole call
 # stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
-# room to save it.
+# room to save it. Every call that may throw goes through the browser, so left alone ASYNCIFY
+# would take every function as one that may wait; the library code listed in
+# asyncify_remove.txt (strings, containers, streams, the JSON library) never calls back into the
+# game and never waits, and is left as it is: a smaller and faster download. A function from
+# the library that calls the game back (std::function, which reaches the page's storage) must
+# not be listed.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
@@ -47,6 +66,18 @@ target_link_options(piramelo PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js)
 
-foreach(page index.html page.js page.css)
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
+
+set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
+    manifest.webmanifest)
+foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+# What the page downloads, printed after each link.
+add_custom_command(TARGET piramelo POST_BUILD
+  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/web_sizes.sh ${CMAKE_BINARY_DIR}
+          ${PIRAMELO_PAGE_SOURCES} piramelo.js piramelo.wasm
+  VERBATIM)
+
+include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

@@ -39,6 +39,8 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       options.unpaced = true;
     } else if (word == "--speed") {
       options.speed = speedFrom(argumentOf(words, &i));
+    } else if (word == "--frame-log") {
+      options.frameLog = true;
     } else {
       throw UsageError("unknown option '" + word + "'");
     }

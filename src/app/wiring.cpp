@@ -13,8 +13,10 @@ RunEnd playRun(Run run) {
   for (platform::SoundListener* listener : run.listeners)
     machine.speaker().addListener(listener);
   harness.setWatcher(run.watcher);
+  harness.setStopCheck(std::move(run.stopAsked));
   harness.setScript(std::move(run.script));
   if (run.trace != nullptr) harness.setTrace(run.trace);
+  harness.setFrameLog(run.frameLog);
   for (platform::OutputFile* file : run.watched)
     harness.watchOutput(file);
   core::Game game(machine, harness, std::move(run.game));

@@ -41,10 +41,8 @@ ssize_t FileCalls::write(int fd, const void* data, std::size_t size) {
   if (const int error = fault(FileCall::Write, "")) return failWith(error, ssize_t{-1});
   const std::size_t allowed = room(size);
   if (allowed == 0 && size > 0) return failWith(ENOSPC, ssize_t{-1});
-  for (;;) {
-    const ssize_t put = ::write(fd, data, allowed);
-    if (put >= 0 || errno != EINTR) return put;
-  }
+  // Not tried again after EINTR: only a stop signal interrupts a write, and the stop is meant.
+  return ::write(fd, data, allowed);
 }
 
 int FileCalls::sync(int fd) {
@@ -60,7 +58,7 @@ int FileCalls::rename(const std::string& from, const std::string& to) {
 int FileCalls::lock(int fd) {
   if (const int error = fault(FileCall::Lock, "")) return failWith(error, -1);
   for (;;) {
-    const int result = ::flock(fd, LOCK_EX);
+    const int result = ::flock(fd, LOCK_EX | LOCK_NB);
     if (result == 0 || errno != EINTR) return result;
   }
 }

@@ -19,10 +19,12 @@ class FileCalls {
   // Each returns what the system call returns; on failure -1 (or false) with errno set.
   int open(const std::string& path, int flags, mode_t mode = 0);
   ssize_t read(int fd, void* buffer, std::size_t size);
+  // Fails with EINTR when a signal interrupts it (a stalled pipe and Ctrl+C).
   ssize_t write(int fd, const void* data, std::size_t size);
   int sync(int fd);
   int rename(const std::string& from, const std::string& to);
-  // An exclusive lock on an open file or directory, waited for; released by closing it.
+  // An exclusive lock on an open file or directory if it is free now (EWOULDBLOCK when another
+  // holds it: the waiting is the caller's); released by closing it.
   int lock(int fd);
   // Whether this user may write the file: the system's own answer (root may write anything).
   int mayWrite(const std::string& path);

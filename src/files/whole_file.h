@@ -14,12 +14,22 @@
 namespace platform {
 
 // Follows symbolic links from `path` to the name of the file they end at, which may not exist
-// yet; a file that is no link is its own name. A save into a link so replaces its target and
-// the link stays. Throws FileError for a loop of links.
+// yet; a file that is no link is its own name. The name is left for the system to resolve (a
+// ".." after a linked folder goes where the system says, never where the text says). A save into a
+// link so replaces its target and the link stays. Throws FileError for a loop of links.
 std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// The file `name` in `directory`, "name" alone for the current one. Tidied as text only where
+// that cannot change what the system finds: a ".." is kept, since it may follow a link.
+std::filesystem::path nameIn(const std::filesystem::path& directory, const std::string& name);
 
 // The temporary files of `target`: its name, ".tmp-" and six characters of letters and digits.
 bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name);
+
+// Removes the temporary files of `target` that a run of this program left when it was cut off
+// (SIGKILL, a crash): its name pattern, and the mark a temporary file carries until it is put in
+// place, on a regular file of this user. Nothing else is touched.
+void removeStaleTemporaries(const std::filesystem::path& target);
 
 // What may stand at a name that is to be replaced: nothing, or a regular file whose owner may
 // write it. Throws FileError ("cannot write: ...") for a directory, a device, a FIFO, a file
@@ -56,6 +66,7 @@ class WholeFile {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   Descriptor fd_;
+  mode_t mode_ = 0;
   bool committed_ = false;
 };
 

@@ -1,7 +1,8 @@
 #include "harness/harness.h"
 
+#include <algorithm>
+
 #include "harness/png_shot.h"
-#include "harness/trace_fields.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -14,12 +15,13 @@ Harness::~Harness() {
   machine_.setHost(backEnd_);
 }
 
-void Harness::setTrace(Trace* trace) {
+void Harness::setTrace(TraceSink* trace) {
   trace_ = trace;
   machine_.keepRandomDraws(tracing());
 }
 
 void Harness::advanced(Machine& machine) {
+  if (frameLog_ != nullptr) frameLog_->advanced(machine.screen(), machine.now());
   if (backEnd_ != nullptr) backEnd_->advanced(machine);
 }
 
@@ -32,19 +34,26 @@ void Harness::holdErrorReport(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
 }
 
+bool Harness::stopAsked() const {
+  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
+}
+
 void Harness::polling(Machine& machine) {
   if (script_.nextTime() <= machine.now()) run(script_.due(machine.now()));
 }
 
 std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
-  if (backEnd_ != nullptr) return backEnd_->quietUntil(machine);
-  return script_.nextTime();
+  if (backEnd_ == nullptr) return script_.nextTime();
+  // A back end that says when its own input may come still meets the script's at its time.
+  const std::optional<Micros> quiet = backEnd_->quietUntil(machine);
+  if (!quiet) return std::nullopt;
+  return std::min(*quiet, script_.nextTime());
 }
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
   if (watcher_ != nullptr) watcher_->pointReached(machine_, point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
   run(actions);
 }
 
@@ -54,33 +63,18 @@ void Harness::showControls(const PlayerControls& controls) {
 
 void Harness::run(const std::vector<const ScriptAction*>& actions) {
   for (const ScriptAction* action : actions) {
-    switch (action->kind) {
-      case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys)
-          machine_.keyboard().push(key);
-        break;
-      case ScriptAction::Kind::Button:
-        machine_.joysticks().setButton(action->joystick, action->down);
-        break;
-      case ScriptAction::Kind::Stick:
-        machine_.joysticks().setStick(action->joystick, action->x, action->y);
-        break;
-      case ScriptAction::Kind::Shot:
-        // A shot that cannot be written ends the run (FileError), as any output file does.
-        writeShot(action->file, machine_.screen());
-        break;
-      case ScriptAction::Kind::Quit:
-        if (!finishing_) throw ProgramExit{kExitNormal};
-        break;
+    if (action->isShot()) {
+      // A shot that cannot be written ends the run (FileError), as any output file does.
+      writeShot(action->shot, machine_.screen());
+    } else if (applyInput(machine_, action->input) == Applied::Quit && !finishing_) {
+      throw ProgramExit{kExitNormal};
     }
   }
 }
 
 void Harness::record(std::string_view ev, const TraceRecord& fields) {
   if (!tracing()) return;
-  fields_.clear();
-  addTraceFields(fields_, fields);
-  trace_->write(ev, machine_.now(), fields_);
+  trace_->write(ev, machine_.now(), fields);
 }
 
 void Harness::finish(int code) {
@@ -89,6 +83,7 @@ void Harness::finish(int code) {
   machine_.endRun();
   reach(Point::Exit);
   machine_.speaker().finish();
+  if (frameLog_ != nullptr) frameLog_->finish(machine_.screen(), machine_.now());
   record("exit", TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);

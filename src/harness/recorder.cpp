@@ -94,9 +94,26 @@ void Recorder::writeHeader() {
   out_->flush();
 }
 
-void Recorder::finish(Micros at) {
+void Recorder::record(const InputEvent& event) {
   if (!enabled()) return;
-  writeLine(at, "quit");
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+    case InputEvent::Kind::Text:
+      for (const std::string& k : keys::split(event.keys))
+        key(event.at, k);
+      return;
+    case InputEvent::Kind::Button:
+      writeLine(event.at, std::string("button ") + joystickName(event.joystick) +
+                              (event.down ? " down" : " up"));
+      return;
+    case InputEvent::Kind::Stick:
+      writeLine(event.at, std::string("stick ") + joystickName(event.joystick) + " " +
+                              std::to_string(event.x) + " " + std::to_string(event.y));
+      return;
+    case InputEvent::Kind::Quit:
+      writeLine(event.at, "quit");
+      return;
+  }
 }
 
 std::string recordedVersion(std::string_view firstLine) {
@@ -106,7 +123,6 @@ std::string recordedVersion(std::string_view firstLine) {
 }
 
 void Recorder::key(Micros at, std::string_view key) {
-  if (!enabled()) return;
   if (key.size() == 1) {
     const std::optional<char32_t> letter = codePageLetter(static_cast<unsigned char>(key[0]));
     if (letter) return writeLine(at, "type " + encodeUtf8(*letter));
@@ -118,17 +134,6 @@ void Recorder::key(Micros at, std::string_view key) {
     return;
   }
   writeLine(at, "key " + name);
-}
-
-void Recorder::button(Micros at, int joystick, bool down) {
-  if (!enabled()) return;
-  writeLine(at, std::string("button ") + joystickName(joystick) + (down ? " down" : " up"));
-}
-
-void Recorder::stick(Micros at, int joystick, int x, int y) {
-  if (!enabled()) return;
-  writeLine(at, std::string("stick ") + joystickName(joystick) + " " + std::to_string(x) + " " +
-                    std::to_string(y));
 }
 
 // Each line goes out at once, so a session that is killed still leaves its input behind, in the

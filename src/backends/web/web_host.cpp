@@ -14,6 +14,7 @@
 #include "backends/web/page_audio.h"
 #include "backends/web/page_clock.h"
 #include "backends/web/page_input.h"
+#include "backends/web/page_points.h"
 #include "backends/web/page_video.h"
 #include "machine/machine.h"
 
@@ -32,8 +33,10 @@ constexpr Micros kLongestBusy = 50'000;
 // Unpaced, the game gives way once a frame's worth of work.
 constexpr Micros kUnpacedBusy = 16'667;
 // A long wait on a still screen is slept through in pieces of at most this, so that the
-// controllers are looked at now and then.
+// controllers are looked at now and then; a key or a touch ends the sleep at once.
 constexpr Micros kLongestSleep = 50'000;
+// While a sound plays, the page is woken often enough to keep its samples coming.
+constexpr Micros kSoundingSleep = 20'000;
 
 // The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
 // renderer's own lead later.
@@ -72,6 +75,15 @@ void WebHost::advanced(Machine& machine) {
   serve(machine);
 }
 
+std::optional<Micros> WebHost::quietUntil(const Machine& /*machine*/) const {
+  // Unpaced, the game runs as fast as it can and meets input at every give-way.
+  if (!settings_.paced || !pacer_.based()) return std::nullopt;
+  // No input reaches the game before the page next gives way, which is when the game has run a
+  // frame ahead of the wall clock; a waiting game skips there in one step and the page sleeps
+  // the rest, waking for a key, the next piece of sleep or the sound.
+  return pacer_.virtualAt(wallNow()) + (renderer_.quiet() ? kLongestSleep : kSoundingSleep);
+}
+
 void WebHost::serve(Machine& machine) {
   nextServe_ = machine.now() + kServeInterval;
   Micros wall = wallNow();
@@ -96,7 +108,7 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   if (present(machine.screen())) {
     waitForNextFrame();
   } else {
-    sleepFor(std::min(lead, kLongestSleep));
+    sleepFor(std::min(lead, renderer_.quiet() ? kLongestSleep : kSoundingSleep));
   }
   lastGiveWay_ = wallNow();
   playSound(machine.now());
@@ -186,6 +198,10 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     seen.y = y;
     seen.button = pad.button;
   }
+}
+
+void WebHost::reached(Machine& /*machine*/, std::string_view point) {
+  tellPageReached(point);
 }
 
 void WebHost::finishing(Machine& machine) {

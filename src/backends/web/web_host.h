@@ -15,6 +15,7 @@
 // now and then.
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "backends/support/key_translation.h"
@@ -47,6 +48,10 @@ class WebHost : public platform::Host,
   explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
+  // The page takes input only when it gives way, and sleeps through a wait on a still screen: a
+  // waiting game may pass its polls in one step up to a little ahead of the wall clock.
+  std::optional<Micros> quietUntil(const Machine& machine) const override;
+  void reached(Machine& machine, std::string_view point) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
   void pointReached(Machine& machine, Point point) override;

@@ -132,7 +132,7 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
     }
   }
 
-  void reached(platform::Machine& machine) override {
+  void reached(platform::Machine& machine, std::string_view /*point*/) override {
     for (int p = 0; p < platform::kPointCount; ++p) {
       const Point point = static_cast<Point>(p);
       const int visits = harness->script().visits(point);

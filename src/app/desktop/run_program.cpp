@@ -1,0 +1,196 @@
+#include "app/desktop/run_program.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "app/output_names.h"
+#include "app/stop_signals.h"
+#include "app/wiring.h"
+#include "backends/support/display_check.h"
+#include "files/file_error.h"
+#include "files/whole_file.h"
+#include "game/state/high_scores.h"
+#include "harness/sound_log.h"
+#include "harness/trace.h"
+#include "machine/errors.h"
+#include "machine/machine.h"
+
+namespace program {
+
+namespace {
+
+constexpr std::size_t kWindowKeyboardBuffer = 15;
+
+int usageError(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  return platform::kExitUsage;
+}
+
+platform::MachineConfig machineConfig(const platform::Options& options) {
+  platform::MachineConfig config;
+  config.colorAdapter = options.colorAdapter;
+  config.maxTime = options.maxTime;
+  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
+  if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
+  return config;
+}
+
+// A recording made by another version may play another game: said once, the replay goes on.
+void warnOfAnotherVersion(const std::string& script, const std::string& firstLine) {
+  const std::string version = platform::recordedVersion(firstLine);
+  if (version.empty() || version == platform::versionText()) return;
+  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
+            << platform::versionText() << "; the replay may differ\n";
+}
+
+// Every input is read before any output is opened, and no output may name an input: a
+// recording over its own script would be emptied before it was played.
+std::vector<platform::ScriptEvent> readInputs(const platform::Options& options,
+                                              std::string* firstLine) {
+  std::vector<platform::ScriptEvent> events;
+  if (!options.script.empty()) events = platform::loadScript(options.script, firstLine);
+  platform::checkOutputNames(options, events,
+                             platform::nameIn(options.dir, scoring::kHighScoreFileName).string());
+  return events;
+}
+
+// The files the run writes as it goes. Each is closed, checked and put in place at the end.
+struct Outputs {
+  platform::Recorder recorder;
+  platform::Trace trace;
+  std::unique_ptr<platform::SoundLog> soundLog;
+  std::unique_ptr<platform::FrameLog> frameLog;
+
+  explicit Outputs(const platform::Options& options) {
+    if (!options.record.empty()) recorder = platform::Recorder(options.record);
+    if (!options.trace.empty()) trace = platform::Trace(options.trace);
+    if (!options.soundLog.empty())
+      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+    if (!options.frameLog.empty())
+      frameLog = std::make_unique<platform::FrameLog>(options.frameLog);
+  }
+  std::vector<platform::OutputFile*> watched() {
+    std::vector<platform::OutputFile*> files = {recorder.file(), trace.file()};
+    if (soundLog) files.push_back(soundLog->file());
+    if (frameLog) files.push_back(frameLog->file());
+    return files;
+  }
+  void close() {
+    recorder.close();
+    trace.close();
+    if (soundLog) soundLog->close();
+    if (frameLog) frameLog->close();
+  }
+};
+
+int reportFailure(const std::string& message) {
+  std::cerr << "piramelo: " << message << "\n";
+  return platform::kExitError;
+}
+
+int play(platform::Options options, const WindowLauncher& launcher) {
+  // Before the window's settings are read: without a display there is nothing to set.
+  if (!options.headless) {
+    if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+      std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
+  platform::desktop::DesktopFiles files;
+  std::string placeError;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &placeError)) {
+    std::cerr << "piramelo: " << placeError << "\n";
+    return platform::kExitError;
+  }
+  std::vector<platform::ScriptEvent> events;
+  std::string scriptFirstLine;
+  try {
+    events = readInputs(options, &scriptFirstLine);
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (!options.script.empty()) warnOfAnotherVersion(options.script, scriptFirstLine);
+  std::unique_ptr<Outputs> outputs;
+  try {
+    outputs = std::make_unique<Outputs>(options);
+  } catch (const platform::FileError& error) {
+    return reportFailure(error.what());
+  }
+  OpenedWindow window;
+  if (!options.headless) {
+    std::string error = "this program has no window";
+    if (launcher.open != nullptr) {
+      window = launcher.open(options, files, &outputs->recorder, &error);
+    }
+    if (window.host == nullptr) {
+      std::cerr << "piramelo: cannot open the window: " << error << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
+  app::Run run;
+  run.machine = machineConfig(options);
+  run.backEnd = window.host;
+  run.watcher = window.watcher;
+  if (window.sound != nullptr) run.listeners.push_back(window.sound);
+  if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
+  if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());
+  run.trace = &outputs->trace;
+  run.frameLog = outputs->frameLog.get();
+  run.watched = outputs->watched();
+  run.game = core::GameConfig{options.dir};
+  run.stopAsked = app::stopRequested;
+
+  const app::RunEnd end = app::playRun(std::move(run));
+  int code = end.code;
+  if (window.keepChanges) window.keepChanges(files, options);
+  if (app::stopRequested()) {
+    for (platform::OutputFile* file : outputs->watched())
+      if (file != nullptr) file->stopWaiting();
+  }
+  try {
+    outputs->recorder.finish(end.clock);
+    outputs->close();
+  } catch (const platform::FileError& error) {
+    code = reportFailure(error.what());
+  }
+  return code;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
+  platform::Options options;
+  try {
+    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const platform::UsageError& error) {
+    return usageError(error.what());
+  }
+  if (options.help) {
+    std::cout << platform::helpText();
+    return platform::kExitNormal;
+  }
+  if (options.version) {
+    std::cout << platform::versionText() << "\n";
+    return platform::kExitNormal;
+  }
+  if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
+    return launcher.handOver(argv);
+  }
+  app::catchStopSignals();
+  try {
+    return play(options, launcher);
+  } catch (const std::exception& error) {
+    // Nothing may end the program without a word (the game's own failures are reported in it).
+    return reportFailure(error.what());
+  } catch (...) {
+    return reportFailure("an unexpected failure");
+  }
+}
+
+}  // namespace program
