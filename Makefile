@@ -100,10 +100,10 @@ uninstall:
 	  $$sudo rm -f "$$folders"; \
 	fi
 
-# The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
+# The readers of QZ.SCO, scripts, the command line and the settings file under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer
+FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer settings_fuzzer
 
 .PHONY: fuzz soak mutants
 
@@ -187,7 +187,9 @@ deb:
 	mkdir -p $(DEB_BUILD)/piramelo
 	git ls-files -z --cached --others --exclude-standard \
 	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
-	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	@# debian/rules is a makefile of its own: this make's variables stay out of it.
+	cd $(DEB_BUILD)/piramelo && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	  DEB_BUILD_OPTIONS="$(strip $(DEB_BUILD_OPTIONS) parallel=$(JOBS))" \
 	  dpkg-buildpackage --build=source,binary --no-sign \
 	  $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
 	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes

@@ -329,6 +329,59 @@ async function storageFailureOnSave(base) {
   }
 }
 
+// --- Figures (printed, never failed: this machine's clocks are shared) ---------------------------
+
+// The share of a core the page's main thread took over `millis`, from the browser's own count.
+async function mainThreadShare(page, millis) {
+  const client = await page.context().newCDPSession(page);
+  await client.send('Performance.enable');
+  const taskSeconds = async () => {
+    const {metrics} = await client.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const before = await taskSeconds();
+  const started = Date.now();
+  await page.waitForTimeout(millis);
+  const share = (await taskSeconds() - before) / ((Date.now() - started) / 1000);
+  await client.detach();
+  return 100 * share;
+}
+
+function downloadSize() {
+  const zlib = require('zlib');
+  let total = 0;
+  const names = ['index.html', 'page.js', 'page.css', 'screen_inputs.js', 'touch.js',
+    'standalone.js', 'manifest.webmanifest', 'piramelo.js', 'piramelo.wasm'];
+  for (const name of names) {
+    const file = path.join(webDir, name);
+    if (fs.existsSync(file)) total += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+  }
+  return total;
+}
+
+// The title's wait (from about 4 s to 13 s after the start) and the menu's (9.5 s).
+async function printFigures(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await page.goto(base + '/index.html');
+    await waitForTitle(page);
+    await page.waitForTimeout(3000);
+    const title = await mainThreadShare(page, 5000);
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
+    await page.waitForTimeout(1000);
+    const menu = await mainThreadShare(page, 5000);
+    const kb = downloadSize() / 1024;
+    console.log('figures (noisy: a shared machine):');
+    console.log(`  page, the title waiting: ${title.toFixed(2)}% of a core    goal under 2%`);
+    console.log(`  page, the menu waiting:  ${menu.toFixed(2)}% of a core    goal under 2%`);
+    console.log(`  page download, gzipped:  ${kb.toFixed(1)} KB    goal under 170 KB`);
+  } finally {
+    await browser.close();
+  }
+}
+
 const CHECKS = [
   [
     'a storage that fails on a save stops the game with its error report',
@@ -372,6 +425,7 @@ async function main() {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
   const failed = await runChecks(CHECKS, base, native);
+  await printFigures(base).catch((error) => console.log(`figures: none (${error.message})`));
   server.close();
   console.log(failed === 0 ? 'all browser checks passed' : `${failed} browser check(s) failed`);
   process.exit(failed === 0 ? 0 : 1);
