@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Puts the licence's SPDX line at the top of every source, script and build file.
 
     python3 scripts/add-spdx.py           # add the line where it is missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file QZ.SCO on disk: read once at start-up (created when it is missing) and rewritten
 // whole after a name has been entered.
