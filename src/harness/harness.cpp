@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "harness/harness.h"
 
+#include <algorithm>
+
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 
@@ -42,8 +44,11 @@ void Harness::polling(Machine& machine) {
 }
 
 std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
-  if (backEnd_ != nullptr) return backEnd_->quietUntil(machine);
-  return script_.nextTime();
+  if (backEnd_ == nullptr) return script_.nextTime();
+  // A back end that says when its own input may come still meets the script's at its time.
+  const std::optional<Micros> quiet = backEnd_->quietUntil(machine);
+  if (!quiet) return std::nullopt;
+  return std::min(*quiet, script_.nextTime());
 }
 
 void Harness::reach(Point point) {

@@ -5,9 +5,13 @@
 
 namespace platform::sdl {
 
+// Only an X or Wayland desktop names its display in the environment; elsewhere (the page,
+// another system) SDL itself is asked.
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 namespace {
 
-bool environmentHas(const char* name) {
+// Only a desktop looks at its environment for a display; the page has none to look for.
+[[maybe_unused]] bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
@@ -15,13 +19,16 @@ bool environmentHas(const char* name) {
 }  // namespace
 
 std::optional<std::string> missingDisplay() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
   if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") &&
       !environmentHas("WAYLAND_DISPLAY")) {
     return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
-#endif
   return std::nullopt;
 }
+#else
+std::optional<std::string> missingDisplay() {
+  return std::nullopt;
+}
+#endif
 
 }  // namespace platform::sdl

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "files/directory_lock.h"
 #include "game/screens/high_score_file.h"
 #include "machine/errors.h"
 
@@ -11,32 +12,69 @@ namespace scoring {
 
 namespace {
 
-HighScoreFile scoreFileOf(const core::Game& game) {
+constexpr const char* kWaitingMessage = "waiting for another game to finish saving\u2026";
+constexpr const char* kRetryMessage = "Press a key to try again, Esc to give up.";
+constexpr platform::Micros kRetryPoll = 10'000;
+
+// The lock is waited for with a bound, and a stop (Ctrl+C, SIGTERM) ends the wait as it ends a
+// game. The player hears of the wait on the terminal, as a file error is reported.
+HighScoreFile scoreFileOf(core::Game& game) {
   platform::FileCalls& calls =
       game.config.fileCalls ? *game.config.fileCalls : platform::systemFileCalls();
-  return HighScoreFile(game.config.scoreDirectory, calls);
+  platform::LockWait wait;
+  wait.bound = game.config.scoreLockBound;
+  wait.stopAsked = [&game] { return game.machine.stopAsked(); };
+  wait.waiting = [] { std::cerr << "piramelo: " << kWaitingMessage << std::endl; };
+  return HighScoreFile(game.config.scoreDirectory, calls, std::move(wait));
+}
+
+// After the error report of a lock held too long: true for a key (try again), false for Esc.
+bool askToTryAgain(core::Game& game) {
+  platform::Machine& m = game.machine;
+  m.printText(kRetryMessage, true);
+  for (;;) {
+    const std::string key = m.pollKey();
+    if (key == "\x1b") return false;
+    if (!key.empty()) return true;
+    m.wait(kRetryPoll);
+  }
+}
+
+// Runs a load or a save; a lock that another game holds past the bound is reported, and the
+// player may try again (the entry is still in hand) or give up, which ends the program as every
+// other file error does. A stop during the wait ends the program normally.
+template <typename Action>
+auto withRetries(core::Game& game, Action action) {
+  for (;;) {
+    try {
+      return action();
+    } catch (const platform::LockTimedOut& error) {
+      showErrorReport(game, error.what());
+      if (!askToTryAgain(game)) throw platform::ProgramExit{platform::kExitError};
+    } catch (const platform::LockWaitStopped&) {
+      throw platform::ProgramExit{platform::kExitNormal};
+    } catch (const HighScoreFileError& error) {
+      stopWithErrorReport(game, error.what());
+    }
+  }
 }
 
 }  // namespace
 
 HighScoreTable loadHighScores(core::Game& game) {
-  try {
+  return withRetries(game, [&game] {
     if (game.config.fetchScores) game.config.fetchScores();
     return scoreFileOf(game).load();
-  } catch (const HighScoreFileError& error) {
-    stopWithErrorReport(game, error.what());
-  }
+  });
 }
 
 int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
-  try {
+  return withRetries(game, [&game, &entry] {
     SavedEntry saved = scoreFileOf(game).saveEntry(game.highScores, entry);
     game.highScores = std::move(saved.table);
     if (game.config.storeScores) game.config.storeScores();
     return saved.entry;
-  } catch (const HighScoreFileError& error) {
-    stopWithErrorReport(game, error.what());
-  }
+  });
 }
 
 void stopWithErrorReport(core::Game& game, const std::string& message) {
