@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reader of input scripts. Whatever a script holds, reading it gives events or a
 // UsageError that names the file and a line of it, nothing else; every event it gives is one the
 // machine can run; and the player hands each event out once.

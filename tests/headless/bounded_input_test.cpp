@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs of any size within a memory limit: the program reads of QZ.SCO only what a table needs
 // and of a script only up to its bounds, so a sparse file of gigabytes or a script that never
 // ends is refused with a message, not with the memory exhausted.

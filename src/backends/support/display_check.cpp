@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/display_check.h"
 
 #include <cstdlib>
