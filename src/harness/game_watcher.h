@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a back end may learn of the game without knowing it: the named point just reached (so
 // a controller's buttons can follow the screen) and the controls the game has in force. The

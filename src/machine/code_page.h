@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The letters of the old machine's Portuguese code page (860), Portuguese ones and the others
 // (è ì ò ù and their capitals, ñ Ñ ª º ß): the keyboard gives them as these bytes, line entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game's controls are at the moment, as the game tells the harness: the four move
 // keys (up-right, up-left, down-left, down-right, as the keyboard set-up left them) and whether

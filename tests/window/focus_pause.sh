@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts a game in a window, records it, and takes the focus away and gives it back. Run under
 # xvfb-run:
 #   focus_pause.sh PIRAMELO DIR MAX_MS

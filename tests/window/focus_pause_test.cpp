@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A windowed game under a virtual X server loses the focus to another window for three seconds:
 // the game pauses, and the virtual clock stands still until the focus comes back. The two
 // screenshots taken around it tell the virtual time; the script tells the wall time. Then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game controller's buttons follow the screen the game is on, so that a controller alone
 // plays the whole program: Start goes on wherever the space bar does and starts a game at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/pad_follower.h"
 
 #include <string>

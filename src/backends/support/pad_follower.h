@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game controllers' buttons as the game on its current screen takes them (pad_buttons.h),
 // shared by the window and the page: keys and the name prompt's spelling go into the feed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Spelling a name with the D-pad at a prompt that only takes typed keys: up and down step the
 // letter under the cursor through the letters the prompt takes (capitals, small letters,

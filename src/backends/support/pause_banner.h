@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window and the page draw over the picture while the player has paused the game:
 // the picture dimmed and a small "PAUSA" banner in its middle, in the game's own font. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key held since before the high-score question repeats into it: its repeats are no answer,
 // and neither is the text they type; a press that begins at the question is. Elsewhere a
 // repeat is a key like any other.

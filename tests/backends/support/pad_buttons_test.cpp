@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controller's buttons on every screen, held against the table the README gives players:
 // each cell is what the button does there with the joystick off, then "/ " and what it does
 // with the joystick on when that differs. The move keys are set to letters of their own, so

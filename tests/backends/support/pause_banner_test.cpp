@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/pause_banner.h"
 
 #include <gtest/gtest.h>
