@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/replay_check.h"
+#include "app/replay_keeper.h"
 #include "app/wiring.h"
 #include "files/file_error.h"
 #include "game/state/high_scores.h"
@@ -128,6 +130,12 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   run.trace = &outputs->trace;
   run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
+  // The session is always recorded, so that every entry it saves keeps its replay.
+  platform::SessionRecording session(&std::cerr);
+  outputs->recorder.keepIn(&session);
+  run.session = &session;
+  app::ReplayKeeper replays(session, options.colorAdapter);
+  run.game.replays = replays.hooks();
 
   const app::RunEnd end = app::playRun(std::move(run));
   int code = end.code;
@@ -158,6 +166,8 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
     std::cout << platform::versionText() << "\n";
     return platform::kExitNormal;
   }
+  // A check needs no window: it runs here, in the program without one.
+  if (!options.verify.empty()) return app::verifyReplays(options.verify, std::cout, std::cerr);
   if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
     return launcher.handOver(argv);
   }

@@ -13,6 +13,7 @@ RunEnd playRun(Run run) {
   for (platform::SoundListener* listener : run.listeners)
     machine.speaker().addListener(listener);
   harness.setScript(std::move(run.script));
+  harness.recordScriptInput(run.session);
   if (run.trace != nullptr) harness.setTrace(run.trace);
   for (platform::OutputFile* file : run.watched)
     harness.watchOutput(file);

@@ -8,6 +8,7 @@
 #include "files/output_file.h"
 #include "game/state/game.h"
 #include "harness/script.h"
+#include "harness/session_recording.h"
 #include "harness/trace.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -23,6 +24,8 @@ struct Run {
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;
+  // The session's recording, which the script's input goes into as well; null: none.
+  platform::SessionRecording* session = nullptr;
 };
 
 struct RunEnd {

@@ -51,14 +51,18 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
   for (const ScriptAction* action : actions) {
     switch (action->kind) {
       case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys)
-          machine_.keyboard().push(key);
+        for (const std::string& key : action->keys) {
+          // A key lost to a full keyboard never reached the game.
+          if (machine_.keyboard().push(key)) scriptInput_.key(machine_.now(), key);
+        }
         break;
       case ScriptAction::Kind::Button:
         machine_.joysticks().setButton(action->joystick, action->down);
+        scriptInput_.button(machine_.now(), action->joystick, action->down);
         break;
       case ScriptAction::Kind::Stick:
         machine_.joysticks().setStick(action->joystick, action->x, action->y);
+        scriptInput_.stick(machine_.now(), action->joystick, action->x, action->y);
         break;
       case ScriptAction::Kind::Shot:
         // A shot that cannot be written ends the run (FileError), as any output file does.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/recorder.h"
 #include "harness/script.h"
 #include "harness/trace.h"
 #include "machine/host.h"
@@ -34,6 +35,9 @@ class Harness : public HarnessPort, public Host {
     if (file != nullptr) outputs_.push_back(file);
   }
   Host* backEnd() const { return backEnd_; }
+  // The script's input, as the game takes it, goes into the session's recording too (the real
+  // input gets there through the back end's recorder).
+  void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
 
   // What the game tells the harness.
   void reach(Point point) override;
@@ -56,6 +60,7 @@ class Harness : public HarnessPort, public Host {
   Machine& machine_;
   Host* backEnd_;
   ScriptPlayer script_;
+  Recorder scriptInput_;
   Trace* trace_ = nullptr;
   // The fields of the record being written, kept so that their space is reused.
   TraceFields fields_;

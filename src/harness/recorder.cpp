@@ -95,8 +95,9 @@ void Recorder::writeHeader() {
 }
 
 void Recorder::finish(Micros at) {
-  if (!enabled()) return;
-  writeLine(at, "quit");
+  if (out_ == nullptr) return;
+  *out_ << "at " << scriptMillis(at) << " quit\n";
+  out_->flush();
 }
 
 std::string recordedVersion(std::string_view firstLine) {
@@ -114,7 +115,7 @@ void Recorder::key(Micros at, std::string_view key) {
   const std::string name = scriptKeyName(key);
   // The window hands the game only keys that have names; anything else would be lost here.
   if (name.empty()) {
-    *out_ << "# at " << scriptMillis(at) << " a key with no name\n";
+    put("# at " + scriptMillis(at) + " a key with no name\n");
     return;
   }
   writeLine(at, "key " + name);
@@ -134,7 +135,13 @@ void Recorder::stick(Micros at, int joystick, int x, int y) {
 // Each line goes out at once, so a session that is killed still leaves its input behind, in the
 // temporary file beside the recording (output_file.h).
 void Recorder::writeLine(Micros at, const std::string& action) {
-  *out_ << "at " << scriptMillis(at) << ' ' << action << '\n';
+  put("at " + scriptMillis(at) + ' ' + action + '\n');
+}
+
+void Recorder::put(const std::string& line) {
+  if (session_ != nullptr) session_->add(line);
+  if (out_ == nullptr) return;
+  *out_ << line;
   out_->flush();
 }
 

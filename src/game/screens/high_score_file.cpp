@@ -104,7 +104,7 @@ HighScoreFile::HighScoreFile(fs::path directory, FileCalls& calls)
       path_((directory_ / kHighScoreFileName).lexically_normal()),
       calls_(calls) {}
 
-HighScoreTable HighScoreFile::load() {
+HighScoreTable HighScoreFile::load(std::string* read) {
   checkDirectory(directory_);
   const fs::path real = platform::followLinks(path_);
   const platform::DirectoryLock lock(calls_, real.parent_path());
@@ -115,10 +115,13 @@ HighScoreTable HighScoreFile::load() {
     bytes = readIfExists(calls_, real, path_);
     if (!bytes) throw HighScoreFileError(path_, "cannot open: " + reasonFor(ENOENT));
   }
-  return parsed(*bytes, path_);
+  HighScoreTable table = parsed(*bytes, path_);
+  if (read != nullptr) *read = std::move(*bytes);
+  return table;
 }
 
-SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry) {
+SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry,
+                                    const Alongside& alongside) {
   const fs::path real = platform::followLinks(path_);
   const platform::DirectoryLock lock(calls_, real.parent_path());
   platform::checkReplaceable(calls_, real);
@@ -127,8 +130,10 @@ SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScore
   SavedEntry saved{bytes ? parsed(*bytes, path_) : known, 0};
   saved.entry = qualifyingEntry(saved.table, entry.score);
   if (saved.entry == 0) return saved;
+  const HighScoreTable before = saved.table;
   insertEntry(saved.table, saved.entry, entry.name, entry.score);
   writeTable(real, saved.table);
+  if (alongside) alongside(real.parent_path(), before, saved.entry);
   return saved;
 }
 

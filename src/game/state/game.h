@@ -8,6 +8,7 @@
 #include "files/file_calls.h"
 #include "game/state/game_state.h"
 #include "game/state/high_scores.h"
+#include "game/state/replay_hooks.h"
 #include "machine/machine.h"
 #include "port/harness_port.h"
 
@@ -23,6 +24,7 @@ struct GameConfig {
   std::function<void()> storeScores{};
   // The system calls that write QZ.SCO; a test hands in calls that fail. Null: the system's.
   platform::FileCalls* fileCalls = nullptr;
+  ReplayHooks replays{};
 };
 
 // What the trace says of the turn in progress.
@@ -43,6 +45,7 @@ struct Game {
   // The move the computer player accepted last; it lives for the whole run.
   Move lastAutoDir = Move::Unset;
   TurnLog turn;
+  platform::Micros gameStart = 0;  // the virtual time the game in progress started
 };
 
 // Busy wait of 10 x n empty loop iterations, on the machine's clock.
