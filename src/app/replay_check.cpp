@@ -11,8 +11,8 @@
 
 #include "app/wiring.h"
 #include "files/file_error.h"
-#include "harness/recorder.h"
 #include "game/state/high_scores.h"
+#include "harness/recorder.h"
 #include "harness/shown_text.h"
 #include "harness/version.h"
 #include "machine/code_page.h"
@@ -44,8 +44,8 @@ class PrivateFolder {
     if (tmp == nullptr && fs::is_directory("/dev/shm", error)) base = "/dev/shm";
     std::string pattern = (base / "piramelo-verify-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-      throw platform::FileError(base, "cannot make a private folder: " +
-                                          platform::reasonFor(errno));
+      throw platform::FileError(base,
+                                "cannot make a private folder: " + platform::reasonFor(errno));
     }
     path_ = pattern;
   }
@@ -160,8 +160,8 @@ Outcome replayed(const platform::Replay& replay) {
 std::string verifiedText(const platform::ReplayHeader& header, Micros took) {
   return "verified: " + shownName(header.name) + ", " + std::to_string(header.score) +
          " points, place " + std::to_string(header.place) + ", round " +
-         std::to_string(header.round) + ", a game of " + seconds(header.gameEnd - header.gameStart) +
-         ", checked in " + milliseconds(took);
+         std::to_string(header.round) + ", a game of " +
+         seconds(header.gameEnd - header.gameStart) + ", checked in " + milliseconds(took);
 }
 
 std::vector<std::string> replaysIn(const fs::path& folder) {
@@ -188,8 +188,8 @@ bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
   try {
     const platform::Replay replay = platform::parseReplay(platform::readReplayFile(path), shown);
     if (replay.header.version != platform::kVersionText) {
-      out << shown << ": made by " << platform::shownText(replay.header.version)
-          << ", checked by " << platform::kVersionText << "\n";
+      out << shown << ": made by " << platform::shownText(replay.header.version) << ", checked by "
+          << platform::kVersionText << "\n";
     }
     const ReplayVerdict verdict = checkReplay(replay, shown);
     out << shown << ": " << verdict.said << std::endl;

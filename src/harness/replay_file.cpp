@@ -140,7 +140,8 @@ class HeaderReader {
   std::size_t offset_ = 0;
 };
 
-void readMagic(HeaderReader& reader) {
+void readMagic(HeaderReader& reader, std::string_view text) {
+  if (text.empty()) reader.fail("the file is empty: no replay");
   const std::string_view first = reader.next("first");
   if (first != kMagic) reader.fail("this is not a replay of Piramelo (its first line is not one)");
 }
@@ -164,7 +165,8 @@ void readEntry(HeaderReader& reader, ReplayHeader& header) {
   if (!name) reader.fail("name '" + shownText(nameHex) + "' is not in hexadecimal");
   if (name->size() > kLongestName) reader.fail("the name is longer than 255 characters");
   for (const char c : *name) {
-    if (!isTypable(static_cast<unsigned char>(c))) reader.fail("the name holds a byte no key types");
+    if (!isTypable(static_cast<unsigned char>(c)))
+      reader.fail("the name holds a byte no key types");
   }
   header.name = *name;
 }
@@ -200,8 +202,7 @@ std::size_t readInput(HeaderReader& reader) {
               ? wholeNumber(line.substr(kEndOfInput.size() + 1))
               : std::nullopt;
       if (!count || *count != static_cast<long long>(lines)) {
-        reader.fail("the input holds " + std::to_string(lines) +
-                    " lines, not what its end says");
+        reader.fail("the input holds " + std::to_string(lines) + " lines, not what its end says");
       }
       return lines;
     }
@@ -252,9 +253,8 @@ std::string formatReplay(const ReplayHeader& header, std::string_view input, std
   if (scores.empty()) text += "# qzsco\n";
   while (!scores.empty()) {
     const std::size_t lineEnd = scores.find('\n');
-    const std::size_t size =
-        std::min(lineEnd == std::string_view::npos ? scores.size() : lineEnd + 1,
-                 kScoreBytesPerLine);
+    const std::size_t size = std::min(
+        lineEnd == std::string_view::npos ? scores.size() : lineEnd + 1, kScoreBytesPerLine);
     text += "# qzsco " + hex(scores.substr(0, size)) + "\n";
     scores.remove_prefix(size);
   }
@@ -267,7 +267,7 @@ std::string formatReplay(const ReplayHeader& header, std::string_view input, std
 Replay parseReplay(std::string_view text, const std::string& fileName) {
   Replay replay;
   HeaderReader reader(text, fileName);
-  readMagic(reader);
+  readMagic(reader, text);
   readFormat(reader);
   readEntry(reader, replay.header);
   readGame(reader, replay.header);
@@ -289,7 +289,7 @@ Replay parseReplay(std::string_view text, const std::string& fileName) {
 std::optional<ReplayEntry> replayEntryOf(std::string_view start) {
   try {
     HeaderReader reader(start, "");
-    readMagic(reader);
+    readMagic(reader, start);
     reader.number("format", 1, std::numeric_limits<int>::max());
     ReplayHeader header;
     readEntry(reader, header);
