@@ -33,34 +33,6 @@ constexpr Micros kLongestLastStep = 10 * kMicrosPerSecond;
 // A session longer than this is not checked: its replay would take minutes.
 constexpr Micros kLongestSession = 1000LL * 3600 * kMicrosPerSecond;
 
-// A folder of its own under the system's temporary folder (in memory where there is one), made
-// and removed by this object.
-class PrivateFolder {
- public:
-  PrivateFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::error_code error;
-    fs::path base = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
-    if (tmp == nullptr && fs::is_directory("/dev/shm", error)) base = "/dev/shm";
-    std::string pattern = (base / "piramelo-verify-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw platform::FileError(base,
-                                "cannot make a private folder: " + platform::reasonFor(errno));
-    }
-    path_ = pattern;
-  }
-  ~PrivateFolder() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  PrivateFolder(const PrivateFolder&) = delete;
-  PrivateFolder& operator=(const PrivateFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 void checkHeader(const platform::Replay& replay, const std::string& fileName) {
   const platform::ReplayHeader& header = replay.header;
   try {
@@ -130,17 +102,9 @@ std::string firstDifference(const platform::ReplayHeader& header, const core::Sa
   return {};
 }
 
-void writeScores(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) throw platform::FileError(file, "cannot write: " + platform::reasonFor(errno));
-}
-
 Outcome replayed(const platform::Replay& replay) {
   const platform::ReplayHeader& header = replay.header;
-  const PrivateFolder folder;
-  writeScores(folder.path() / scoring::kHighScoreFileName, header.scores);
+  const ReplayFolder folder(header);
   Outcome outcome;
   int saves = 0;
   Run run;
@@ -158,10 +122,9 @@ Outcome replayed(const platform::Replay& replay) {
 }
 
 std::string verifiedText(const platform::ReplayHeader& header, Micros took) {
-  return "verified: " + shownName(header.name) + ", " + std::to_string(header.score) +
-         " points, place " + std::to_string(header.place) + ", round " +
-         std::to_string(header.round) + ", a game of " +
-         seconds(header.gameEnd - header.gameStart) + ", checked in " + milliseconds(took);
+  return "verified: " + entryText(header) + ", round " + std::to_string(header.round) +
+         ", a game of " + seconds(header.gameEnd - header.gameStart) + ", checked in " +
+         milliseconds(took);
 }
 
 std::vector<std::string> replaysIn(const fs::path& folder) {
@@ -186,12 +149,12 @@ std::vector<std::string> replaysIn(const fs::path& folder) {
 bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
   const std::string shown = platform::shownText(path);
   try {
-    const platform::Replay replay = platform::parseReplay(platform::readReplayFile(path), shown);
+    const platform::Replay replay = readReplay(path);
     if (replay.header.version != platform::kVersionText) {
       out << shown << ": made by " << platform::shownText(replay.header.version) << ", checked by "
           << platform::kVersionText << "\n";
     }
-    const ReplayVerdict verdict = checkReplay(replay, shown);
+    const ReplayVerdict verdict = checkReplay(replay);
     out << shown << ": " << verdict.said << std::endl;
     return verdict.verified;
   } catch (const ReplayError& error) {
@@ -204,8 +167,44 @@ bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-ReplayVerdict checkReplay(const platform::Replay& replay, const std::string& fileName) {
-  checkHeader(replay, fileName);
+platform::Replay readReplay(const std::string& path) {
+  const std::string shown = platform::shownText(path);
+  platform::Replay replay = platform::parseReplay(platform::readReplayFile(path), shown);
+  checkHeader(replay, shown);
+  return replay;
+}
+
+std::string entryText(const platform::ReplayHeader& header) {
+  return shownName(header.name) + ", " + std::to_string(header.score) + " points, place " +
+         std::to_string(header.place);
+}
+
+ReplayFolder::ReplayFolder(const platform::ReplayHeader& header) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::error_code error;
+  fs::path base = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
+  if (tmp == nullptr && fs::is_directory("/dev/shm", error)) base = "/dev/shm";
+  std::string pattern = (base / "piramelo-replay-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw platform::FileError(base, "cannot make a private folder: " + platform::reasonFor(errno));
+  }
+  path_ = pattern;
+  const fs::path scores = path_ / scoring::kHighScoreFileName;
+  std::ofstream out(scores, std::ios::binary);
+  out << header.scores;
+  out.close();
+  if (!out) {
+    fs::remove_all(path_, error);
+    throw platform::FileError(scores, "cannot write: " + platform::reasonFor(errno));
+  }
+}
+
+ReplayFolder::~ReplayFolder() {
+  std::error_code error;
+  fs::remove_all(path_, error);
+}
+
+ReplayVerdict checkReplay(const platform::Replay& replay) {
   const auto started = std::chrono::steady_clock::now();
   const Outcome outcome = replayed(replay);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -113,7 +113,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   if (!options.headless) {
     std::string error = "this program has no window";
     if (launcher.open != nullptr) {
-      window = launcher.open(options, files, &outputs->recorder, &error);
+      window = launcher.open(options, files, &outputs->recorder, nullptr, &error);
     }
     if (window.host == nullptr) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -149,6 +149,43 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   return code;
 }
 
+// A replay played in the window, in a private folder of its own: the player's QZ.SCO is never
+// touched, and the real input is the viewer's.
+int watch(platform::Options options, const WindowLauncher& launcher) {
+  constexpr platform::Micros kShownAfterTheSave = 5'000'000;
+  platform::desktop::DesktopFiles files;
+  std::string error;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &error)) {
+    return reportFailure(error);
+  }
+  platform::Replay replay;
+  std::unique_ptr<app::ReplayFolder> folder;
+  try {
+    replay = app::readReplay(options.watch);
+    folder = std::make_unique<app::ReplayFolder>(replay.header);
+  } catch (const platform::ReplayError& failure) {
+    return reportFailure(failure.what());
+  } catch (const platform::FileError& failure) {
+    return reportFailure(failure.what());
+  }
+  const platform::sdl::Watching watching{replay.header.gameStart, app::entryText(replay.header)};
+  OpenedWindow window;
+  error = "this program has no window";
+  if (launcher.open != nullptr) window = launcher.open(options, files, nullptr, &watching, &error);
+  if (window.host == nullptr) return reportFailure("cannot open the window: " + error);
+  app::Run run;
+  run.machine.colorAdapter = replay.header.colorAdapter;
+  run.machine.maxTime = replay.header.gameEnd + kShownAfterTheSave;
+  run.backEnd = window.host;
+  if (window.sound != nullptr) run.listeners.push_back(window.sound);
+  run.script = platform::ScriptPlayer(std::move(replay.input));
+  run.game = core::GameConfig{folder->path()};
+  const app::RunEnd end = app::playRun(std::move(run));
+  if (window.keepChanges) window.keepChanges(files, options);
+  return end.code;
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
@@ -173,6 +210,7 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
   }
   platform::catchStopSignals();
   try {
+    if (!options.watch.empty()) return watch(options, launcher);
     return play(options, launcher);
   } catch (const std::exception& error) {
     // Nothing may end the program without a word (the game's own failures are reported in it).

@@ -62,7 +62,8 @@ TEST(Replays, EachEntrySavedKeepsAReplayThatVerifies) {
   playTwoGames(dir);
   const std::string table = readFile(dir / "QZ.SCO");
   ASSERT_EQ(table.rfind("Ana\r\n", 0), 0u) << table;
-  EXPECT_EQ(filesIn(dir / "replays"), (std::set<std::string>{"1-20-Ana.replay", "2-20-Bia.replay"}));
+  EXPECT_EQ(filesIn(dir / "replays"),
+            (std::set<std::string>{"1-20-Ana.replay", "2-20-Bia.replay"}));
   // QZ.SCO itself stays in its old format: five entries, nothing more.
   EXPECT_EQ(scoring::formatHighScoreFile(scoring::parseHighScoreFile(table)), table);
 
@@ -113,9 +114,11 @@ TEST(Replays, AChangedReplayIsNotVerified) {
   playTwoGames(dir);
   const std::string replay = readFile(dir / "replays" / "2-20-Bia.replay");
   // The second game's first jump, and the third line of the fresh QZ.SCO (an empty name).
-  const std::size_t jump = replay.find(" key 5\n", replay.find("key esc", replay.find("key esc") + 1));
+  const std::size_t jump =
+      replay.find(" key 5\n", replay.find("key esc", replay.find("key esc") + 1));
   ASSERT_NE(jump, std::string::npos) << replay;
-  const std::string jumpLine = replay.substr(replay.rfind('\n', jump) + 1, jump - replay.rfind('\n', jump) + 6);
+  const std::string jumpLine =
+      replay.substr(replay.rfind('\n', jump) + 1, jump - replay.rfind('\n', jump) + 6);
   std::string earlier = jumpLine;
   earlier.replace(earlier.find(" key 5"), 6, " key 8");
   const std::vector<Change> changes = {
@@ -163,8 +166,8 @@ TEST(Replays, BadInputIsSaidAndEndsWithExitCodeOne) {
        changed(replay, {"", "# game-start ", "# game-start 9", ""}), "ends before it starts"},
       {"a wrong count", changed(replay, {"", "# end-of-input ", "# end-of-input 1", ""}),
        "not what its end says"},
-      {"a shot in the input", changed(replay, {"", "# end-of-input", "at 1 shot x.png\n# end-of-input", ""}),
-       "lines"},
+      {"a shot in the input",
+       changed(replay, {"", "# end-of-input", "at 1 shot x.png\n# end-of-input", ""}), "lines"},
       {"a table that is none",
        changed(replay, {"", "# qzsco 2030200d0a\n", "# qzsco 6162630d0a\n", ""}),
        "the QZ.SCO in its header is no table: line 2: 'abc' is not a score"},
@@ -211,7 +214,7 @@ TEST(Replays, EntriesThatMoveDownTakeTheirReplaysAndTheOnePushedOutLosesItsOwn) 
   writeFile(dir / "replays" / "2-99-Rui.replay", headerOf(99, "527569"));
   fs::create_directory(dir / "replays" / "1-9-Eva.replay");
   writeFile(dir / "s.script", readFile(testing_support::shortGameScript()) +
-                                   "on line type Ana\non line key enter\non menu 2 quit\n");
+                                  "on line type Ana\non line key enter\non menu 2 quit\n");
   const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(filesIn(dir / "replays"),

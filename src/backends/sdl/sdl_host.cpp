@@ -66,7 +66,12 @@ Micros SdlHost::wallNow() {
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {}
+SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {
+  if (settings_.watching) {
+    viewer_ = std::make_unique<Viewer>(*settings_.watching);
+    viewerKeys_ = std::make_unique<Machine>();
+  }
+}
 
 SdlHost::~SdlHost() = default;
 
@@ -138,9 +143,18 @@ void SdlHost::advanced(Machine& machine) {
 
 void SdlHost::serve(Machine& machine) {
   if (!video_) return;
-  const Micros now = machine.now();
-  nextServe_ = now + kServeInterval;
+  nextServe_ = machine.now() + kServeInterval;
   Micros wall = wallNow();
+  if (viewer_) {
+    followViewer(machine);
+    // Up to the replay's game the window only shows what is drawn, at full speed.
+    if (viewer_->skipping(machine.now())) {
+      attend(machine, wall);
+      return;
+    }
+    wall = wallNow();
+  }
+  const Micros now = pacedNow(machine);
   Micros lead = pacer_.lead(wall, now);
   const Micros threshold =
       wall - counters_.lastFrameWall > kQuietAfter ? kQuietThreshold : kSleepThreshold;
@@ -166,7 +180,7 @@ bool SdlHost::attend(Machine& machine, Micros wall) {
   const bool gave = wall >= nextPump_ && pumpEvents(machine, wall);
   if (titleNoteUntil_ != 0 && wall >= titleNoteUntil_) {
     titleNoteUntil_ = 0;
-    video_->setTitleNote("");
+    showTitle("");
   }
   // A frame at most once a refresh, as soon as the game has drawn something new; the screen is
   // compared at most once a millisecond, which is plenty while the game draws and little work
@@ -180,8 +194,10 @@ bool SdlHost::attend(Machine& machine, Micros wall) {
 
 bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
   nextPump_ = wall + kPumpInterval;
-  InputFeed feed(machine, settings_.recorder);
+  // While a replay is watched the real input reaches the viewer, never the game.
+  InputFeed feed(viewerKeys_ ? *viewerKeys_ : machine, viewer_ ? nullptr : settings_.recorder);
   const WindowRequests requests = input_->pump(feed);
+  if (viewer_) takeViewerKeys(machine);
   if (requests.toggleFullscreen) video_->toggleFullscreen();
   if (requests.displayChanged) refreshInterval_ = video_->refreshInterval();
   if (requests.redraw || requests.toggleFullscreen) present(machine, true, wall);
@@ -190,12 +206,12 @@ bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
   if (requests.focused || requests.toggleMute) applyVolume();
   if (requests.screenshot) takeScreenshot(machine, wall);
   if (requests.quit) quitAsked_ = true;
-  audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
+  audio_->follow(std::min(machine.now(), livedAt(wall)));
   if (quitAsked_ && !quitGiven_) {
     quitGiven_ = true;
     throw ProgramExit{kExitNormal};
   }
-  return feed.gaveInput();
+  return !viewer_ && feed.gaveInput();
 }
 
 void SdlHost::present(Machine& machine, bool force, Micros wall) {
@@ -237,11 +253,11 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall) {
   } catch (const FileError& error) {
     // The player's own key: the game goes on, and the reason is told.
     std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
-    video_->setTitleNote("cannot write the screenshot");
+    showTitle("cannot write the screenshot");
     titleNoteUntil_ = wall + kTitleNoteTime;
     return;
   }
-  video_->setTitleNote("screenshot " + std::filesystem::path(name).filename().string());
+  showTitle("screenshot " + std::filesystem::path(name).filename().string());
   titleNoteUntil_ = wall + kTitleNoteTime;
   std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
             << std::endl;
@@ -252,8 +268,63 @@ bool SdlHost::fullscreen() const {
 }
 
 void SdlHost::applyVolume() {
-  const bool silent = muted_ || (settings_.muteUnfocused && !focused_);
+  const bool silent = muted_ || (settings_.muteUnfocused && !focused_) ||
+                      (viewer_ && (viewer_->paused() || viewer_->speedStep() != 0));
   audio_->setVolume(silent ? 0.0f : settings_.volume);
+}
+
+// --- A replay watched ----------------------------------------------------------------------
+
+void SdlHost::takeViewerKeys(Machine& machine) {
+  for (std::string key = viewerKeys_->keyboard().poll(); !key.empty();
+       key = viewerKeys_->keyboard().poll()) {
+    if (viewer_->key(key, machine.now())) quitAsked_ = true;
+  }
+}
+
+// After a pause, a change of speed or the skip to the game, the pacing starts anew from now.
+void SdlHost::followViewer(Machine& machine) {
+  const bool skipping = viewer_->skipping(machine.now());
+  const std::string title = viewer_->title(machine.now());
+  if (title != viewerTitle_) {
+    viewerTitle_ = title;
+    if (titleNoteUntil_ == 0) showTitle("");
+  }
+  if (skipping) return;
+  if (viewer_->paused()) waitWhilePaused(machine);
+  if (viewer_->changes() != viewerChanges_) {
+    viewerChanges_ = viewer_->changes();
+    pacer_.rebase(wallNow(), pacedNow(machine));
+    applyVolume();
+  }
+}
+
+// The game stands still until the viewer goes on (or ends the watch, or closes the window).
+void SdlHost::waitWhilePaused(Machine& machine) {
+  applyVolume();
+  showTitle("");
+  while (viewer_->paused()) {
+    present(machine, false, wallNow());
+    sleepAtMost(kLongestSleep);
+    pumpEvents(machine, wallNow());
+  }
+  viewerTitle_ = viewer_->title(machine.now());
+  showTitle("");
+}
+
+Micros SdlHost::pacedNow(const Machine& machine) const {
+  return viewer_ ? viewer_->paced(machine.now()) : machine.now();
+}
+
+// The moment of the game the wall clock has reached, on the game's own clock.
+Micros SdlHost::livedAt(Micros wall) const {
+  const Micros lived = pacer_.virtualAt(wall);
+  return viewer_ ? viewer_->unpaced(lived) : lived;
+}
+
+void SdlHost::showTitle(const std::string& note) {
+  if (!viewer_) return video_->setTitleNote(note);
+  video_->setTitleNote(note.empty() ? viewerTitle_ : viewerTitle_ + " - " + note);
 }
 
 void SdlHost::holdErrorReport(Machine& machine) {
@@ -294,7 +365,9 @@ void SdlHost::finishing(Machine& machine) {
 
 void SdlHost::onSound(const Sound& sound) {
   if (!audio_) return;
-  const Micros lived = pacer_.based() ? pacer_.virtualAt(wallNow()) : sound.start;
+  // A replay watched is heard only at its own pace.
+  if (viewer_ && !viewer_->audible(sound.start)) return;
+  const Micros lived = pacer_.based() ? livedAt(wallNow()) : sound.start;
   audio_->add(sound, std::min(lived, sound.start));
 }
 

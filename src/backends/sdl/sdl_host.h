@@ -14,6 +14,7 @@
 
 #include "backends/sdl/window_settings.h"
 #include "backends/support/pacer.h"
+#include "backends/support/viewer.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
 #include "machine/speaker.h"
@@ -67,6 +68,13 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   void reportFirstFrame() const;
   static void startControllers();
   void applyVolume();
+  // A replay watched: the viewer's keys, its pause and its speed.
+  void takeViewerKeys(Machine& machine);
+  void followViewer(Machine& machine);
+  void waitWhilePaused(Machine& machine);
+  Micros pacedNow(const Machine& machine) const;
+  Micros livedAt(Micros wall) const;
+  void showTitle(const std::string& note);
 
   WindowSettings settings_;
   std::unique_ptr<SdlSession> session_;  // first, so that SDL_Quit comes last
@@ -85,6 +93,10 @@ class SdlHost : public platform::Host, public platform::SoundListener {
   bool focused_ = true;
   bool quitAsked_ = false;
   bool quitGiven_ = false;
+  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<Machine> viewerKeys_;  // where the real input goes while a replay is watched
+  int viewerChanges_ = -1;
+  std::string viewerTitle_;
 };
 
 }  // namespace platform::sdl
