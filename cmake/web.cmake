@@ -47,6 +47,6 @@ target_link_options(piramelo PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js)
 
-foreach(page index.html page.js page.css)
+foreach(page index.html page.js page.css replays.js)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()

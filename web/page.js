@@ -283,8 +283,8 @@ async function scriptOfRun() {
   return null;
 }
 
-function runArguments(script) {
-  const words = [];
+function runArguments(script, watched) {
+  const words = window.pirameloReplays.words(watched);
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
@@ -293,6 +293,8 @@ function runArguments(script) {
 
 async function start() {
   wireControls();
+  window.pirameloReplays.wire();
+  const watched = window.pirameloReplays.watchOfRun();
   let script = null;
   try {
     script = await scriptOfRun();
@@ -303,10 +305,10 @@ async function start() {
   }
   window.Module = {
     canvas: canvas,
-    arguments: runArguments(script),
+    arguments: runArguments(script, watched),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, ended
+      toggleMute, traceText, ended, watching: window.pirameloReplays.watching
     },
     print: (text) => console.log(text),
     printErr: (text) => {
@@ -316,12 +318,14 @@ async function start() {
     preRun: [
       () => {
         if (script) window.Module.FS.writeFile(SCRIPT_PATH, script[1]);
+        window.pirameloReplays.writeFiles(watched);
       },
     ],
     onRuntimeInitialized: () => {
       piramelo.running = true;
       showStatus(
-          script ? `Replaying ${script[0]}.` :
+          watched ? `Watching ${watched[0]}.` :
+          script  ? `Replaying ${script[0]}.` :
                    'Space goes on, Esc starts a game, 8 7 4 5 jump; F9 mutes.');
     },
   };

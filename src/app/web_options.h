@@ -4,6 +4,7 @@
 //   --script FILE   feed the input events of FILE (a replay)
 //   --max-ms MS     end the run once the virtual clock passes MS
 //   --unpaced       run as fast as the processor allows, without sound
+//   --watch FILE    play the replay FILE (a saved high score's game), the keys the viewer's
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct WebOptions {
   std::string script;
   std::optional<Micros> maxTime;
   bool unpaced = false;
+  std::string watch;
 };
 
 // Throws UsageError for a word it does not know or a missing or bad argument.

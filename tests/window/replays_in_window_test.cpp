@@ -51,8 +51,8 @@ TEST(Window, AGameTypedIntoTheWindowKeepsAReplayThatVerifiesAndPlaysInTheWindow)
   const std::string table = readFile(dir / "QZ.SCO");
   ASSERT_EQ(underX("watch_replay.sh", dir, "'" + replay + "'"), 0)
       << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
-  const std::string watching = "Piramelo - watching 'Ana', " + std::to_string(score) +
-                               " points, place 1";
+  const std::string watching =
+      "Piramelo - watching 'Ana', " + std::to_string(score) + " points, place 1";
   EXPECT_EQ(readFile(dir / "titles.txt"), watching + "\n" + watching + " (16x)\n" + watching +
                                               " (8x)\n" + watching + " (paused)\n" + watching +
                                               " (8x)\n");

@@ -14,7 +14,9 @@
 #include "backends/web/page_audio.h"
 #include "backends/web/page_clock.h"
 #include "backends/web/page_input.h"
+#include "backends/web/page_title.h"
 #include "backends/web/page_video.h"
+#include "machine/errors.h"
 #include "machine/machine.h"
 
 namespace platform::web {
@@ -48,7 +50,12 @@ sdl::AudioTiming pageAudioTiming() {
 
 }  // namespace
 
-WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(pageAudioTiming()) {}
+WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(pageAudioTiming()) {
+  if (settings_.watching) {
+    viewer_ = std::make_unique<sdl::Viewer>(*settings_.watching);
+    viewerKeys_ = std::make_unique<Machine>();
+  }
+}
 
 void WebHost::advanced(Machine& machine) {
   if (machine.now() < nextServe_) return;
@@ -58,6 +65,7 @@ void WebHost::advanced(Machine& machine) {
 void WebHost::serve(Machine& machine) {
   nextServe_ = machine.now() + kServeInterval;
   Micros wall = wallNow();
+  if (viewer_) return serveWatched(machine);
   if (!settings_.paced) {
     serveUnpaced(machine, wall);
     return;
@@ -69,6 +77,31 @@ void WebHost::serve(Machine& machine) {
     wall = wallNow();
     lead = pacer_.lead(wall, machine.now());
   } while (lead >= kFrameAhead);
+}
+
+void WebHost::serveWatched(Machine& machine) {
+  if (viewer_->skipping(machine.now())) return serveUnpaced(machine, wallNow());
+  while (viewer_->paused())
+    giveWay(machine, kLongestSleep);
+  if (viewer_->changes() != viewerChanges_) {
+    viewerChanges_ = viewer_->changes();
+    pacer_.rebase(wallNow(), viewer_->paced(machine.now()));
+  }
+  Micros lead = pacer_.lead(wallNow(), viewer_->paced(machine.now()));
+  if (lead < kFrameAhead && wallNow() - lastGiveWay_ < kLongestBusy) return;
+  do {
+    giveWay(machine, lead);
+    lead = pacer_.lead(wallNow(), viewer_->paced(machine.now()));
+  } while (lead >= kFrameAhead && !viewer_->paused());
+}
+
+void WebHost::takeViewerKeys(Machine& machine) {
+  for (std::string key = viewerKeys_->keyboard().poll(); !key.empty();
+       key = viewerKeys_->keyboard().poll()) {
+    if (viewer_->key(key, machine.now())) throw ProgramExit{kExitNormal};
+  }
+  const std::string title = viewer_->title(machine.now());
+  if (title != viewerTitle_) showWatching(viewerTitle_ = title);
 }
 
 void WebHost::serveUnpaced(Machine& machine, Micros wall) {
@@ -84,9 +117,11 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   lastGiveWay_ = wallNow();
   playSound(machine.now());
   fitPicture();
-  sdl::InputFeed feed(machine, nullptr);
+  // While a replay is watched the page's input reaches the viewer, never the game.
+  sdl::InputFeed feed(viewerKeys_ ? *viewerKeys_ : machine, viewer_ ? nullptr : settings_.recorder);
   takeKeys(feed);
   takePads(feed);
+  if (viewer_) takeViewerKeys(machine);
 }
 
 // A frame that shows what the canvas already holds is not drawn again, so that a game waiting on
@@ -165,6 +200,7 @@ void WebHost::finishing(Machine& machine) {
 }
 
 void WebHost::onSound(const Sound& sound) {
+  if (viewer_ && !viewer_->audible(sound.start)) return;
   if (settings_.paced) renderer_.add(sound);
 }
 

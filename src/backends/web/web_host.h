@@ -13,13 +13,17 @@
 // Unpaced, the game runs as fast as it can (a scripted replay), silent, and still shows a frame
 // now and then.
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backends/support/key_translation.h"
 #include "backends/support/pacer.h"
 #include "backends/support/sound_renderer.h"
+#include "backends/support/viewer.h"
 #include "backends/web/page_video.h"
+#include "harness/recorder.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
 #include "machine/joysticks.h"
@@ -34,6 +38,8 @@ namespace platform::web {
 
 struct WebHostSettings {
   bool paced = true;
+  Recorder* recorder = nullptr;           // where the page's input is written down, if anywhere
+  std::optional<sdl::Watching> watching;  // a replay watched: the page's input is the viewer's
 };
 
 class WebHost : public platform::Host, public platform::SoundListener {
@@ -65,6 +71,9 @@ class WebHost : public platform::Host, public platform::SoundListener {
   void playSound(Micros now);
   // Places the canvas by the window's rule when the page's room for it has changed.
   void fitPicture();
+  // A replay watched: full speed to its game, then its pace as the viewer sets it.
+  void serveWatched(Machine& machine);
+  void takeViewerKeys(Machine& machine);
 
   WebHostSettings settings_;
   sdl::Pacer pacer_;
@@ -78,6 +87,10 @@ class WebHost : public platform::Host, public platform::SoundListener {
   sdl::SquareWaveRenderer renderer_;
   std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;
+  std::unique_ptr<sdl::Viewer> viewer_;
+  std::unique_ptr<Machine> viewerKeys_;  // where the page's input goes while a replay is watched
+  int viewerChanges_ = -1;
+  std::string viewerTitle_;
 };
 
 }  // namespace platform::web
