@@ -40,6 +40,14 @@ void checkHeader(const platform::Replay& replay, const std::string& fileName) {
   } catch (const scoring::HighScoreFormatError& error) {
     throw ReplayError(fileName + ": the QZ.SCO in its header is no table: " + error.what());
   }
+  for (const std::string& table : header.tablesAtSaves) {
+    try {
+      (void)scoring::parseHighScoreFile(table);
+    } catch (const scoring::HighScoreFormatError& error) {
+      throw ReplayError(fileName +
+                        ": a table at a save in its header is no table: " + error.what());
+    }
+  }
   if (header.gameEnd > kLongestSession) {
     throw ReplayError(fileName + ": a session of more than 1000 hours is not checked");
   }
@@ -47,6 +55,14 @@ void checkHeader(const platform::Replay& replay, const std::string& fileName) {
   if (header.gameEnd - lastInput > kLongestLastStep) {
     throw ReplayError(fileName + ": its game ends long after its last input");
   }
+}
+
+// A file of the private folder: no other program writes there.
+void writeFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) throw platform::FileError(file, "cannot write: " + platform::reasonFor(errno));
 }
 
 std::string seconds(Micros micros) {
@@ -112,6 +128,13 @@ Outcome replayed(const platform::Replay& replay) {
   run.machine.maxTime = header.gameEnd;
   run.script = platform::ScriptPlayer(replay.input);
   run.game = core::GameConfig{folder.path()};
+  // Each save finds on disk the table its game found, whatever other games had saved meanwhile.
+  int saving = 0;
+  run.game.replays.savingEntry = [&] {
+    if (saving < header.save)
+      writeFile(folder.path() / scoring::kHighScoreFileName, header.tablesAtSaves[saving]);
+    ++saving;
+  };
   run.game.replays.entrySaved = [&](const core::SavedGame& saved) {
     if (++saves < header.save) return;
     outcome.saved = saved;
@@ -189,13 +212,11 @@ ReplayFolder::ReplayFolder(const platform::ReplayHeader& header) {
     throw platform::FileError(base, "cannot make a private folder: " + platform::reasonFor(errno));
   }
   path_ = pattern;
-  const fs::path scores = path_ / scoring::kHighScoreFileName;
-  std::ofstream out(scores, std::ios::binary);
-  out << header.scores;
-  out.close();
-  if (!out) {
+  try {
+    writeFile(path_ / scoring::kHighScoreFileName, header.scores);
+  } catch (const platform::FileError&) {
     fs::remove_all(path_, error);
-    throw platform::FileError(scores, "cannot write: " + platform::reasonFor(errno));
+    throw;
   }
 }
 

@@ -36,12 +36,14 @@ std::string ReplayKeeper::replayOf(const core::SavedGame& saved) const {
   header.gameStart = saved.gameStart;
   header.gameEnd = saved.gameEnd;
   header.colorAdapter = colorAdapter_;
+  header.tablesAtSaves = tablesAtSaves_;
   header.scores = scoresAtStart_;
   return platform::formatReplay(header, session_.text(), session_.lines());
 }
 
 void ReplayKeeper::entrySaved(const core::SavedGame& saved) {
   ++saves_;
+  tablesAtSaves_.push_back(scoring::formatHighScoreFile(saved.before));
   // A session past its recording's bound keeps its entries without replays; the others still
   // take their new rows.
   const std::string replay = session_.whole() ? replayOf(saved) : std::string();

@@ -2,6 +2,7 @@
 // Keeps, beside QZ.SCO, the replay of every entry the session saves: the session's input from
 // power-on to the save, under a header that says how the session started and what it saved.
 #include <string>
+#include <vector>
 
 #include "files/file_calls.h"
 #include "game/state/replay_hooks.h"
@@ -29,6 +30,7 @@ class ReplayKeeper {
   bool colorAdapter_;
   platform::FileCalls& calls_;
   std::string scoresAtStart_;
+  std::vector<std::string> tablesAtSaves_;
   int saves_ = 0;
 };
 

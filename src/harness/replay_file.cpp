@@ -181,6 +181,15 @@ void readGame(HeaderReader& reader, ReplayHeader& header) {
   const std::string_view adapter = reader.value("color-adapter");
   if (adapter != "yes" && adapter != "no") reader.fail("color-adapter must be yes or no");
   header.colorAdapter = adapter == "yes";
+  while (reader.nextIs("table-at-save")) {
+    const std::string_view text = reader.value("table-at-save");
+    const std::optional<std::string> bytes = fromHex(text);
+    if (!bytes || bytes->empty()) reader.fail("the table at a save is not in hexadecimal");
+    header.tablesAtSaves.push_back(*bytes);
+  }
+  if (header.tablesAtSaves.size() != static_cast<std::size_t>(header.save)) {
+    reader.fail("a table at each save is expected, " + std::to_string(header.save) + " of them");
+  }
   do {
     const std::string_view text = reader.value("qzsco");
     const std::optional<std::string> bytes = fromHex(text);
@@ -248,6 +257,8 @@ std::string formatReplay(const ReplayHeader& header, std::string_view input, std
   text += "# game-start " + scriptMillis(header.gameStart) + "\n";
   text += "# game-end " + scriptMillis(header.gameEnd) + "\n";
   text += std::string("# color-adapter ") + (header.colorAdapter ? "yes" : "no") + "\n";
+  for (const std::string& table : header.tablesAtSaves)
+    text += "# table-at-save " + hex(table) + "\n";
   // A line of QZ.SCO a line of the replay, so that each can be told apart.
   std::string_view scores = header.scores;
   if (scores.empty()) text += "# qzsco\n";

@@ -15,6 +15,8 @@
 //   # game-start 20341.5     (virtual milliseconds from power-on)
 //   # game-end 98765.432     (the moment the entry was saved)
 //   # color-adapter yes
+//   # table-at-save 0d0a...  (for each save of the session up to this one, the table on disk
+//                             just before its entry went in: another game may have saved since)
 //   # qzsco 0d0a2030200d0a   (QZ.SCO at power-on, in hexadecimal, a line of it at a time)
 //   # input
 //   at 5386.379 key space
@@ -51,6 +53,9 @@ struct ReplayHeader {
   Micros gameStart = 0;
   Micros gameEnd = 0;
   bool colorAdapter = true;
+  // For each save of the session up to this one, QZ.SCO's bytes for the table that was on disk
+  // just before the save's entry went in.
+  std::vector<std::string> tablesAtSaves;
   std::string scores;  // the bytes of QZ.SCO at power-on
 };
 

@@ -1,7 +1,7 @@
 // Games that save into one directory at the same moment: each pair of games is started
 // together on the same table and enters two names; every entry of a game that ended well is in
-// the final table with its replay, no replay is left without its entry, and no temporary file
-// is left.
+// the final table with its replay that verifies, no replay is left without its entry, and no
+// temporary file is left.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -54,6 +54,10 @@ void expectEveryEntryWithItsReplay(const fs::path& scores) {
   for (const fs::directory_entry& entry : fs::directory_iterator(scores / "replays"))
     found.insert(entry.path().filename().string());
   EXPECT_EQ(found, expected);
+  // Each verifies, though the other game's entry came in between: a check puts on disk, at
+  // each save, the table its game found there.
+  const auto check = testing_support::runPiramelo({"--verify", "replays"}, scores);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
 TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {

@@ -55,6 +55,7 @@ HighScoreTable loadHighScores(core::Game& game) {
 int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
   std::optional<std::string> replayFailure;
   try {
+    if (game.config.replays.savingEntry) game.config.replays.savingEntry();
     SavedEntry saved =
         scoreFileOf(game).saveEntry(game.highScores, entry, keepReplay(game, entry, replayFailure));
     game.highScores = std::move(saved.table);

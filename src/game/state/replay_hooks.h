@@ -22,6 +22,8 @@ struct SavedGame {
 
 struct ReplayHooks {
   std::function<void(const std::string& bytes)> scoresLoaded{};
+  // Runs just before an entry is saved (a check of a replay puts the table on disk then).
+  std::function<void()> savingEntry{};
   // Runs once the table with the entry is on disk. It may throw platform::FileError: the entry
   // stays saved, and the error is reported as every other file error is.
   std::function<void(const SavedGame&)> entrySaved{};
