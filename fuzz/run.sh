@@ -33,3 +33,4 @@ run() {
 run score_file_fuzzer score ""
 run script_fuzzer script "-dict=fuzz/script.dict"
 run command_line_fuzzer command_line "-dict=fuzz/command_line.dict"
+run replay_fuzzer replay "-dict=fuzz/replay.dict"
