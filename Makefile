@@ -4,8 +4,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 CMAKE_FLAGS ?=
+# The compiler cache, when there is one (the set-up step installs it): a build of what did not
+# change takes the objects of the last one.
+CCACHE_FLAG = $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall
+.PHONY: all deps configure build program play test test-asan bench format format-check clean install uninstall goldens
 
 all: build
 
@@ -16,8 +19,8 @@ deps:
 # cache written, its Makefile not) is done again rather than leaving "No rule to make target".
 configure:
 	@if [ ! -f $(BUILD)/Makefile ] && [ ! -f $(BUILD)/build.ninja ]; then \
-	  echo "+ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS)"; \
-	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CMAKE_FLAGS); \
+	  echo "+ cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CCACHE_FLAG) $(CMAKE_FLAGS)"; \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON $(CCACHE_FLAG) $(CMAKE_FLAGS); \
 	fi
 
 build: deps configure
@@ -33,9 +36,15 @@ play: program
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Writes the golden files of the headless tests (traces, shots, and the golden tour's frame logs,
+# sound logs and traces) anew from the program as it is now: only after a change meant to alter
+# what the game shows, sounds or does, and say in the commit message why each changed.
+goldens: build
+	sh tests/tools/update-goldens.sh ./$(BUILD)/piramelo
+
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON $(CCACHE_FLAG)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -43,7 +52,10 @@ test-asan: deps
 # window's pacing and input figures.
 # Every part runs; `make bench` fails at the end when any goal was missed.
 bench: build
+	@sh scripts/install-deps.sh valgrind
 	@status=0; \
+	echo "Counting the instructions of the program as a whole process (valgrind, exact; about half a minute)..."; \
+	sh bench/instructions/run.sh ./$(BUILD)/piramelo || status=1; \
 	echo "Timing the program as a whole process: start-up, a virtual hour, the window (about two minutes)..."; \
 	sh bench/window/run.sh ./$(BUILD)/piramelo-process-bench ./$(BUILD)/piramelo ./$(BUILD)/piramelo-window || status=1; \
 	echo "Timing the drawing operations..."; \
@@ -60,11 +72,12 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants
+	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants build-deb
 
 # The program, its menu entry and its icons under PREFIX (bin/, share/applications/,
 # share/icons/hicolor/); through sudo when PREFIX is not writable. `make uninstall` removes
-# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt.
+# what the last install from $(BUILD) put there, as listed in $(BUILD)/install_manifest.txt,
+# then the folders the installs made ($(BUILD)/install_folders.txt) once they are empty.
 PREFIX ?= /usr/local
 
 install: program
@@ -73,12 +86,19 @@ install: program
 	$$sudo cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
-	@manifest=$(BUILD)/install_manifest.txt; \
+	@manifest=$(BUILD)/install_manifest.txt; folders=$(BUILD)/install_folders.txt; \
 	if [ ! -f "$$manifest" ]; then echo "nothing to uninstall: no $$manifest"; exit 0; fi; \
 	first=$$(head -n 1 "$$manifest"); \
 	if [ -w "$$(dirname "$$first")" ]; then sudo=""; else sudo="sudo"; fi; \
 	echo "+ $$sudo rm -f \$$(cat $$manifest)"; \
-	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest"
+	tr '\n' '\0' < "$$manifest" | $$sudo xargs -0 rm -f && $$sudo rm -f "$$manifest" || exit 1; \
+	if [ -f "$$folders" ]; then \
+	  echo "+ $$sudo rmdir \$$(cat $$folders) (those left empty)"; \
+	  while IFS= read -r folder; do \
+	    [ -z "$$folder" ] || $$sudo rmdir "$$folder" 2>/dev/null || true; \
+	  done < "$$folders"; \
+	  $$sudo rm -f "$$folders"; \
+	fi
 
 # The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
@@ -99,7 +119,7 @@ fuzz:
 SOAK_HOURS ?= 10
 
 soak: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRAMELO_WERROR=ON -DPIRAMELO_SANITIZE=ON $(CCACHE_FLAG)
 	cmake --build build-asan -j $(JOBS) --target piramelo_tests
 	PIRAMELO_SOAK_HOURS=$(SOAK_HOURS) PIRAMELO_SOAK_DIR=build-asan/soak \
 	  ./build-asan/tests/piramelo_tests --gtest_filter='Soak.*'
@@ -112,14 +132,21 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: web serve test-web
 
+# The page's icons are drawn by the desktop build's icon maker, built first.
 web:
-	@sh scripts/install-deps.sh emscripten
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON
+	@sh scripts/install-deps.sh emscripten brotli
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target piramelo-icons
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON \
+	  -DPIRAMELO_ICON_TOOL=$(abspath $(BUILD))/piramelo-icons
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@python3 scripts/page_figures.py $(WEB_BUILD)
 
+# Sends each file compressed as the build stored it (brotli or gzip, as the browser accepts),
+# with its type and caching headers; prints each request with the bytes it sent.
 serve:
 	@sh scripts/install-deps.sh python3
-	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/serve_page.py --port $(WEB_PORT) $(WEB_BUILD)
 
 # The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
 # downloaded): the title, keys, a replay against the native headless trace, scores kept across
@@ -138,3 +165,25 @@ test-web: build web
 # tests miss and fails if there is one. Not part of `make test`: it takes a while.
 mutants: deps
 	python3 scripts/mutants.py --build build-mutants --jobs $(JOBS)
+
+# The Debian packages, built with Debian's own tools from a copy of the files git knows of (all
+# but those it ignores) as they stand in the work tree: build-deb/ then holds the source package (piramelo_VERSION.dsc and
+# .tar.xz) and the binary one (piramelo_VERSION_ARCH.deb), which lintian must pass with no
+# error and no warning. The package's own tests are left to `make test`; give
+# DEB_BUILD_OPTIONS= to run them in the package build as well.
+DEB_BUILD = build-deb
+DEB_BUILD_OPTIONS ?= nocheck
+DEB_TOOLS = debhelper lintian dpkg-dev fakeroot
+
+.PHONY: deb
+
+deb:
+	@sh scripts/install-deps.sh $(DEB_TOOLS)
+	rm -rf $(DEB_BUILD)
+	mkdir -p $(DEB_BUILD)/piramelo
+	git ls-files -z --cached --others --exclude-standard \
+	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
+	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	  dpkg-buildpackage --build=source,binary --no-sign \
+	  $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
+	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes

@@ -5,7 +5,8 @@
 # harness, a rule reaching for a screen, a back end reaching for the game) fails to compile.
 # docs/architecture.md draws the layers.
 #
-# The caller gives the JSON and PNG targets (PIRAMELO_JSON, PIRAMELO_PNG: the browser has no
+# The caller gives the JSON, PNG and hash targets (PIRAMELO_JSON, PIRAMELO_PNG, PIRAMELO_XXHASH:
+# the frame log's XXH64) before including this file (the browser has no
 # libpng, and writes no shot) before including this file.
 
 # A static library made of the .cpp files of src/FOLDER (an INTERFACE library when there are
@@ -35,9 +36,11 @@ piramelo_library(piramelo_port port)
 piramelo_library(piramelo_files files)
 # Script, trace, recorder, sound log and shots around the machine.
 piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
-                 ${PIRAMELO_PNG} EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
-# The JSON library stays inside the trace writer: nothing above the harness reaches it.
-target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON})
+                 EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
+# The JSON library stays inside the trace writer and libpng inside the shots: nothing above the
+# harness reaches them; the frame log's hash, likewise.
+target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON} ${PIRAMELO_PNG}
+                      ${PIRAMELO_XXHASH})
 
 # The game in four layers, each above the one before:
 #   state   the game state, the tables, the score table        -> machine, port, files
@@ -52,14 +55,16 @@ piramelo_library(piramelo_flow game/flow DEPENDS piramelo_screens)
 add_library(piramelo_game INTERFACE)
 target_link_libraries(piramelo_game INTERFACE piramelo_flow)
 
+# None of those seven sees the JSON, PNG, TOML or SDL headers.
+include(${CMAKE_CURRENT_LIST_DIR}/layer_wall.cmake)
+
 # What the window and the page share, without SDL: pacing, key translation, the input feed,
 # picture fitting, the speaker's renderer.
 piramelo_library(piramelo_backend_support backends/support DEPENDS piramelo_machine
                  piramelo_harness)
 
 # The command lines and the one wiring of options to machine, harness, back end and game.
-# (The entry points themselves are the executables', and the desktop's run, run_program.cpp,
-# is the desktop build's.)
+# (The page's entry point is its executable's; the desktop's run and entry points are in
+# app/desktop/, which builds on this and is never included from it.)
 piramelo_library(piramelo_app app DEPENDS piramelo_game piramelo_harness
-                 EXCLUDE main.cpp web_main.cpp window_main.cpp run_program.cpp
-                 ${PIRAMELO_APP_EXCLUDE})
+                 EXCLUDE web_main.cpp ${PIRAMELO_APP_EXCLUDE})

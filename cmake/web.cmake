@@ -24,6 +24,14 @@ add_library(piramelo_web_json INTERFACE)
 target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE})
 set(PIRAMELO_JSON piramelo_web_json)
 set(PIRAMELO_PNG)
+# xxhash.h alone, compiled into the frame log (XXH_INLINE_ALL) in place of Debian's library.
+set(WEB_XXHASH_INCLUDE ${CMAKE_BINARY_DIR}/xxhash-include)
+file(MAKE_DIRECTORY ${WEB_XXHASH_INCLUDE})
+file(CREATE_LINK /usr/include/xxhash.h ${WEB_XXHASH_INCLUDE}/xxhash.h SYMBOLIC)
+add_library(piramelo_web_xxhash INTERFACE)
+target_include_directories(piramelo_web_xxhash SYSTEM INTERFACE ${WEB_XXHASH_INCLUDE})
+target_compile_definitions(piramelo_web_xxhash INTERFACE XXH_INLINE_ALL)
+set(PIRAMELO_XXHASH piramelo_web_xxhash)
 set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
 set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp)
 include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
@@ -47,6 +55,10 @@ target_link_options(piramelo PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js)
 
-foreach(page index.html page.js page.css replays.js)
+set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
+    manifest.webmanifest replays.js)
+foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

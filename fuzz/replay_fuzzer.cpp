@@ -12,8 +12,6 @@
 
 namespace {
 
-using platform::ScriptAction;
-
 constexpr const char* kFileName = "fuzz.replay";
 
 void require(bool holds, const char* what) {
@@ -31,9 +29,7 @@ void checkReplay(const platform::Replay& replay, std::string_view text) {
   platform::Micros last = 0;
   for (const platform::ScriptEvent& event : replay.input) {
     require(event.timed, "input that is not timed");
-    const ScriptAction::Kind kind = event.action.kind;
-    require(kind == ScriptAction::Kind::Keys || kind == ScriptAction::Kind::Button ||
-                kind == ScriptAction::Kind::Stick,
+    require(!event.action.isShot() && event.action.input.kind != platform::InputEvent::Kind::Quit,
             "input that is no key, button or stick");
     require(event.at >= last && event.at <= header.gameEnd, "input out of order or too late");
     last = event.at;

@@ -3,7 +3,7 @@
 # As root it calls apt-get itself, otherwise through sudo; it prints every command it runs.
 set -eu
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev libtomlplusplus-dev appstream desktop-file-utils xvfb xauth xdotool x11-utils"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev nlohmann-json3-dev libtomlplusplus-dev libxxhash-dev appstream desktop-file-utils mandoc xvfb xauth xdotool x11-utils ccache"
 if [ "$#" -gt 0 ]; then packages="$packages $*"; fi
 
 missing=""

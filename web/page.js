@@ -6,6 +6,7 @@
 //   script=URL   replay the script at URL (from this page's own server)
 //   max-ms=MS    end the run once the virtual clock passes MS
 //   unpaced=1    run the replay as fast as the processor allows, silent
+//   frame-log=1  keep the frame log (a hash of each new picture), for window.piramelo.frameLog()
 // A script chosen with "Replay a script..." is kept for this tab and the page starts again with it.
 'use strict';
 
@@ -16,6 +17,9 @@ const SCRIPT_PATH = '/replay.script';
 const SESSION_SCRIPT = 'piramelo-script';
 const SESSION_SCRIPT_NAME = 'piramelo-script-name';
 const LONGEST_KEY_QUEUE = 64;
+// The game's keyboard holds 15 keys; it is handed at most this many each time it looks, so that
+// a line typed in one go on a phone's keyboard (a word completed, say) loses nothing.
+const KEYS_AT_ONCE = 8;
 // The game renders the speaker itself, as the desktop does, at this rate; the page only plays
 // the samples, each block right after the one before on the audio clock.
 const SAMPLE_RATE = 48000;
@@ -35,6 +39,7 @@ const imageWords = new Uint32Array(image.data.buffer);
 const params = new URLSearchParams(location.search);
 
 const traceLines = [];
+const frameLogLines = [];
 const keys = [];
 const sound = {
   context: null,
@@ -51,10 +56,15 @@ const piramelo = {
   exitCode: null,
   running: false,
   trace: () => traceLines.join(''),
+  frameLog: () => frameLogLines.join(''),
+  screen: null,  // the named point the game has reached last
 };
 window.piramelo = piramelo;
 
-function showStatus(text) { status.textContent = text; }
+function showStatus(text, hint = false) {
+  status.textContent = text;
+  status.classList.toggle('hint', hint);
+}
 
 function showError(text) {
   log.hidden = false;
@@ -102,11 +112,12 @@ function showFrame(pixels, colors) {
 
 // --- Keyboard and controllers ------------------------------------------------------------
 
+// The whole page goes to full screen, so that the touch controls come along.
 function toggleFullscreen() {
   if (document.fullscreenElement)
     document.exitFullscreen();
   else
-    box.requestFullscreen().catch(() => {});
+    document.documentElement.requestFullscreen().catch(() => {});
 }
 
 function onKeyDown(event) {
@@ -123,7 +134,22 @@ function onKeyDown(event) {
   keys.push({code: event.code, text: text, alt: event.altKey, repeat: event.repeat});
 }
 
-function takeKey() { return keys.length > 0 ? keys.shift() : null; }
+// A key of the touch controls or of the phone's keyboard: never dropped, it is the player's.
+function pressKey(key) {
+  startSound();
+  keys.push({code: key.code, text: key.text, alt: false, repeat: false});
+}
+
+let takenAtOnce = 0;
+
+function takeKey() {
+  if (keys.length === 0 || takenAtOnce === KEYS_AT_ONCE) {
+    takenAtOnce = 0;
+    return null;
+  }
+  ++takenAtOnce;
+  return keys.shift();
+}
 
 // The controllers are looked at only once one has made itself known: asking the browser for
 // them keeps its gamepad service polling the devices.
@@ -218,7 +244,17 @@ function toggleMute() {
 
 // --- Trace, end and controls -------------------------------------------------------------
 
-function traceText(text) { traceLines.push(text); }
+function traceText(text) {
+  traceLines.push(text);
+  window.pirameloStandalone.traced(text);
+}
+
+function frameLogText(text) { frameLogLines.push(text); }
+
+function reached(point) {
+  piramelo.screen = point;
+  window.pirameloTouch.reached(point);
+}
 
 function exportTrace() {
   const blob = new Blob([piramelo.trace()], {type: 'application/jsonl'});
@@ -259,8 +295,12 @@ function wireControls() {
   }
   document.getElementById('export-trace').addEventListener('click', exportTrace);
   document.getElementById('mute').addEventListener('click', toggleMute);
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('pointerdown', startSound);
+  // A touch lets the page sound only as the finger lifts.
+  window.addEventListener('pointerup', startSound);
+  window.pirameloTouch.start({press: pressKey, box: box});
   window.addEventListener('gamepadconnected', () => {
     padsSeen = true;
   });
@@ -288,10 +328,12 @@ function runArguments(script, watched) {
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
+  if (params.get('frame-log') === '1') words.push('--frame-log');
   return words;
 }
 
 async function start() {
+  if (!(await window.pirameloStandalone.startLatest())) return;
   wireControls();
   window.pirameloReplays.wire();
   const watched = window.pirameloReplays.watchOfRun();
@@ -308,7 +350,7 @@ async function start() {
     arguments: runArguments(script, watched),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, ended, watching: window.pirameloReplays.watching
+      toggleMute, traceText, frameLogText, reached, ended, watching: window.pirameloReplays.watching
     },
     print: (text) => console.log(text),
     printErr: (text) => {
@@ -323,10 +365,13 @@ async function start() {
     ],
     onRuntimeInitialized: () => {
       piramelo.running = true;
-      showStatus(
-          watched ? `Watching ${watched[0]}.` :
-          script  ? `Replaying ${script[0]}.` :
-                   'Space goes on, Esc starts a game, 8 7 4 5 jump; F9 mutes.');
+      window.pirameloStandalone.keepForOffline();
+      if (watched)
+        showStatus(`Watching ${watched[0]}.`);
+      else if (script)
+        showStatus(`Replaying ${script[0]}.`);
+      else
+        showStatus('Space goes on, Esc starts a game, 8 7 4 5 jump; F9 mutes.', true);
     },
   };
   const game = document.createElement('script');

@@ -58,6 +58,7 @@ void apply(std::string_view name, const std::string& value, Options& options) {
   if (name == "--script") options.script = value;
   if (name == "--trace") options.trace = value;
   if (name == "--sound-log") options.soundLog = value;
+  if (name == "--frame-log") options.frameLog = value;
   if (name == "--max-ms") options.maxTime = maxTimeFrom(value);
   if (name == "--no-color-adapter") options.colorAdapter = false;
   if (name == "--dir") options.dir = value;
@@ -121,6 +122,7 @@ const std::vector<OptionInfo>& optionTable() {
       {"--script", "FILE", "feed the input events in FILE (mixed with real input)"},
       {"--trace", "FILE", "write the game trace to FILE, JSON Lines"},
       {"--sound-log", "FILE", "write every sound to FILE, CSV: start_ms,hz,duration_ms"},
+      {"--frame-log", "FILE", "write a hash of each new picture to FILE, every 1/60 s"},
       {"--max-ms", "MS", "end when the virtual clock passes MS (headless: 1 hour)"},
       {"--no-color-adapter", nullptr, "with --headless: a machine without colour video memory"},
       {"--dir", "DIR", "read and write the high-score file in DIR (default: .)"},

@@ -17,6 +17,7 @@ struct Options {
   std::string script;
   std::string trace;
   std::string soundLog;
+  std::string frameLog;
   std::optional<Micros> maxTime;
   bool colorAdapter = true;
   std::string dir = ".";

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "files/file_error.h"
+#include "files/whole_file.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -20,14 +22,15 @@ struct NamedFile {
   std::string path;
 };
 
-// Which file a name stands for: the same device and inode for a file that exists, the same
-// absolute name (links followed) for one yet to be made. Empty for a device or a FIFO.
+// Which file a name stands for, as the system finds it: the device and inode of a file that
+// exists; for one yet to be made (or a link that leads nowhere yet), the device and inode of the
+// folder it would be made in, and its name there. Devices and FIFOs are never the same file.
 struct Identity {
   bool exists = false;
   bool special = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string name;
+  std::string name;  // in the folder, for a file yet to be made
 };
 
 Identity identityOf(const std::string& path) {
@@ -40,17 +43,25 @@ Identity identityOf(const std::string& path) {
     identity.inode = info.st_ino;
     return identity;
   }
-  std::error_code error;
-  const fs::path absolute = fs::absolute(path, error);
-  identity.name = fs::weakly_canonical(absolute, error).string();
-  if (error) identity.name = absolute.lexically_normal().string();
+  fs::path real;
+  try {
+    real = followLinks(path);
+  } catch (const FileError&) {
+    identity.special = true;  // a loop of links: its opening fails, nothing is overwritten
+    return identity;
+  }
+  const fs::path folder = real.parent_path().empty() ? fs::path(".") : real.parent_path();
+  if (::stat(folder.c_str(), &info) == 0) {
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  }
+  identity.name = real.filename().string();
   return identity;
 }
 
 bool sameFile(const Identity& a, const Identity& b) {
   if (a.special || b.special || a.exists != b.exists) return false;
-  if (a.exists) return a.device == b.device && a.inode == b.inode;
-  return a.name == b.name;
+  return a.device == b.device && a.inode == b.inode && a.name == b.name;
 }
 
 void refuseIfSame(const NamedFile& output, const NamedFile& other) {
@@ -69,11 +80,12 @@ void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& ev
   std::vector<NamedFile> outputs;
   if (!options.trace.empty()) outputs.push_back({"the trace", options.trace});
   if (!options.soundLog.empty()) outputs.push_back({"the sound log", options.soundLog});
+  if (!options.frameLog.empty()) outputs.push_back({"the frame log", options.frameLog});
   if (!options.record.empty()) outputs.push_back({"the recording", options.record});
   const std::size_t streams = outputs.size();
   for (const ScriptEvent& event : events) {
-    if (event.action.kind == ScriptAction::Kind::Shot) {
-      outputs.push_back({"the shot", event.action.file});
+    if (event.action.isShot()) {
+      outputs.push_back({"the shot", event.action.shot});
     }
   }
   for (std::size_t i = 0; i < outputs.size(); ++i) {

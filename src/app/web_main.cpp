@@ -16,6 +16,8 @@
 #include "backends/web/score_storage.h"
 #include "backends/web/web_host.h"
 #include "game/screens/high_score_file.h"
+#include "harness/frame_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
 
@@ -99,6 +101,10 @@ int play(const platform::web::WebOptions& options) {
   std::ostream traceStream(&traceBuffer);
   platform::Trace trace(&traceStream);
   run.trace = &trace;
+  platform::web::PageTraceBuffer frameLogBuffer(platform::web::PageTraceBuffer::Text::FrameLog);
+  std::ostream frameLogStream(&frameLogBuffer);
+  platform::FrameLog frameLog(&frameLogStream);
+  if (options.frameLog) run.frameLog = &frameLog;
 
   platform::web::ScoreStorage storage(kScoreDirectory);
   core::GameConfig config{kScoreDirectory};

@@ -29,6 +29,8 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       options.watch = argumentOf(words, &i);
     } else if (word == "--unpaced") {
       options.unpaced = true;
+    } else if (word == "--frame-log") {
+      options.frameLog = true;
     } else {
       throw UsageError("unknown option '" + word + "'");
     }

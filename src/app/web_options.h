@@ -5,6 +5,7 @@
 //   --max-ms MS     end the run once the virtual clock passes MS
 //   --unpaced       run as fast as the processor allows, without sound
 //   --watch FILE    play the replay FILE (a saved high score's game), the keys the viewer's
+//   --frame-log     write the frame log, which goes to the page as the trace does
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct WebOptions {
   std::optional<Micros> maxTime;
   bool unpaced = false;
   std::string watch;
+  bool frameLog = false;
 };
 
 // Throws UsageError for a word it does not know or a missing or bad argument.

@@ -12,9 +12,11 @@ RunEnd playRun(Run run) {
   platform::Harness harness(machine, run.backEnd);
   for (platform::SoundListener* listener : run.listeners)
     machine.speaker().addListener(listener);
+  harness.setStopCheck(std::move(run.stopAsked));
   harness.setScript(std::move(run.script));
   harness.recordScriptInput(run.session);
   if (run.trace != nullptr) harness.setTrace(run.trace);
+  harness.setFrameLog(run.frameLog);
   for (platform::OutputFile* file : run.watched)
     harness.watchOutput(file);
   core::Game game(machine, harness, std::move(run.game));

@@ -3,13 +3,15 @@
 // around it with its script and trace, the back end behind the harness, the speaker's
 // listeners, and the game on top. Each entry point reads its own command line, opens what it
 // writes and hands the pieces over here.
+#include <functional>
 #include <vector>
 
 #include "files/output_file.h"
 #include "game/state/game.h"
+#include "harness/frame_log.h"
 #include "harness/script.h"
 #include "harness/session_recording.h"
-#include "harness/trace.h"
+#include "harness/trace_sink.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/speaker.h"
@@ -19,13 +21,15 @@ namespace app {
 struct Run {
   platform::MachineConfig machine;
   platform::ScriptPlayer script;                    // the input script; none by default
-  platform::Trace* trace = nullptr;                 // null (or a closed trace): nothing is traced
+  platform::TraceSink* trace = nullptr;             // null (or a closed trace): nothing is traced
+  platform::FrameLog* frameLog = nullptr;           // null: no frame log, and no look at the screen
   std::vector<platform::OutputFile*> watched;       // a failed write to any of them ends the run
   platform::Host* backEnd = nullptr;                // the window or the page; null when headless
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;
   // The session's recording, which the script's input goes into as well; null: none.
   platform::SessionRecording* session = nullptr;
+  std::function<bool()> stopAsked;  // the stop signals' flag; none: nothing stops the run
 };
 
 struct RunEnd {

@@ -41,10 +41,8 @@ ssize_t FileCalls::write(int fd, const void* data, std::size_t size) {
   if (const int error = fault(FileCall::Write, "")) return failWith(error, ssize_t{-1});
   const std::size_t allowed = room(size);
   if (allowed == 0 && size > 0) return failWith(ENOSPC, ssize_t{-1});
-  for (;;) {
-    const ssize_t put = ::write(fd, data, allowed);
-    if (put >= 0 || errno != EINTR) return put;
-  }
+  // Not tried again after EINTR: only a stop signal interrupts a write, and the stop is meant.
+  return ::write(fd, data, allowed);
 }
 
 int FileCalls::sync(int fd) {

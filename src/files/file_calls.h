@@ -31,6 +31,7 @@ class FileCalls {
   // Each returns what the system call returns; on failure -1 (or false) with errno set.
   int open(const std::string& path, int flags, mode_t mode = 0);
   ssize_t read(int fd, void* buffer, std::size_t size);
+  // Fails with EINTR when a signal interrupts it (a stalled pipe and Ctrl+C).
   ssize_t write(int fd, const void* data, std::size_t size);
   int sync(int fd);
   int rename(const std::string& from, const std::string& to);

@@ -1,6 +1,7 @@
 #include "files/output_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,13 @@ namespace {
 
 // Written out in pieces of this size, and at every flush.
 constexpr std::size_t kBufferSize = 64 * 1024;
+// How long a stream that the program has been asked to leave may still take a write.
+constexpr int kStoppingWaitMs = 1000;
+
+bool writableSoon(int fd) {
+  pollfd watched{fd, POLLOUT, 0};
+  return ::poll(&watched, 1, kStoppingWaitMs) > 0;
+}
 
 }  // namespace
 
@@ -42,12 +50,17 @@ int OutputFile::Buffer::sync() {
 
 OutputFile::OutputFile(const std::string& path, FileCalls& calls)
     : path_(path), calls_(calls), buffer_(*this), stream_(&buffer_) {
-  const std::filesystem::path real = followLinks(path);
-  struct stat info {};
-  if (::stat(real.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    openDirectly(real);
+  if (const int fd = descriptorNamed(path); fd >= 0) {
+    writeInPlace(fd);
     return;
   }
+  // The system's own answer for what stands at the name, links (and /proc's) followed.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    openDirectly();
+    return;
+  }
+  const std::filesystem::path real = followLinks(path);
   whole_ = std::make_unique<WholeFile>(calls_, real);
   checkReplaceable(calls_, real);
   whole_->begin();
@@ -62,16 +75,42 @@ OutputFile::~OutputFile() {
   }
 }
 
-void OutputFile::openDirectly(const std::filesystem::path& real) {
+int descriptorNamed(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) continue;
+    int fd = 0;
+    for (std::size_t i = folder.size(); i < path.size(); ++i) {
+      if (path[i] < '0' || path[i] > '9' || fd > 100000) return -1;
+      fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
+// The shell's own descriptor (a pipe, a terminal, a file opened with >>): written where it
+// stands, from where it stands, and never replaced.
+void OutputFile::writeInPlace(int fd) {
+  direct_ = Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!direct_.isOpen()) fail(errno);
   struct stat info {};
-  ::stat(real.c_str(), &info);
+  if (::fstat(direct_.get(), &info) != 0) fail(errno);
   if (S_ISDIR(info.st_mode)) fail(EISDIR);
+}
+
+void OutputFile::openDirectly() {
+  // A FIFO without a reader would hold the start up for ever; it is refused instead. What is
+  // checked is what was opened.
+  direct_ = Descriptor(calls_.open(path_, O_WRONLY | O_NONBLOCK));
+  if (!direct_.isOpen()) fail(errno);
+  struct stat info {};
+  if (::fstat(direct_.get(), &info) != 0) fail(errno);
   if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    direct_ = Descriptor();
     throw FileError(path_, "cannot write: it is neither a regular file nor a character device");
   }
-  // A FIFO without a reader would hold the start up for ever; it is refused instead.
-  direct_ = Descriptor(calls_.open(real.string(), O_WRONLY | O_NONBLOCK));
-  if (!direct_.isOpen()) fail(errno);
   const int flags = ::fcntl(direct_.get(), F_GETFL);
   if (flags < 0 || ::fcntl(direct_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno);
 }
@@ -105,11 +144,17 @@ bool OutputFile::put(std::string_view bytes) {
     return true;
   }
   while (!bytes.empty()) {
+    if (stopping_ && !writableSoon(direct_.get())) fail(EINTR);
+    // A stop signal interrupts a write to a stalled reader: the run ends with it.
     const ssize_t written = calls_.write(direct_.get(), bytes.data(), bytes.size());
     if (written <= 0) fail(written < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+void OutputFile::stopWaiting() {
+  stopping_ = true;
 }
 
 void OutputFile::fail(int error) {

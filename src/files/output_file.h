@@ -3,8 +3,10 @@
 //
 // A regular file (or a new one) is written to a temporary file beside it and renamed into place
 // by close(), so it is there whole or not at all, and a file it would replace stays as it was
-// until then. A character device or a FIFO (/dev/null, a shell's pipe) is written directly, as
-// it stands; anything else (a directory, a disk, a socket) is refused. Every write is checked:
+// until then. A character device or a FIFO (/dev/null, a named pipe) is written directly, as
+// it stands; anything else (a directory, a disk, a socket) is refused. A descriptor the program
+// was given (/dev/stdout, /dev/stderr, /dev/fd/N: a shell's pipe, a terminal, a file opened with
+// >>) is written in place, never replaced. Every write is checked:
 // after the first that fails, what follows is dropped and throwIfFailed() throws the FileError
 // that names the file and the reason (the machine looks at every step, machine.h).
 #include <filesystem>
@@ -22,6 +24,10 @@ namespace platform {
 
 class WholeFile;
 
+// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands for; -1 for
+// any other name.
+int descriptorNamed(const std::string& path);
+
 class OutputFile {
  public:
   // Throws FileError ("t.jsonl: cannot write: Is a directory") when it cannot be opened.
@@ -36,6 +42,9 @@ class OutputFile {
   // Writes out what is buffered, closes and renames into place. Throws FileError, unless a
   // failure has already been thrown by a write.
   void close();
+  // The program has been asked to end: a stream whose reader has stopped reading takes no more
+  // than a moment, then fails with EINTR, so that the end is not held up.
+  void stopWaiting();
 
  private:
   class Buffer : public std::streambuf {
@@ -55,7 +64,8 @@ class OutputFile {
   bool deliver(std::string_view bytes);
   [[noreturn]] void fail(int error);
   bool record(const FileError& error);
-  void openDirectly(const std::filesystem::path& real);
+  void openDirectly();
+  void writeInPlace(int fd);
 
   std::string path_;
   FileCalls& calls_;
@@ -65,6 +75,7 @@ class OutputFile {
   bool reported_ = false;
   std::string failure_;
   bool closed_ = false;
+  bool stopping_ = false;
   Buffer buffer_;
   std::ostream stream_;
 };

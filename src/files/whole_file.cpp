@@ -76,9 +76,20 @@ std::filesystem::path followLinks(const std::filesystem::path& path) {
     const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
     if (length < 0) return name;
     const std::filesystem::path next(std::string(target.data(), static_cast<std::size_t>(length)));
-    name = next.is_absolute() ? next : (name.parent_path() / next).lexically_normal();
+    // Not normalised: a ".." after a linked folder is the system's to resolve, and it goes up
+    // from where the link really leads, not from the name's text.
+    name = next.is_absolute() ? next : name.parent_path() / next;
   }
   throw FileError(path, "cannot open: " + reasonFor(ELOOP));
+}
+
+std::filesystem::path nameIn(const std::filesystem::path& directory, const std::string& name) {
+  if (directory.empty() || directory == ".") return name;
+  const std::filesystem::path joined = directory / name;
+  for (const std::filesystem::path& part : joined) {
+    if (part == "..") return joined;  // "linked/.." is not "": the system resolves it
+  }
+  return joined.lexically_normal();
 }
 
 bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name) {
@@ -134,6 +145,7 @@ void WholeFile::begin() {
 void WholeFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = calls_.write(fd_.get(), bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;  // a file on disk: the write is finished all the same
     if (put < 0) fail(errno);
     if (put == 0) fail(EIO);
     bytes.remove_prefix(static_cast<std::size_t>(put));

@@ -14,9 +14,14 @@
 namespace platform {
 
 // Follows symbolic links from `path` to the name of the file they end at, which may not exist
-// yet; a file that is no link is its own name. A save into a link so replaces its target and
-// the link stays. Throws FileError for a loop of links.
+// yet; a file that is no link is its own name. The name is left for the system to resolve (a
+// ".." after a linked folder goes where the system says, never where the text says). A save into a
+// link so replaces its target and the link stays. Throws FileError for a loop of links.
 std::filesystem::path followLinks(const std::filesystem::path& path);
+
+// The file `name` in `directory`, "name" alone for the current one. Tidied as text only where
+// that cannot change what the system finds: a ".." is kept, since it may follow a link.
+std::filesystem::path nameIn(const std::filesystem::path& directory, const std::string& name);
 
 // The temporary files of `target`: its name, ".tmp-" and six characters of letters and digits.
 bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name);

@@ -1,7 +1,6 @@
 #include "harness/harness.h"
 
 #include "harness/png_shot.h"
-#include "harness/trace_fields.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -14,12 +13,13 @@ Harness::~Harness() {
   machine_.setHost(backEnd_);
 }
 
-void Harness::setTrace(Trace* trace) {
+void Harness::setTrace(TraceSink* trace) {
   trace_ = trace;
   machine_.keepRandomDraws(tracing());
 }
 
 void Harness::advanced(Machine& machine) {
+  if (frameLog_ != nullptr) frameLog_->advanced(machine.screen(), machine.now());
   if (backEnd_ != nullptr) backEnd_->advanced(machine);
 }
 
@@ -30,6 +30,10 @@ void Harness::goingOn(Machine& /*machine*/) {
 
 void Harness::holdErrorReport(Machine& machine) {
   if (backEnd_ != nullptr) backEnd_->holdErrorReport(machine);
+}
+
+bool Harness::stopAsked() const {
+  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
 }
 
 void Harness::polling(Machine& machine) {
@@ -43,43 +47,40 @@ std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
 
 void Harness::reach(Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_);
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
   run(actions);
 }
 
 void Harness::run(const std::vector<const ScriptAction*>& actions) {
   for (const ScriptAction* action : actions) {
-    switch (action->kind) {
-      case ScriptAction::Kind::Keys:
-        for (const std::string& key : action->keys) {
-          // A key lost to a full keyboard never reached the game.
-          if (machine_.keyboard().push(key)) scriptInput_.key(machine_.now(), key);
-        }
-        break;
-      case ScriptAction::Kind::Button:
-        machine_.joysticks().setButton(action->joystick, action->down);
-        scriptInput_.button(machine_.now(), action->joystick, action->down);
-        break;
-      case ScriptAction::Kind::Stick:
-        machine_.joysticks().setStick(action->joystick, action->x, action->y);
-        scriptInput_.stick(machine_.now(), action->joystick, action->x, action->y);
-        break;
-      case ScriptAction::Kind::Shot:
-        // A shot that cannot be written ends the run (FileError), as any output file does.
-        writeShot(action->file, machine_.screen());
-        break;
-      case ScriptAction::Kind::Quit:
-        if (!finishing_) throw ProgramExit{kExitNormal};
-        break;
+    if (action->isShot()) {
+      // A shot that cannot be written ends the run (FileError), as any output file does.
+      writeShot(action->shot, machine_.screen());
+    } else if (give(action->input) == Applied::Quit && !finishing_) {
+      throw ProgramExit{kExitNormal};
     }
   }
 }
 
+// The script's input goes into the session's recording as the game takes it, a key at a time:
+// a key lost to a full keyboard never reached the game.
+Applied Harness::give(const InputEvent& event) {
+  if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Text) &&
+      event.keys.size() > 1) {
+    for (const std::string& key : event.keys)
+      give(keyEvent(0, key));
+    return Applied::Taken;
+  }
+  InputEvent taken = event;
+  taken.at = machine_.now();
+  const Applied applied = applyInput(machine_, taken);
+  if (applied == Applied::Taken) scriptInput_.record(taken);
+  return applied;
+}
+
 void Harness::record(std::string_view ev, const TraceRecord& fields) {
   if (!tracing()) return;
-  fields_.clear();
-  addTraceFields(fields_, fields);
-  trace_->write(ev, machine_.now(), fields_);
+  trace_->write(ev, machine_.now(), fields);
 }
 
 void Harness::finish(int code) {
@@ -88,6 +89,7 @@ void Harness::finish(int code) {
   machine_.endRun();
   reach(Point::Exit);
   machine_.speaker().finish();
+  if (frameLog_ != nullptr) frameLog_->finish(machine_.screen(), machine_.now());
   record("exit", TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);

@@ -3,13 +3,15 @@
 // The game reaches it only through HarnessPort; the machine sees it as its host, standing in
 // front of the back end (window, page or none), so that the script's input goes in when the
 // game reads input, and the back end still hears of every advance of the clock.
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/frame_log.h"
 #include "harness/recorder.h"
 #include "harness/script.h"
-#include "harness/trace.h"
+#include "harness/trace_sink.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "port/harness_port.h"
@@ -28,7 +30,9 @@ class Harness : public HarnessPort, public Host {
   void setScript(ScriptPlayer script) { script_ = std::move(script); }
   const ScriptPlayer& script() const { return script_; }
   // The random draws of each turn are kept for the trace only while it is written.
-  void setTrace(Trace* trace);
+  void setTrace(TraceSink* trace);
+  // The frame log looks at the screen each time the clock moves on, only while it is written.
+  void setFrameLog(FrameLog* frameLog) { frameLog_ = frameLog; }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
   // step, with the failure's FileError.
   void watchOutput(OutputFile* file) {
@@ -38,6 +42,9 @@ class Harness : public HarnessPort, public Host {
   // The script's input, as the game takes it, goes into the session's recording too (the real
   // input gets there through the back end's recorder).
   void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
+  // How the program learns that it has been asked to end (the app's signal flag); none by
+  // default. The back end may ask too (the page never does).
+  void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
 
   // What the game tells the harness.
   void reach(Point point) override;
@@ -53,17 +60,19 @@ class Harness : public HarnessPort, public Host {
   // Without a back end, only the script's next timed event can bring input.
   std::optional<Micros> quietUntil(const Machine& machine) const override;
   void holdErrorReport(Machine& machine) override;
+  bool stopAsked() const override;
 
  private:
   void run(const std::vector<const ScriptAction*>& actions);
+  Applied give(const InputEvent& event);
 
   Machine& machine_;
   Host* backEnd_;
+  std::function<bool()> stopCheck_;
   ScriptPlayer script_;
   Recorder scriptInput_;
-  Trace* trace_ = nullptr;
-  // The fields of the record being written, kept so that their space is reused.
-  TraceFields fields_;
+  TraceSink* trace_ = nullptr;
+  FrameLog* frameLog_ = nullptr;
   std::vector<OutputFile*> outputs_;
   bool finishing_ = false;
 };

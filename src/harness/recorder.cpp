@@ -94,10 +94,29 @@ void Recorder::writeHeader() {
   out_->flush();
 }
 
-void Recorder::finish(Micros at) {
-  if (out_ == nullptr) return;
-  *out_ << "at " << scriptMillis(at) << " quit\n";
-  out_->flush();
+void Recorder::record(const InputEvent& event) {
+  if (!enabled()) return;
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+    case InputEvent::Kind::Text:
+      for (const std::string& k : event.keys)
+        key(event.at, k);
+      return;
+    case InputEvent::Kind::Button:
+      writeLine(event.at, std::string("button ") + joystickName(event.joystick) +
+                              (event.down ? " down" : " up"));
+      return;
+    case InputEvent::Kind::Stick:
+      writeLine(event.at, std::string("stick ") + joystickName(event.joystick) + " " +
+                              std::to_string(event.x) + " " + std::to_string(event.y));
+      return;
+    case InputEvent::Kind::Quit:
+      // The end goes to the file alone: a session's recording is cut at each save, never ended.
+      if (out_ == nullptr) return;
+      *out_ << "at " << scriptMillis(event.at) << " quit\n";
+      out_->flush();
+      return;
+  }
 }
 
 std::string recordedVersion(std::string_view firstLine) {
@@ -107,7 +126,6 @@ std::string recordedVersion(std::string_view firstLine) {
 }
 
 void Recorder::key(Micros at, std::string_view key) {
-  if (!enabled()) return;
   if (key.size() == 1) {
     const std::optional<char32_t> letter = portugueseLetter(static_cast<unsigned char>(key[0]));
     if (letter) return writeLine(at, "type " + encodeUtf8(*letter));
@@ -119,17 +137,6 @@ void Recorder::key(Micros at, std::string_view key) {
     return;
   }
   writeLine(at, "key " + name);
-}
-
-void Recorder::button(Micros at, int joystick, bool down) {
-  if (!enabled()) return;
-  writeLine(at, std::string("button ") + joystickName(joystick) + (down ? " down" : " up"));
-}
-
-void Recorder::stick(Micros at, int joystick, int x, int y) {
-  if (!enabled()) return;
-  writeLine(at, std::string("stick ") + joystickName(joystick) + " " + std::to_string(x) + " " +
-                    std::to_string(y));
 }
 
 // Each line goes out at once, so a session that is killed still leaves its input behind, in the

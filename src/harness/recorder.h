@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/output_file.h"
+#include "harness/input_event.h"
 #include "harness/session_recording.h"
 #include "machine/cost_model.h"
 
@@ -45,13 +46,13 @@ class Recorder {
   void close() {
     if (file_) file_->close();
   }
-  void key(Micros at, std::string_view key);
-  void button(Micros at, int joystick, bool down);  // joystick 0 = A, 1 = B
-  void stick(Micros at, int joystick, int x, int y);
-  // The program ends at this time: the replay ends there too.
-  void finish(Micros at);
+  // One line for each key of the event (a letter beyond ASCII as `type`), or one for a
+  // button, a stick or the end; a quit is the end of the program, and of its replay.
+  void record(const InputEvent& event);
+  void finish(Micros at) { record(quitEvent(at)); }
 
  private:
+  void key(Micros at, std::string_view key);
   void writeHeader();
   void writeLine(Micros at, const std::string& action);
   void put(const std::string& line);

@@ -230,9 +230,8 @@ void checkInput(const std::vector<ScriptEvent>& input, const ReplayHeader& heade
       throw ReplayError(fileName + ":" + std::to_string(event.line) + ": " + what);
     };
     if (!event.timed) wrong("an input line is timed with 'at'");
-    const ScriptAction::Kind kind = event.action.kind;
-    if (kind != ScriptAction::Kind::Keys && kind != ScriptAction::Kind::Button &&
-        kind != ScriptAction::Kind::Stick) {
+    const InputEvent::Kind kind = event.action.input.kind;
+    if (event.action.isShot() || kind == InputEvent::Kind::Quit) {
       wrong("an input line gives a key, a button or a stick");
     }
     if (event.at < last) wrong("the input goes back in time");

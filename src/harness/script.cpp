@@ -148,11 +148,12 @@ void parseKeys(Fields& fields, ScriptAction& action) {
     const std::string_view name = fields.next();
     std::string key = keyFromName(name);
     if (key.empty()) fail("unknown key " + quoted(name));
-    action.keys.push_back(std::move(key));
+    action.input.keys.push_back(std::move(key));
   }
 }
 
 void parseType(Fields& fields, ScriptAction& action) {
+  action.input.kind = InputEvent::Kind::Text;
   const std::string_view text = fields.rest();
   if (text.empty()) fail("missing TEXT after type");
   const std::optional<std::vector<char32_t>> characters = decodeUtf8(text);
@@ -160,7 +161,7 @@ void parseType(Fields& fields, ScriptAction& action) {
   for (const char32_t c : *characters) {
     std::optional<std::string> key = keyForCharacter(c);
     if (!key) fail("no key of the keyboard types " + quoted(encodeUtf8(c)));
-    action.keys.push_back(std::move(*key));
+    action.input.keys.push_back(std::move(*key));
   }
 }
 
@@ -172,11 +173,11 @@ int parseJoystick(Fields& fields, std::string_view after) {
 }
 
 void parseButton(Fields& fields, ScriptAction& action) {
-  action.kind = ScriptAction::Kind::Button;
-  action.joystick = parseJoystick(fields, "button");
+  action.input.kind = InputEvent::Kind::Button;
+  action.input.joystick = parseJoystick(fields, "button");
   const std::string_view state = required(fields, "down or up", "button");
   if (state != "down" && state != "up") fail("bad button state " + quoted(state) + " (down or up)");
-  action.down = state == "down";
+  action.input.down = state == "down";
   expectEnd(fields, "button");
 }
 
@@ -189,17 +190,16 @@ int parseStickValue(Fields& fields, std::string_view what) {
 }
 
 void parseStick(Fields& fields, ScriptAction& action) {
-  action.kind = ScriptAction::Kind::Stick;
-  action.joystick = parseJoystick(fields, "stick");
-  action.x = parseStickValue(fields, "X");
-  action.y = parseStickValue(fields, "Y");
+  action.input.kind = InputEvent::Kind::Stick;
+  action.input.joystick = parseJoystick(fields, "stick");
+  action.input.x = parseStickValue(fields, "X");
+  action.input.y = parseStickValue(fields, "Y");
   expectEnd(fields, "stick");
 }
 
 void parseShot(Fields& fields, ScriptAction& action) {
-  action.kind = ScriptAction::Kind::Shot;
-  action.file = std::string(fields.rest());
-  if (action.file.empty()) fail("missing FILE after shot");
+  action.shot = std::string(fields.rest());
+  if (action.shot.empty()) fail("missing FILE after shot");
 }
 
 ScriptAction parseAction(Fields& fields) {
@@ -217,7 +217,7 @@ ScriptAction parseAction(Fields& fields) {
   } else if (name == "shot") {
     parseShot(fields, action);
   } else if (name == "quit") {
-    action.kind = ScriptAction::Kind::Quit;
+    action.input.kind = InputEvent::Kind::Quit;
     expectEnd(fields, "quit");
   } else {
     fail("unknown action " + quoted(name));
@@ -239,6 +239,7 @@ std::optional<ScriptEvent> parseLine(std::string_view line) {
   ScriptEvent event;
   parseTrigger(fields, event);
   event.action = parseAction(fields);
+  if (event.timed) event.action.input.at = event.at;
   return event;
 }
 

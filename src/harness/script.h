@@ -10,20 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "harness/input_event.h"
 #include "machine/cost_model.h"
 #include "port/points.h"
 
 namespace platform {
 
+// A line's action: input for the machine, or a shot of the screen.
 struct ScriptAction {
-  enum class Kind { Keys, Button, Stick, Shot, Quit };
-  Kind kind = Kind::Keys;
-  std::vector<std::string> keys;  // Keys: each as pollKey() gives it
-  int joystick = 0;               // Button, Stick: 0 = A, 1 = B
-  bool down = false;              // Button
-  int x = 0;                      // Stick
-  int y = 0;
-  std::string file;  // Shot
+  InputEvent input;
+  std::string shot;  // the file a `shot` writes; "" for input
+  bool isShot() const { return !shot.empty(); }
 };
 
 struct ScriptEvent {

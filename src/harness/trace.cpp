@@ -68,12 +68,15 @@ constexpr char kFigurePairs[] =
 
 // The nine figures of a number below 10^9, leading zeros kept.
 void writeNineFigures(char* figures, std::uint32_t number) {
-  figures[0] = static_cast<char>('0' + number / 100'000'000);
-  number %= 100'000'000;
-  for (int pair = 3; pair >= 0; --pair) {
-    std::memcpy(figures + 1 + 2 * pair, kFigurePairs + 2 * (number % 100), 2);
-    number /= 100;
-  }
+  // Two halves worked out side by side: the first five figures and the last four.
+  const std::uint32_t high = number / 10'000;
+  const std::uint32_t low = number % 10'000;
+  const std::uint32_t highPairs = high % 10'000;
+  figures[0] = static_cast<char>('0' + high / 10'000);
+  std::memcpy(figures + 1, kFigurePairs + 2 * (highPairs / 100), 2);
+  std::memcpy(figures + 3, kFigurePairs + 2 * (highPairs % 100), 2);
+  std::memcpy(figures + 5, kFigurePairs + 2 * (low / 100), 2);
+  std::memcpy(figures + 7, kFigurePairs + 2 * (low % 100), 2);
 }
 
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
@@ -91,43 +94,58 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
   int exponent = -1;
   while ((mantissa * kPowersOfTen[-exponent]) >> shift == 0)
     --exponent;
-  // Nine digits: value * 10^(8 - e), rounded.
-  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[8 - exponent];
-  auto digits = static_cast<std::uint64_t>(scaled >> shift);
-  const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
-  const Wide half = static_cast<Wide>(1) << (shift - 1);
-  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  // Nine digits: value * 10^(8 - e), rounded. Down to e = -2 the product fits in 64 bits
+  // (2^24 times 10^10), which covers nearly every value the generator gives.
+  const int power = 8 - exponent;
+  std::uint64_t digits = 0;
+  bool roundUp = false;
+  if (power <= 10) {
+    const std::uint64_t scaled = mantissa * kPowersOfTen[power];
+    digits = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    roundUp = rest > half || (rest == half && (digits & 1) != 0);
+  } else {
+    const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[power];
+    digits = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & ((static_cast<Wide>(1) << shift) - 1);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    roundUp = rest > half || (rest == half && (digits & 1) != 0);
+  }
+  if (roundUp) ++digits;
   if (digits == 1'000'000'000) {
     digits = 100'000'000;
     ++exponent;
   }
+  char* at = text;
+  if (exponent >= -4) {
+    // 0.00123456789: the figures go straight after the zeros, and the trailing zeros are cut.
+    *at++ = '0';
+    *at++ = '.';
+    for (int i = -1; i > exponent; --i)
+      *at++ = '0';
+    writeNineFigures(at, static_cast<std::uint32_t>(digits));
+    int count = 9;
+    while (count > 1 && at[count - 1] == '0')
+      --count;
+    return static_cast<std::size_t>(at + count - text);
+  }
+  // 5.96046448e-08
   char figures[9];
   writeNineFigures(figures, static_cast<std::uint32_t>(digits));
   int count = 9;
   while (count > 1 && figures[count - 1] == '0')
     --count;
-  char* at = text;
-  if (exponent < -4) {
-    // 5.96046448e-08
-    *at++ = figures[0];
-    if (count > 1) {
-      *at++ = '.';
-      std::memcpy(at, figures + 1, static_cast<std::size_t>(count - 1));
-      at += count - 1;
-    }
-    std::memcpy(at, "e-", 2);
-    at += 2;
-    *at++ = static_cast<char>('0' + -exponent / 10);
-    *at++ = static_cast<char>('0' + -exponent % 10);
-  } else {
-    // 0.00123456789
-    *at++ = '0';
+  *at++ = figures[0];
+  if (count > 1) {
     *at++ = '.';
-    for (int i = -1; i > exponent; --i)
-      *at++ = '0';
-    std::memcpy(at, figures, static_cast<std::size_t>(count));
-    at += count;
+    std::memcpy(at, figures + 1, static_cast<std::size_t>(count - 1));
+    at += count - 1;
   }
+  std::memcpy(at, "e-", 2);
+  at += 2;
+  *at++ = static_cast<char>('0' + -exponent / 10);
+  *at++ = static_cast<char>('0' + -exponent % 10);
   return static_cast<std::size_t>(at - text);
 }
 #else
@@ -146,16 +164,21 @@ double readNumber(const char* text, std::size_t size) {
 #endif
 }
 
-// A double as the JSON library writes it, digit for digit: its own shortest-digits method, which
-// now and then gives more digits than the shortest ("0.30353647499999997"), and its own layout.
-void appendDouble(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char text[64];
-  const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
-  out.append(text, static_cast<std::size_t>(end - text));
+// Milliseconds with their one to three decimals, trailing zeros dropped: "1500.25". These are
+// the shortest digits that give the double micros / 1000 back, so they are what a JSON library
+// writes for it, and they need no floating point (the browser's library has no std::to_chars
+// for it).
+void appendMillisWithDecimals(std::string& out, Micros micros) {
+  appendInteger(out, micros / kMicrosPerMilli);
+  const Micros fraction = micros % kMicrosPerMilli;
+  const char decimals[3] = {static_cast<char>('0' + fraction / 100),
+                            static_cast<char>('0' + fraction / 10 % 10),
+                            static_cast<char>('0' + fraction % 10)};
+  std::size_t count = 3;
+  while (decimals[count - 1] == '0')
+    --count;
+  out += '.';
+  out.append(decimals, count);
 }
 
 bool plainAscii(std::string_view text) {
@@ -236,7 +259,7 @@ void appendMillis(std::string& out, Micros micros) {
     // A whole number of milliseconds goes out as an integer: "20", not "20.0".
     appendInteger(out, micros / kMicrosPerMilli);
   } else {
-    appendDouble(out, static_cast<double>(micros) / static_cast<double>(kMicrosPerMilli));
+    appendMillisWithDecimals(out, micros);
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game trace: JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
+// The game trace as JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
 //
 // Records are written straight into text in the order their fields are added, with no JSON
 // object built on the way; the text is what a JSON library would write for the same fields.
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "files/output_file.h"
+#include "harness/trace_sink.h"
 #include "machine/cost_model.h"
+#include "port/trace_record.h"
 
 namespace platform {
 
@@ -62,7 +64,8 @@ void appendMillis(std::string& out, Micros micros);
 void appendJsonString(std::string& out, std::string_view text);
 void appendRandom(std::string& out, float value);
 
-class Trace {
+// The JSON Lines sink.
+class Trace : public TraceSink {
  public:
   Trace() = default;
   // Opens the file for writing (output_file.h); throws FileError when it cannot.
@@ -70,14 +73,16 @@ class Trace {
   // For tests: write to a stream owned by the caller.
   explicit Trace(std::ostream* out) : out_(out) {}
 
-  bool enabled() const { return out_ != nullptr; }
+  bool enabled() const override { return out_ != nullptr; }
+  // The game's record, its fields turned into the trace's own (trace_fields.h).
+  void write(std::string_view ev, Micros now, const TraceRecord& record) override;
   void write(std::string_view ev, Micros now, const TraceFields& fields = {});
   // The line `write` puts out, with its line end.
   static std::string line(std::string_view ev, Micros now, const TraceFields& fields);
-  void flush();
+  void flush() override;
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
-  OutputFile* file() const { return file_.get(); }
+  OutputFile* file() const override { return file_.get(); }
   void close();
 
  private:
@@ -86,8 +91,10 @@ class Trace {
 
   std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
-  // The line being written, kept from record to record so that its space is reused.
+  // The line being written and the fields of the record, kept from record to record so that
+  // their space is reused.
   std::string line_;
+  TraceFields fields_;
 };
 
 }  // namespace platform

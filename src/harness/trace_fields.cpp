@@ -27,4 +27,11 @@ void addTraceFields(TraceFields& fields, const TraceRecord& record) {
   }
 }
 
+void Trace::write(std::string_view ev, Micros now, const TraceRecord& record) {
+  if (!enabled()) return;
+  fields_.clear();
+  addTraceFields(fields_, record);
+  write(ev, now, fields_);
+}
+
 }  // namespace platform

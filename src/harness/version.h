@@ -2,6 +2,7 @@
 // What the program calls itself: `--version` prints it and every recording names it.
 namespace platform {
 
-inline constexpr const char* kVersionText = "piramelo 1.0";
+// The build gives the version: the newest release the metainfo lists.
+inline constexpr const char* kVersionText = "piramelo " PIRAMELO_VERSION;
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // nothing of the game. The harness stands between the machine and the back end as a host of
 // its own, so that its scripts can put input in when the game reads it.
 #include <optional>
+#include <string_view>
 
 #include "machine/cost_model.h"
 
@@ -29,13 +30,16 @@ class Host {
   // goes in.
   virtual void polling(Machine& /*machine*/) {}
   // The program has come to a named point, just before its script events run there (the
-  // point's visit count is already up).
-  virtual void reached(Machine& /*machine*/) {}
+  // point's visit count is already up). `point` is its name as scripts write it ("menu").
+  virtual void reached(Machine& /*machine*/, std::string_view /*point*/) {}
   // The program has stopped with its error report on the screen: keep it in sight until the
   // player has read it (a key, or the window closed). A back end without a screen goes on.
   virtual void holdErrorReport(Machine& /*machine*/) {}
   // The program is about to end.
   virtual void finishing(Machine& /*machine*/) {}
+  // Whether the program has been asked to end (Ctrl+C, SIGTERM): the machine ends the run at
+  // its next step, and every wait of the program's own ends early.
+  virtual bool stopAsked() const { return false; }
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 
 #include "machine/code_page.h"
 #include "machine/errors.h"
-#include "machine/stop_signals.h"
 
 namespace platform {
 
@@ -22,7 +21,7 @@ void Machine::advanceTo(Micros time) {
   if (host_ != nullptr) host_->advanced(*this);
   if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
   if (ending_) return;
-  if (stopRequested()) throw ProgramExit{kExitNormal};
+  if (stopAsked()) throw ProgramExit{kExitNormal};
   if (host_ != nullptr) host_->goingOn(*this);
 }
 
@@ -59,6 +58,9 @@ long Machine::skipQuietPolls(long most, PollRound round) {
   if (until <= now_) return 0;
   const Micros rounds = std::min<Micros>((until - now_) / each, most);
   now_ += rounds * each;
+  // The host hears of the time passed (the frame log looks at the screen before the next
+  // drawing), but no input can come and the time limit was kept: nothing else is due.
+  if (host_ != nullptr && rounds > 0) host_->advanced(*this);
   return static_cast<long>(rounds);
 }
 
@@ -139,11 +141,6 @@ void Machine::drawArc(int x, int y, int r, int color, float start, float end) {
 void Machine::paintRegion(int x, int y, int paint, int border) {
   const DrawWork work = screen_.paintRegion(x, y, paint, border);
   charge(cost::kFillStart + cost::kFillPixel * work.pixels);
-}
-
-void Machine::paintRelative(int dx, int dy, int paint, int border) {
-  const PenPoint pen = screen_.pen();
-  paintRegion(pen.x + dx, pen.y + dy, paint, border);
 }
 
 void Machine::drawLine(int x1, int y1, int x2, int y2, int color) {

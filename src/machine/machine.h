@@ -63,7 +63,6 @@ class Machine {
   void drawCircle(int x, int y, int r, int color, float aspect);
   void drawArc(int x, int y, int r, int color, float start, float end);
   void paintRegion(int x, int y, int paint, int border);
-  void paintRelative(int dx, int dy, int paint, int border);  // point relative to the pen
   void drawLine(int x1, int y1, int x2, int y2, int color = 3);
   void drawBox(int x1, int y1, int x2, int y2, int color = 3);
   SpriteImage captureSprite(int x1, int y1, int x2, int y2);
@@ -80,8 +79,6 @@ class Machine {
   // Reads a line typed at the text position: echoed, Backspace edits, Enter ends; at most 255
   // printable characters. Returns it without the Enter and moves to column 1 of the next row.
   std::string inputLine();
-  void setNumLock() { numLock_ = true; }
-  bool numLock() const { return numLock_; }
 
   // --- Joysticks ---
   void enableTriggers();
@@ -115,6 +112,8 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   Joysticks& joysticks() { return joysticks_; }
   Host* host() const { return host_; }
+  // The host's answer: the program has been asked to end.
+  bool stopAsked() const { return host_ != nullptr && host_->stopAsked(); }
   void setHost(Host* host) { host_ = host; }
 
  private:
@@ -133,7 +132,6 @@ class Machine {
   std::vector<float> draws_;
   bool keepDraws_ = false;
   Micros now_ = 0;
-  bool numLock_ = false;
   bool ending_ = false;
 };
 

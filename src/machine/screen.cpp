@@ -28,6 +28,7 @@ constexpr double kFullTurn = 6.283185307179586;
 // Samples per pixel of an ellipse's radius and radian: enough that neighbouring samples never
 // land more than a pixel apart, so the outline has no gaps.
 constexpr double kSamplesPerPixel = 4.0;
+constexpr std::uint64_t kEachPixel = 0x0101010101010101ULL;
 
 bool onScreen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
@@ -223,100 +224,89 @@ int samplesFor(const Radii& radii, double sweep) {
   return std::max(4, (wanted + 3) / 4 * 4);
 }
 
-// What the flood fill writes over the pixels it has reached, until it paints them.
-constexpr std::uint8_t kFillMark = 4;
-
-// The pixels a fill may still reach, found eight at a time: each pixel is a byte holding 0..3
-// or the mark, so a byte of a word XORed with the border (or the mark) is zero exactly where
-// the pixel is the border (or marked), and adding 0x7F to each byte carries into its top bit
-// exactly when it is not zero, never into the next byte. Words are read little-end first, as
-// the desktop and the browser both lay them out.
-class OpenPixels {
+// A row of pixels seen eight at a time, for the flood fill: each pixel is a byte holding 0..3, so
+// a byte of a word XORed with the border is zero exactly where the pixel is the border, and
+// adding 0x7F to each byte carries into its top bit exactly when it is not zero, never into the
+// next byte. A row is 320 bytes and starts on a multiple of eight, so its words are whole and
+// never reach into the next row. Words are read little-end first, as the desktop and the
+// browser both lay them out.
+class BorderRow {
  public:
-  OpenPixels(const std::uint8_t* pixels, std::uint8_t border)
-      : pixels_(pixels), border_(border), borders_(kEachByte * border) {}
+  BorderRow(const std::uint8_t* row, std::uint64_t borders) : row_(row), borders_(borders) {}
 
-  bool at(std::size_t i) const { return pixels_[i] != border_ && pixels_[i] != kFillMark; }
-
-  // The first pixel of the open run that holds `i`, looking no further left than `limit`.
-  std::size_t runStart(std::size_t limit, std::size_t i) const {
-    while (i > limit && i >= kWord) {
-      const std::uint64_t closed = ~openBits(i - kWord, limit, i) & kTopBits;
-      if (closed != 0) return i - static_cast<std::size_t>(std::countl_zero(closed)) / 8;
-      i -= kWord;
-    }
-    while (i > limit && at(i - 1))
-      --i;
-    return i;
-  }
-
-  // One past the last pixel of the open run that holds `i`, looking no further than `limit`.
-  std::size_t runEnd(std::size_t i, std::size_t limit) const {
-    while (i < limit && i + kWord <= kPixelCount) {
-      const std::uint64_t closed = ~openBits(i, i, limit) & kTopBits;
-      if (closed != 0) return i + static_cast<std::size_t>(std::countr_zero(closed)) / 8;
-      i += kWord;
-    }
-    while (i < limit && at(i))
-      ++i;
-    return i;
-  }
-
-  // Pushes the first pixel of every open run in [begin, end).
-  void seedRuns(std::size_t begin, std::size_t end, std::vector<std::int32_t>& seeds) const {
-    std::uint64_t before = 0;  // the top bit of the pixel just before, when it is open
-    std::size_t i = begin;
-    for (; i < end && i + kWord <= kPixelCount; i += kWord) {
-      const std::uint64_t opened = openBits(i, begin, end);
-      pushStarts(i, opened & ~((opened << 8) | before), seeds);
-      before = opened >> 56;
-    }
-    bool inRun = before != 0;
-    for (; i < end; ++i) {
-      const bool isOpen = at(i);
-      if (isOpen && !inRun) seeds.push_back(static_cast<std::int32_t>(i));
-      inRun = isOpen;
-    }
-  }
+  // The first pixel at or after `x` that is the border, or the row's width.
+  int nextClosed(int x) const { return nextSet(x, kTopBits, kScreenWidth); }
+  // The first pixel at or after `x`, before `limit`, that is open, or `limit`.
+  int nextOpen(int x, int limit) const { return std::min(nextSet(x, 0, limit), limit); }
 
  private:
-  static constexpr std::size_t kWord = 8;
-  static constexpr std::size_t kPixelCount = kScreenWidth * kScreenHeight;
-  static constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;
+  static constexpr int kWord = 8;
+  static constexpr int kWords = kScreenWidth / kWord;
   static constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
   static constexpr std::uint64_t kCarry = 0x7F7F7F7F7F7F7F7FULL;
 
-  // The top bit of each byte of the word at `i` set where that pixel is open and lies in
-  // [begin, end); the pixels outside count as closed.
-  std::uint64_t openBits(std::size_t i, std::size_t begin, std::size_t end) const {
-    std::uint64_t word = 0;
-    std::memcpy(&word, pixels_ + i, sizeof word);
-    const std::uint64_t notBorder = (word ^ borders_) + kCarry;
-    const std::uint64_t notMarked = (word ^ (kEachByte * kFillMark)) + kCarry;
-    std::uint64_t opened = notBorder & notMarked & kTopBits;
-    if (begin > i) opened &= ~std::uint64_t{0} << (8 * (begin - i));
-    if (end < i + kWord) opened &= ~(~std::uint64_t{0} << (8 * (end - i)));
-    return opened;
+  std::uint64_t openBits(int word) const {
+    std::uint64_t pixels = 0;
+    std::memcpy(&pixels, row_ + word * kWord, sizeof pixels);
+    return ((pixels ^ borders_) + kCarry) & kTopBits;
   }
 
-  static void pushStarts(std::size_t i, std::uint64_t starts, std::vector<std::int32_t>& seeds) {
-    while (starts != 0) {
-      seeds.push_back(
-          static_cast<std::int32_t>(i + static_cast<std::size_t>(std::countr_zero(starts)) / 8));
-      starts &= starts - 1;
+  // The first pixel from `x` whose top bit of open bits XOR `flip` is set, looking at whole words
+  // up to `limit`; the row's width when there is none.
+  int nextSet(int x, std::uint64_t flip, int limit) const {
+    if (x >= limit) return limit;
+    int word = x / kWord;
+    std::uint64_t bits = (openBits(word) ^ flip) & (~std::uint64_t{0} << (8 * (x % kWord)));
+    while (bits == 0) {
+      if (++word >= kWords || word * kWord >= limit) return kScreenWidth;
+      bits = openBits(word) ^ flip;
     }
+    return word * kWord + std::countr_zero(bits) / 8;
   }
 
-  const std::uint8_t* pixels_;
-  std::uint8_t border_;
+  const std::uint8_t* row_;
   std::uint64_t borders_;
 };
+
+// A run's paint in words: the last word may overlap the one before, which writes the same
+// pixels again with the same paint. A call to the library's own fill costs more than the few
+// pixels most runs hold.
+void paintRun(std::uint8_t* target, int length, std::uint64_t values) {
+  if (length >= 8) {
+    for (int i = 0; i + 8 < length; i += 8)
+      std::memcpy(target + i, &values, 8);
+    std::memcpy(target + length - 8, &values, 8);
+  } else if (length >= 4) {
+    const auto four = static_cast<std::uint32_t>(values);
+    std::memcpy(target, &four, 4);
+    std::memcpy(target + length - 4, &four, 4);
+  } else {
+    for (int i = 0; i < length; ++i)
+      target[i] = static_cast<std::uint8_t>(values);
+  }
+}
+
+// Zeros sixteen bytes a store. The C library's fill takes a repeated store instruction here,
+// which valgrind counts once a byte, so `make bench`'s instruction counts would see a clear
+// screen as 64000 instructions instead of the 4000 or so it costs; the compiler is kept from
+// turning this loop into that call.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+#endif
+void fillWithZeros(std::uint8_t* target, std::size_t size) {
+  using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+  const Pixels16 zeros{};
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16)
+    std::memcpy(target + i, &zeros, sizeof zeros);
+  for (; i < size; ++i)
+    target[i] = 0;
+}
 
 }  // namespace
 
 Screen::Screen() {
-  fillStack_.reserve(kScreenHeight * 8);
-  fillSpans_.reserve(kScreenHeight * 4);
+  fillStack_.reserve(kScreenHeight * 4);
 }
 
 // --- Pixel memory ------------------------------------------------------------------------
@@ -326,7 +316,15 @@ int Screen::pixel(int x, int y) const {
 }
 
 void Screen::setPixel(int x, int y, int value) {
-  if (onScreen(x, y)) pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
+  if (!onScreen(x, y)) return;
+  pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
+  touchRows(y, y);
+}
+
+void Screen::touchRows(int from, int to) {
+  ++changes_;
+  for (int row = std::max(from, 0); row <= std::min(to, kScreenHeight - 1); ++row)
+    rowChanges_[static_cast<std::size_t>(row)] = changes_;
 }
 
 // --- Video memory ------------------------------------------------------------------------
@@ -375,7 +373,8 @@ void Screen::setColors(int background, int palette) {
 // --- Text --------------------------------------------------------------------------------
 
 void Screen::clear() {
-  pixels_.fill(0);
+  fillWithZeros(pixels_.data(), pixels_.size());
+  touchRows(0, kScreenHeight - 1);
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
@@ -419,6 +418,7 @@ void Screen::eraseBack() {
   }
   const int left = (column_ - 1) * kCellSize;
   const int top = (row_ - 1) * kCellSize;
+  touchRows(top, top + kCellSize - 1);
   for (int y = top; y < top + kCellSize; ++y) {
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(indexOf(left, y)), kCellSize, 0);
   }
@@ -439,6 +439,7 @@ void Screen::scrollUp() {
   const std::ptrdiff_t textRow = static_cast<std::ptrdiff_t>(kScreenWidth) * kCellSize;
   std::copy(pixels_.begin() + textRow, pixels_.end(), pixels_.begin());
   std::fill(pixels_.end() - textRow, pixels_.end(), 0);
+  touchRows(0, kScreenHeight - 1);
 }
 
 namespace {
@@ -464,6 +465,7 @@ void Screen::drawCell(int row, int column, unsigned char c) {
   const std::array<CellRow, 256>& patterns = cellRows();
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
+  touchRows(top, top + kCellSize - 1);
   for (int y = 0; y < kCellSize; ++y) {
     const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
     std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
@@ -475,6 +477,7 @@ void Screen::drawCell(int row, int column, unsigned char c) {
 void Screen::plot(int x, int y, int color, DrawWork& work) {
   if (!onScreen(x, y)) return;
   pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(color & 3);
+  touchRows(y, y);
   ++work.pixels;
 }
 
@@ -488,6 +491,7 @@ void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
     const auto value = static_cast<std::uint8_t>(color & 3);
     std::uint8_t* const cells = pixels_.data();
     traceLine(x1, y1, x2, y2, [cells, value](int x, int y) { cells[indexOf(x, y)] = value; });
+    touchRows(std::min(y1, y2), std::max(y1, y2));
     work.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
     return;
   }
@@ -586,37 +590,68 @@ DrawWork Screen::drawCircle(int x, int y, int r, int color, bool hasAngles, floa
 
 // --- Flood fill --------------------------------------------------------------------------
 
+// A scanline fill: a run is a row's stretch of pixels that are not the border, so it is painted
+// whole or not at all, and painting it is the only write. Each run found in a row is painted
+// once; it passes its extent on to the row beyond it, and back to the row it came from only where
+// it reaches past the run that found it. A run reached a second time (around a hole) is known by
+// the bit of its first pixel.
 DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
   DrawWork work;
   pen_ = {x, y};
   border &= 3;
-  const auto value = static_cast<std::uint8_t>(paint & 3);
   if (!onScreen(x, y) || pixels_[indexOf(x, y)] == border) return work;
-  // The fill marks what it has painted with a value no pixel holds, so a pixel is open while it
-  // is neither the border nor marked; the marks take the paint when the region is done.
-  const OpenPixels open(pixels_.data(), static_cast<std::uint8_t>(border));
+  const auto closed = static_cast<std::uint8_t>(border);
+  const auto value = static_cast<std::uint8_t>(paint & 3);
+  const std::uint64_t borders = kEachPixel * closed;
+  const std::uint64_t values = kEachPixel * value;
+  int rowsFrom = y;
+  int rowsTo = y;
   fillStack_.clear();
-  fillSpans_.clear();
-  fillStack_.push_back(static_cast<std::int32_t>(indexOf(x, y)));
+  const auto push = [&](int row, int begin, int end, int step) {
+    if (row < 0 || row >= kScreenHeight) return;
+    rowsFrom = std::min(rowsFrom, row);
+    rowsTo = std::max(rowsTo, row);
+    fillStack_.push_back({row, begin, end, step});
+  };
+  fillStack_.push_back({y, x, x + 1, 0});
   while (!fillStack_.empty()) {
-    const auto seed = static_cast<std::size_t>(fillStack_.back());
+    const FillRun from = fillStack_.back();
     fillStack_.pop_back();
-    if (!open.at(seed)) continue;
-    const int row = static_cast<int>(seed) / kScreenWidth;
-    const std::size_t rowStart = indexOf(0, row);
-    const std::size_t left = open.runStart(rowStart, seed);
-    const std::size_t right = open.runEnd(seed, rowStart + kScreenWidth);
-    std::memset(&pixels_[left], kFillMark, right - left);
-    fillSpans_.push_back({static_cast<std::int32_t>(left), static_cast<std::int32_t>(right)});
-    work.pixels += static_cast<int>(right - left);
-    // One seed for every run of open cells in the rows above and below this span.
-    if (row > 0) open.seedRuns(left - kScreenWidth, right - kScreenWidth, fillStack_);
-    if (row < kScreenHeight - 1)
-      open.seedRuns(left + kScreenWidth, right + kScreenWidth, fillStack_);
+    std::uint8_t* const row = &pixels_[indexOf(0, from.row)];
+    std::uint64_t* const reached =
+        &fillReached_[static_cast<std::size_t>(from.row) * kReachedWordsPerRow];
+    const BorderRow scan(row, borders);
+    // Most runs start within a pixel or two of the one that found them: step there one by one.
+    int at = from.begin;
+    if (row[at] == closed) {
+      at = scan.nextOpen(at + 1, from.end);
+    } else {
+      while (at > 0 && row[at - 1] != closed)
+        --at;
+    }
+    while (at < from.end) {
+      const int end = scan.nextClosed(std::max(at, from.begin));
+      std::uint64_t& reachedWord = reached[at / 64];
+      const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+      if ((reachedWord & bit) == 0) {
+        reachedWord |= bit;
+        paintRun(row + at, end - at, values);
+        work.pixels += end - at;
+        if (from.step == 0) {
+          push(from.row + 1, at, end, 1);
+          push(from.row - 1, at, end, -1);
+        } else {
+          push(from.row + from.step, at, end, from.step);
+          if (at < from.begin - 1) push(from.row - from.step, at, from.begin - 1, -from.step);
+          if (end > from.end + 1) push(from.row - from.step, from.end + 1, end, -from.step);
+        }
+      }
+      at = scan.nextOpen(end + 1, from.end);
+    }
   }
-  for (const FillSpan& span : fillSpans_)
-    std::memset(&pixels_[static_cast<std::size_t>(span.begin)], value,
-                static_cast<std::size_t>(span.end - span.begin));
+  touchRows(rowsFrom, rowsTo);
+  std::fill(fillReached_.begin() + rowsFrom * kReachedWordsPerRow,
+            fillReached_.begin() + (rowsTo + 1) * kReachedWordsPerRow, 0);
   return work;
 }
 
@@ -655,6 +690,33 @@ void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict sour
   if (col < width) target[col] ^= source[col] & 3;
 }
 
+// Rows in blocks of sixteen pixels, the last block cut to the row's width by a mask: the image's
+// bytes past a row are its next row's, and the screen's past the sprite take a zero, which
+// leaves them as they were. So each row needs its last block's room in the image and on the
+// screen. Sixteen pixels go in one step on the desktop (and as two words in the browser).
+void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
+                     int sourceStride, int rows, int width) {
+  using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+  const int last = (width - 1) / 16 * 16;
+  Pixels16 lastMask{};
+  for (int i = 0; i < 16; ++i)
+    lastMask[i] = i < width - last ? 3 : 0;
+  for (int row = 0; row < rows; ++row, target += kScreenWidth, source += sourceStride) {
+    Pixels16 screenBlock;
+    Pixels16 spriteBlock;
+    for (int col = 0; col < last; col += 16) {
+      std::memcpy(&screenBlock, target + col, sizeof screenBlock);
+      std::memcpy(&spriteBlock, source + col, sizeof spriteBlock);
+      screenBlock ^= spriteBlock & 3;
+      std::memcpy(target + col, &screenBlock, sizeof screenBlock);
+    }
+    std::memcpy(&screenBlock, target + last, sizeof screenBlock);
+    std::memcpy(&spriteBlock, source + last, sizeof spriteBlock);
+    screenBlock ^= spriteBlock & lastMask;
+    std::memcpy(target + last, &screenBlock, sizeof screenBlock);
+  }
+}
+
 }  // namespace
 
 SpriteImage Screen::capture(int x1, int y1, int x2, int y2) const {
@@ -682,11 +744,19 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   if (left >= kScreenWidth || top >= kScreenHeight) return 0;
   const int width = std::min(image.width, kScreenWidth - left);
   const int height = std::min(image.height, kScreenHeight - top);
-  for (int row = 0; row < height; ++row) {
-    std::uint8_t* target = &pixels_[indexOf(left, top + row)];
-    const std::uint8_t* source = &image.pixels[static_cast<std::size_t>(row * image.width)];
-    xorRow(target, source, width);
-  }
+  touchRows(top, top + height - 1);
+  std::uint8_t* const target = &pixels_[indexOf(left, top)];
+  const std::uint8_t* const source = image.pixels.data();
+  // Blocks for the rows whose last block has room in the image and on the screen: all but the
+  // image's last row or so and the screen's.
+  const int room = (width + 15) / 16 * 16;
+  const auto imageSize = static_cast<int>(image.pixels.size());
+  const int rowsInImage = imageSize >= room ? (imageSize - room) / image.width + 1 : 0;
+  const int rowsOnScreen = (kScreenWidth * kScreenHeight - room - left) / kScreenWidth - top + 1;
+  const int inWords = std::clamp(std::min(rowsInImage, rowsOnScreen), 0, height);
+  xorRowsInBlocks(target, source, image.width, inWords, width);
+  for (int row = inWords; row < height; ++row)
+    xorRow(target + row * kScreenWidth, source + row * image.width, width);
   return width * height;
 }
 

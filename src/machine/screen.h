@@ -97,7 +97,17 @@ class Screen {
   // fall off the screen is clipped. Returns the pixels touched.
   int stamp(int x, int y, const SpriteImage& image);
 
+  // Which rows may have changed, for whatever shows the screen: every write stamps the rows it
+  // touched with a count that only grows, so that each reader (the window, a frame log) keeps the
+  // count it last saw and asks which rows are newer, without taking the news from another.
+  std::uint64_t changeCount() const { return changes_; }
+  bool rowChangedSince(int row, std::uint64_t seen) const {
+    return rowChanges_[static_cast<std::size_t>(row)] > seen;
+  }
+
  private:
+  // Rows `from` to `to`, inclusive, clipped to the screen.
+  void touchRows(int from, int to);
   void plot(int x, int y, int color, DrawWork& work);
   void lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work);
   void newLine(int* scrolled);
@@ -105,6 +115,8 @@ class Screen {
   void drawCell(int row, int column, unsigned char c);
 
   Pixels pixels_{};
+  std::array<std::uint64_t, kScreenHeight> rowChanges_{};
+  std::uint64_t changes_ = 0;
   bool adapterPresent_ = true;
   int background_ = 0;
   int palette_ = 1;
@@ -113,14 +125,18 @@ class Screen {
   bool pendingWrap_ = false;
   PenPoint pen_{};
   int pathColor_ = 3;
-  // Fill bookkeeping, kept from fill to fill for its space: the seeds still to look at and the
-  // spans reached, painted at the end.
-  struct FillSpan {
-    std::int32_t begin = 0;
-    std::int32_t end = 0;
+  // Fill bookkeeping, kept from fill to fill for its space: the rows still to look at, each with
+  // the stretch of the run next to it that was painted and the way the fill goes on, and a bit
+  // for the first pixel of every run painted, cleared over the rows reached when the fill ends.
+  struct FillRun {
+    int row = 0;
+    int begin = 0;
+    int end = 0;
+    int step = 0;  // +1 downwards, -1 upwards, 0 for the first run (both ways)
   };
-  std::vector<std::int32_t> fillStack_;
-  std::vector<FillSpan> fillSpans_;
+  static constexpr int kReachedWordsPerRow = kScreenWidth / 64;
+  std::vector<FillRun> fillStack_;
+  std::array<std::uint64_t, kReachedWordsPerRow * kScreenHeight> fillReached_{};
 };
 
 }  // namespace platform

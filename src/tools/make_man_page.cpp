@@ -1,11 +1,14 @@
 // Writes the manual page piramelo.6 from the program's own table of options, so that the page,
-// `piramelo --help` and the README list the same options with the same words.
-//   piramelo-man OUT
+// `piramelo --help` and the README list the same options with the same words. DATE
+// (YYYY-MM-DD) is the build's, given by the build so that the page comes out the same each time.
+//   piramelo-man OUT DATE
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/options.h"
+#include "harness/version.h"
 
 namespace {
 
@@ -39,8 +42,38 @@ std::string optionsSection() {
   return text;
 }
 
-const char* const kHead = R"(.TH PIRAMELO 6 "" "piramelo" "Games"
-.SH NAME
+// Text lines fit 80 columns, as manual pages keep them; roff joins them again. A piece that
+// would begin with a dot or a quote is marked as text.
+constexpr std::size_t kColumns = 80;
+
+std::string wrapLine(const std::string& line) {
+  if (line.size() <= kColumns || line[0] == '.') return line + "\n";
+  std::string out;
+  std::string rest = line;
+  while (rest.size() > kColumns) {
+    std::size_t cut = rest.rfind(' ', kColumns);
+    if (cut == std::string::npos || cut == 0) cut = rest.find(' ');
+    if (cut == std::string::npos) break;
+    out += rest.substr(0, cut) + "\n";
+    rest = rest.substr(cut + 1);
+    if (!rest.empty() && (rest[0] == '.' || rest[0] == '\'')) rest.insert(0, "\\&");
+  }
+  return out + rest + "\n";
+}
+
+std::string wrapped(const std::string& page) {
+  std::istringstream lines(page);
+  std::string out;
+  for (std::string line; std::getline(lines, line);)
+    out += line.empty() ? "\n" : wrapLine(line);
+  return out;
+}
+
+std::string titleLine(const std::string& date) {
+  return ".TH PIRAMELO 6 " + date + " \"" + platform::kVersionText + "\" \"Games\"\n";
+}
+
+const char* const kHead = R"(.SH NAME
 piramelo \- hop ZUMO across a pyramid of cubes, away from the SNAKE and the FRUIT
 .SH SYNOPSIS
 .B piramelo
@@ -85,12 +118,12 @@ usage error.
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: piramelo-man OUT\n";
+  if (argc != 3) {
+    std::cerr << "usage: piramelo-man OUT DATE\n";
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out << kHead << optionsSection() << kTail;
+  out << wrapped(titleLine(argv[2]) + kHead + optionsSection() + kTail);
   out.close();
   if (!out) {
     std::cerr << "piramelo-man: cannot write " << argv[1] << "\n";

@@ -22,6 +22,25 @@ std::string roff(const std::string& text) {
   return out;
 }
 
+// The page with the text lines that fit it into 80 columns joined again, as roff joins them.
+std::string unwrapped(const std::string& page) {
+  std::istringstream lines(page);
+  std::string out;
+  bool inText = false;
+  for (std::string line; std::getline(lines, line);) {
+    const bool text = !line.empty() && line[0] != '.';
+    if (text && inText) {
+      out.back() = ' ';
+      out += line.rfind("\\&", 0) == 0 ? line.substr(2) : line;
+    } else {
+      out += line;
+    }
+    out += '\n';
+    inText = text;
+  }
+  return out;
+}
+
 // The README's section on the command line, up to the next section.
 std::string readmeCommandLine() {
   const std::string readme =
@@ -66,7 +85,7 @@ TEST(DocumentedOptions, HelpGivesEveryOptionWithItsWords) {
 }
 
 TEST(DocumentedOptions, TheManualPageGivesEveryOptionInOrderWithItsWords) {
-  const std::string page = readFile(PIRAMELO_MAN_PAGE);
+  const std::string page = unwrapped(readFile(PIRAMELO_MAN_PAGE));
   std::size_t at = page.find(".SH OPTIONS");
   ASSERT_NE(at, std::string::npos);
   for (const platform::OptionInfo& info : platform::optionTable()) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "harness/trace.h"
 #include "machine/errors.h"
 
 namespace platform {
@@ -43,11 +47,13 @@ TEST(HarnessScript, QuitEndsTheProgram) {
 }
 
 // The harness stands between the machine and its back end: the back end still sees every
-// advance of the clock, and the end of the run.
+// advance of the clock, each named point by its name, and the end of the run.
 struct CountingBackEnd : Host {
   int advances = 0;
   int finishes = 0;
+  std::vector<std::string> points;
   void advanced(Machine&) override { ++advances; }
+  void reached(Machine&, std::string_view point) override { points.emplace_back(point); }
   void finishing(Machine&) override { ++finishes; }
 };
 
@@ -61,6 +67,17 @@ TEST(HarnessBackEnd, SeesEveryAdvanceAndTheEndOnce) {
   h.finish(0);
   h.finish(0);
   EXPECT_EQ(backEnd.finishes, 1);
+}
+
+// The page shows the touch buttons of the screen that a point names.
+TEST(HarnessBackEnd, HearsEachPointByItsScriptName) {
+  Machine m;
+  CountingBackEnd backEnd;
+  Harness h(m, &backEnd);
+  h.reach(Point::Ask);
+  h.reach(Point::Line);
+  h.finish(0);
+  EXPECT_EQ(backEnd.points, (std::vector<std::string>{"ask", "line", "exit"}));
 }
 
 TEST(HarnessTrace, TheRandomDrawsAreKeptOnlyWhileATraceIsWritten) {
@@ -93,6 +110,32 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
   EXPECT_EQ(out.str(),
             "{\"ev\":\"turn\",\"ms\":1.5,\"n\":1,\"key\":\"8\",\"demo\":false,"
             "\"rnd\":[0.5,0.25],\"level\":[5,15]}\n");
+}
+
+// A trace of another form is a sink of its own: the harness hands it the game's records as they
+// are, stamped with the clock, and flushes it at the end.
+class NamesOnly : public TraceSink {
+ public:
+  bool enabled() const override { return true; }
+  void write(std::string_view ev, Micros now, const TraceRecord& record) override {
+    text += std::string(ev) + "@" + std::to_string(now) + ":" +
+            std::to_string(record.fields().size()) + " ";
+  }
+  void flush() override { text += "flushed"; }
+  OutputFile* file() const override { return nullptr; }
+  std::string text;
+};
+
+TEST(HarnessTrace, AnotherFormIsASinkOfItsOwn) {
+  Machine m;
+  Harness h(m);
+  NamesOnly sink;
+  h.setTrace(&sink);
+  EXPECT_TRUE(h.tracing());
+  m.wait(2000);
+  h.record("life", TraceRecord().add("lives", 2).add("round", 1));
+  h.finish(0);
+  EXPECT_EQ(sink.text, "life@2000:2 exit@2000:1 flushed");
 }
 
 }  // namespace

@@ -97,12 +97,12 @@ class RecorderTest : public testing::Test {
 };
 
 TEST_F(RecorderTest, WritesOneScriptLineForEveryEvent) {
-  recorder.key(13'508'809, " ");
-  recorder.key(15'000'000, "8");
-  recorder.key(15'000'480, keys::extended(keys::kScanLeft));
-  recorder.button(16'000'010, 0, true);
-  recorder.button(16'250'000, 1, false);
-  recorder.stick(17'000'001, 1, 0, 255);
+  recorder.record(keyEvent(13'508'809, " "));
+  recorder.record(keyEvent(15'000'000, "8"));
+  recorder.record(keyEvent(15'000'480, keys::extended(keys::kScanLeft)));
+  recorder.record(buttonEvent(16'000'010, 0, true));
+  recorder.record(buttonEvent(16'250'000, 1, false));
+  recorder.record(stickEvent(17'000'001, 1, 0, 255));
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 7u);
   EXPECT_EQ(got[0].rfind("# ", 0), 0u);
@@ -115,7 +115,7 @@ TEST_F(RecorderTest, WritesOneScriptLineForEveryEvent) {
 }
 
 TEST_F(RecorderTest, AKeyWithoutANameBecomesAComment) {
-  recorder.key(1'000, "\x01");
+  recorder.record(keyEvent(1'000, "\x01"));
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].rfind("#", 0), 0u);
@@ -124,18 +124,18 @@ TEST_F(RecorderTest, AKeyWithoutANameBecomesAComment) {
 
 // A Portuguese letter has no key name: it is typed, in UTF-8, and reads back as its byte.
 TEST_F(RecorderTest, APortugueseLetterIsTypedInUtf8) {
-  recorder.key(1'000, "\x84");
+  recorder.record(keyEvent(1'000, "\x84"));
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1], "at 1 type \u00e3");
   const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].action.keys, std::vector<std::string>{"\x84"});
+  EXPECT_EQ(events[0].action.input.keys, std::vector<std::string>{"\x84"});
 }
 
 // The header names the program; the end of the program is the end of the replay.
 TEST_F(RecorderTest, NamesTheVersionAndEndsWithAQuitAtTheEnd) {
-  recorder.key(1'000, "8");
+  recorder.record(keyEvent(1'000, "8"));
   recorder.finish(61'250'500);
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 3u);
@@ -157,36 +157,37 @@ TEST(RecordedVersion, ReadsTheHeaderOfARecordingOnly) {
 }
 
 TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
-  recorder.key(2'000'000, "#");
-  recorder.key(2'000'000, "\x1b");
-  recorder.key(2'500'123, keys::extended(keys::kScanF1 + 9));
-  recorder.stick(3'000'000, 0, 12, 200);
-  recorder.button(3'000'000, 0, true);
-  recorder.button(3'100'000, 0, false);
+  recorder.record(keyEvent(2'000'000, "#"));
+  recorder.record(keyEvent(2'000'000, "\x1b"));
+  recorder.record(keyEvent(2'500'123, keys::extended(keys::kScanF1 + 9)));
+  recorder.record(stickEvent(3'000'000, 0, 12, 200));
+  recorder.record(buttonEvent(3'000'000, 0, true));
+  recorder.record(buttonEvent(3'100'000, 0, false));
   const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
   ASSERT_EQ(events.size(), 6u);
   for (const ScriptEvent& e : events)
     EXPECT_TRUE(e.timed);
   EXPECT_EQ(events[0].at, 2'000'000);
-  EXPECT_EQ(events[0].action.keys, std::vector<std::string>{"#"});
-  EXPECT_EQ(events[1].action.keys, std::vector<std::string>{"\x1b"});
+  EXPECT_EQ(events[0].action.input.keys, std::vector<std::string>{"#"});
+  EXPECT_EQ(events[1].action.input.keys, std::vector<std::string>{"\x1b"});
   EXPECT_EQ(events[2].at, 2'500'123);
-  EXPECT_EQ(events[2].action.keys, std::vector<std::string>{keys::extended(keys::kScanF1 + 9)});
-  EXPECT_EQ(events[3].action.kind, ScriptAction::Kind::Stick);
-  EXPECT_EQ(events[3].action.joystick, 0);
-  EXPECT_EQ(events[3].action.x, 12);
-  EXPECT_EQ(events[3].action.y, 200);
-  EXPECT_EQ(events[4].action.kind, ScriptAction::Kind::Button);
-  EXPECT_TRUE(events[4].action.down);
-  EXPECT_FALSE(events[5].action.down);
+  EXPECT_EQ(events[2].action.input.keys,
+            std::vector<std::string>{keys::extended(keys::kScanF1 + 9)});
+  EXPECT_EQ(events[3].action.input.kind, InputEvent::Kind::Stick);
+  EXPECT_EQ(events[3].action.input.joystick, 0);
+  EXPECT_EQ(events[3].action.input.x, 12);
+  EXPECT_EQ(events[3].action.input.y, 200);
+  EXPECT_EQ(events[4].action.input.kind, InputEvent::Kind::Button);
+  EXPECT_TRUE(events[4].action.input.down);
+  EXPECT_FALSE(events[5].action.input.down);
 
   // Played back, the events come due at the same times and in the order they were given.
   ScriptPlayer player(events);
   EXPECT_TRUE(player.due(1'999'999).empty());
   const std::vector<const ScriptAction*> first = player.due(2'000'000);
   ASSERT_EQ(first.size(), 2u);
-  EXPECT_EQ(first[0]->keys[0], "#");
-  EXPECT_EQ(first[1]->keys[0], "\x1b");
+  EXPECT_EQ(first[0]->input.keys[0], "#");
+  EXPECT_EQ(first[1]->input.keys[0], "\x1b");
   EXPECT_EQ(player.due(3'000'000).size(), 3u);
   EXPECT_EQ(player.due(3'100'000).size(), 1u);
   EXPECT_TRUE(player.finished());
@@ -195,7 +196,7 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
 TEST(Recorder, ADisabledRecorderWritesNothingAndAnUnwritablePathIsAFileError) {
   Recorder none;
   EXPECT_FALSE(none.enabled());
-  none.key(0, "8");
+  none.record(keyEvent(0, "8"));
   EXPECT_THROW(Recorder{std::string("/nonexistent-dir/rec.script")}, FileError);
 }
 

@@ -38,24 +38,23 @@ std::string describe(const ScriptEvent& event) {
   std::string text =
       event.timed ? "at " + std::to_string(event.at)
                   : "on " + std::string(pointName(event.point)) + " " + std::to_string(event.count);
-  const ScriptAction& a = event.action;
+  if (event.action.isShot()) return text + ": shot [" + event.action.shot + "]";
+  const InputEvent& a = event.action.input;
   switch (a.kind) {
-    case ScriptAction::Kind::Keys:
+    case InputEvent::Kind::Key:
+    case InputEvent::Kind::Text:
       text += ": keys";
       for (const std::string& key : a.keys)
         text += " " + shown(key);
       break;
-    case ScriptAction::Kind::Button:
+    case InputEvent::Kind::Button:
       text += std::string(": button ") + (a.joystick == 0 ? "A" : "B") + (a.down ? " down" : " up");
       break;
-    case ScriptAction::Kind::Stick:
+    case InputEvent::Kind::Stick:
       text += std::string(": stick ") + (a.joystick == 0 ? "A " : "B ") + std::to_string(a.x) +
               " " + std::to_string(a.y);
       break;
-    case ScriptAction::Kind::Shot:
-      text += ": shot [" + a.file + "]";
-      break;
-    case ScriptAction::Kind::Quit:
+    case InputEvent::Kind::Quit:
       text += ": quit";
       break;
   }
@@ -186,10 +185,10 @@ TEST(ScriptParse, CrLfLinesLoseTheirCarriageReturn) {
   const std::vector<ScriptEvent> events =
       parseScript("at 1 shot a.png\r\non line type Bob\r\n\r\non menu quit\r\n", "s.txt");
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0].action.file, "a.png");
+  EXPECT_EQ(events[0].action.shot, "a.png");
   EXPECT_EQ(describe(events[1]), "on line 1: keys B o b");
   EXPECT_EQ(events[2].line, 4);
-  EXPECT_EQ(events[2].action.kind, ScriptAction::Kind::Quit);
+  EXPECT_EQ(events[2].action.input.kind, InputEvent::Kind::Quit);
 }
 
 TEST(ScriptParse, TypeTakesTheRestOfTheLineAfterOneBlank) {
@@ -337,7 +336,7 @@ TEST_F(ScriptFile, TheLongestLineIsTakenWholeAcrossReads) {
     write(file, longest + ending + "at 1 quit" + ending);
     const std::vector<ScriptEvent> events = loadScript(file);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].action.keys.size(), 4096u - 13);
+    EXPECT_EQ(events[0].action.input.keys.size(), 4096u - 13);
     EXPECT_EQ(events[1].line, 2);
   }
   write(file, "at 1 quit\r\n" + longest + "y\r\n");
@@ -355,7 +354,7 @@ TEST_F(ScriptFile, TheLongestLineIsTakenWholeAcrossReads) {
 std::vector<std::string> files(const std::vector<const ScriptAction*>& actions) {
   std::vector<std::string> names;
   for (const ScriptAction* action : actions)
-    names.push_back(action->file);
+    names.push_back(action->shot);
   return names;
 }
 

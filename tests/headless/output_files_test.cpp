@@ -69,6 +69,7 @@ TEST(OutputFiles, AFullDeviceEndsTheRunWithItsReason) {
   const std::vector<OutputCase> cases = {
       {"the trace", {"--trace", "/dev/full"}, "menu.png"},
       {"the sound log", {"--sound-log", "/dev/full"}, "menu.png"},
+      {"the frame log", {"--frame-log", "/dev/full"}, "menu.png"},
       {"the recording", {"--record", "/dev/full"}, "menu.png"},
       {"a shot", {}, "/dev/full"},
   };
@@ -157,6 +158,10 @@ TEST(OutputFiles, NoOutputMayNameAnInputOrAnotherOutput) {
        {"--trace", "out.txt", "--sound-log", "out.txt"},
        script,
        "the sound log out.txt is the trace out.txt"},
+      {"a frame log over the script",
+       {"--script", "s.script", "--frame-log", "s.script"},
+       script,
+       "the frame log s.script is the script s.script"},
   };
   for (const ClashCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -207,13 +212,17 @@ TEST(OutputFiles, ATerminatedRunStillLeavesItsWholeTrace) {
 }
 
 // Without a display the window cannot be seen: the program says so at once, and names
-// --headless, instead of running unseen.
+// --headless, instead of running unseen. Nothing else is read first: not even a settings file
+// that would hold the start up (a FIFO).
 TEST(OutputFiles, NoDisplayEndsAWindowedRunAtOnce) {
   TempDir dir;
+  fs::create_directories(dir / "config" / "piramelo");
+  ASSERT_EQ(::mkfifo((dir / "config" / "piramelo" / "piramelo.toml").c_str(), 0600), 0);
   const std::string command = "cd '" + dir.path().string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                              "timeout 20 '" +
-                              PIRAMELO_BINARY + "' --max-ms 60000 2>.stderr";
+                              "XDG_CONFIG_HOME='" +
+                              (dir / "config").string() + "' timeout 20 '" + PIRAMELO_BINARY +
+                              "' --max-ms 60000 2>.stderr";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -196,6 +196,49 @@ TEST(SaveFaults, ALinkedScoreFileStaysALink) {
   EXPECT_EQ(entries(dir / "shared"), (std::set<std::string>{"replays", "scores"}));
 }
 
+// A ".." after a linked folder goes up from where the folder really is, as the system says:
+// the game reads and saves the table the links lead to, never a decoy where their text points.
+TEST(SaveFaults, LinksLeadWhereTheSystemSays) {
+  TempDir dir;
+  fs::create_directories(dir / "real" / "deep" / "games");
+  fs::create_directories(dir / "real" / "deep" / "scores");
+  fs::create_directories(dir / "scores");
+  writeFile(dir / "real" / "deep" / "scores" / "QZ.SCO", tableWithLongNames());
+  writeFile(dir / "scores" / "QZ.SCO", "decoy");
+  fs::create_directory_symlink("real/deep/games", dir / "games");
+  fs::create_symlink("../scores/QZ.SCO", dir / "real" / "deep" / "games" / "QZ.SCO");
+  writeFile(dir / "s.script", shortGameNamed("Ana"));
+  const auto run =
+      runPiramelo({"--headless", "--script", "s.script", "--dir", "games"}, dir.path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir / "real" / "deep" / "scores" / "QZ.SCO").rfind("Ana\r\n", 0), 0u);
+  EXPECT_EQ(readFile(dir / "scores" / "QZ.SCO"), "decoy");
+}
+
+// A link that leads nowhere yet, to where QZ.SCO is to be made, is QZ.SCO all the same: no
+// output may go through it.
+TEST(SaveFaults, ADanglingLinkToTheScoreFileIsNoOutput) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a shot", {"--script", "s.script"}},
+      {"the trace", {"--trace", "link", "--max-ms", "60000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::create_symlink("QZ.SCO", dir / "link");
+    writeFile(dir / "s.script", "on menu shot link\non menu key Q\n");
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = runPiramelo(args, dir.path());
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("is the high-score file QZ.SCO"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "QZ.SCO"));
+  }
+}
+
 TEST(SaveFaults, ADirectoryOptionThatNamesAFileStopsTheStart) {
   TempDir dir;
   writeFile(dir / "plain.txt", "text");

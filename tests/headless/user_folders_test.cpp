@@ -16,8 +16,8 @@ using testing_support::writeFile;
 
 // The arguments the desktop entry gives the program.
 std::string desktopEntryArguments() {
-  const std::string entry =
-      readFile(fs::path(PIRAMELO_TEST_DATA) / ".." / "data" / "piramelo.desktop.in");
+  const std::string entry = readFile(fs::path(PIRAMELO_TEST_DATA) / ".." / "data" /
+                                     "io.github.piramelo.piramelo.desktop.in");
   const std::string exec = "\nExec=@bindir@/piramelo";
   const std::size_t start = entry.find(exec);
   EXPECT_NE(start, std::string::npos);

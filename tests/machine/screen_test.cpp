@@ -563,6 +563,145 @@ TEST(ScreenFill, KeepsWorkingAfterItsMarksWrapAround) {
   EXPECT_EQ(boundsOfColor(s, 2).count, first);
 }
 
+// A fill done the plain way, a pixel at a time, to hold the screen's own fill against.
+int referenceFill(Screen::Pixels& pixels, int x, int y, int paint, int border) {
+  const auto at = [](int px, int py) { return static_cast<std::size_t>(py * kScreenWidth + px); };
+  if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight || pixels[at(x, y)] == border)
+    return 0;
+  std::vector<bool> seen(pixels.size());
+  std::vector<PenPoint> todo = {{x, y}};
+  seen[at(x, y)] = true;
+  int painted = 0;
+  while (!todo.empty()) {
+    const PenPoint p = todo.back();
+    todo.pop_back();
+    pixels[at(p.x, p.y)] = static_cast<std::uint8_t>(paint);
+    ++painted;
+    const PenPoint next[] = {{p.x - 1, p.y}, {p.x + 1, p.y}, {p.x, p.y - 1}, {p.x, p.y + 1}};
+    for (const PenPoint n : next) {
+      if (n.x < 0 || n.x >= kScreenWidth || n.y < 0 || n.y >= kScreenHeight) continue;
+      if (seen[at(n.x, n.y)] || pixels[at(n.x, n.y)] == border) continue;
+      seen[at(n.x, n.y)] = true;
+      todo.push_back(n);
+    }
+  }
+  return painted;
+}
+
+// Colour 3 walls in a rough pattern from a fixed seed, the other pixels any of 0..2.
+void drawNoise(Screen& s, unsigned wallsInEight) {
+  unsigned state = 12345;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      state = state * 1103515245U + 12345U;
+      const unsigned r = state >> 16;
+      s.setPixel(x, y, (r & 7) < wallsInEight ? 3 : static_cast<int>((r >> 3) % 3));
+    }
+  }
+}
+
+void drawSpiral(Screen& s) {
+  int left = 20, top = 10, right = 300, bottom = 190;
+  s.drawLine(left, top, right, top, 3);
+  while (right - left > 8 && bottom - top > 8) {
+    s.drawLine(right, top, right, bottom, 3);
+    s.drawLine(right, bottom, left, bottom, 3);
+    s.drawLine(left, bottom, left, top + 4, 3);
+    left += 4;
+    top += 4;
+    right -= 4;
+    bottom -= 4;
+    s.drawLine(left - 4, top, right, top, 3);
+  }
+}
+
+// Teeth hanging from the top and rising from the bottom, so that the fill must turn back into
+// the rows it came from again and again.
+void drawCombs(Screen& s) {
+  s.drawBox(0, 0, kScreenWidth - 1, kScreenHeight - 1, 3);
+  for (int x = 4; x < kScreenWidth - 4; x += 6) {
+    s.drawLine(x, 0, x, 150, 3);
+    s.drawLine(x + 3, 50, x + 3, kScreenHeight - 1, 3);
+  }
+}
+
+TEST(ScreenFill, PaintsWhatAPixelByPixelFillPaints) {
+  struct Case {
+    const char* name;
+    std::function<void(Screen&)> draw;
+    PenPoint start;
+    int paint;
+  };
+  const Case cases[] = {
+      {"a box with holes",
+       [](Screen& s) {
+         s.drawBox(10, 10, 200, 150, 3);
+         for (int i = 0; i < 12; ++i)
+           s.drawBox(20 + 14 * i, 20 + 9 * i, 27 + 14 * i, 24 + 9 * i, 3);
+         s.paintRegion(22, 22, 3, 3);  // one hole solid
+       },
+       {12, 12},
+       1},
+      {"a spiral", drawSpiral, {22, 12}, 2},
+      {"the inside of a spiral", drawSpiral, {160, 100}, 1},
+      {"a region touching every border",
+       [](Screen& s) {
+         s.drawBox(40, 40, 280, 160, 3);
+         s.drawLine(0, 100, 39, 100, 3);
+       },
+       {0, 0},
+       1},
+      {"through a one-pixel gap",
+       [](Screen& s) {
+         s.drawBox(50, 50, 100, 100, 3);
+         s.setPixel(100, 75, 0);
+         s.drawBox(60, 60, 70, 70, 3);
+       },
+       {75, 75},
+       2},
+      {"a one-pixel gap at a corner is no gap",
+       [](Screen& s) {
+         s.drawLine(50, 50, 100, 50, 3);
+         s.drawLine(100, 51, 100, 100, 3);
+         s.drawLine(50, 51, 50, 100, 3);
+         s.drawLine(51, 100, 99, 100, 3);
+         s.setPixel(100, 50, 0);
+       },
+       {75, 75},
+       1},
+      {"combs", drawCombs, {5, 160}, 1},
+      {"combs in the border colour", drawCombs, {5, 160}, 3},
+      {"sparse noise", [](Screen& s) { drawNoise(s, 2); }, {160, 100}, 1},
+      {"dense noise", [](Screen& s) { drawNoise(s, 3); }, {161, 101}, 2},
+      {"single pixels between walls",
+       [](Screen& s) {
+         for (int y = 0; y < kScreenHeight; y += 2)
+           s.drawLine(0, y, kScreenWidth - 1, y, 3);
+         for (int y = 0; y < kScreenHeight; y += 2)
+           s.setPixel((y * 37) % kScreenWidth, y, 1);
+       },
+       {5, 1},
+       2},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    c.draw(s);
+    Screen::Pixels expected = s.pixels();
+    const int painted = referenceFill(expected, c.start.x, c.start.y, c.paint, 3);
+    if (s.pixel(c.start.x, c.start.y) != 3) {
+      EXPECT_GT(painted, 0) << c.name;
+    }
+    EXPECT_EQ(s.paintRegion(c.start.x, c.start.y, c.paint, 3).pixels, painted) << c.name;
+    EXPECT_TRUE(s.pixels() == expected) << c.name;
+    // A second fill of a different colour finds the same region: nothing was left marked.
+    Screen::Pixels again = s.pixels();
+    const int repainted = referenceFill(again, c.start.x, c.start.y, c.paint == 1 ? 2 : 1, 3);
+    EXPECT_EQ(s.paintRegion(c.start.x, c.start.y, c.paint == 1 ? 2 : 1, 3).pixels, repainted)
+        << c.name;
+    EXPECT_TRUE(s.pixels() == again) << c.name;
+  }
+}
+
 // --- Lines and boxes -------------------------------------------------------------------------
 
 TEST(ScreenLine, IncludesBothEndsAndMatchesItsReverse) {
@@ -745,6 +884,34 @@ Screen patterned() {
       s.setPixel(x, y, (x * 3 + y) % 4);
   }
   return s;
+}
+
+// Every width from one pixel to past two words, stamped in the open, against the right and the
+// bottom edges and in the last corner, against a pixel-by-pixel XOR.
+TEST(ScreenStamp, XorsEachPixelOfTheImageOnceWhereverItFalls) {
+  for (int width = 1; width <= 40; ++width) {
+    SpriteImage image;
+    image.width = width;
+    image.height = 5;
+    for (int i = 0; i < width * image.height; ++i)
+      image.pixels.push_back(static_cast<std::uint8_t>((i * 7 + width) % 4));
+    const PenPoint places[] = {{3, 4}, {kScreenWidth - width / 2 - 1, 60}, {100, 197}, {317, 198}};
+    for (const PenPoint at : places) {
+      Screen s;
+      drawNoise(s, 2);
+      Screen::Pixels expected = s.pixels();
+      int touched = 0;
+      for (int y = 0; y < image.height && at.y + y < kScreenHeight; ++y) {
+        for (int x = 0; x < width && at.x + x < kScreenWidth; ++x) {
+          expected[static_cast<std::size_t>((at.y + y) * kScreenWidth + at.x + x)] ^=
+              static_cast<std::uint8_t>(image.at(x, y));
+          ++touched;
+        }
+      }
+      EXPECT_EQ(s.stamp(at.x, at.y, image), touched) << width << " at " << at.x << "," << at.y;
+      EXPECT_TRUE(s.pixels() == expected) << width << " at " << at.x << "," << at.y;
+    }
+  }
 }
 
 TEST(ScreenCapture, TakesTheInclusiveRectangleInEitherOrder) {

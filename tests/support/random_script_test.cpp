@@ -27,22 +27,22 @@ TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
       platform::parseScript(randomScript(kSoakSeed, kTwoHours), "soak.script");
   ASSERT_GT(events.size(), 5000u);
   platform::Micros last = 0;
-  std::set<platform::ScriptAction::Kind> kinds;
+  std::set<platform::InputEvent::Kind> kinds;
   std::set<std::string> keys;
   for (const platform::ScriptEvent& event : events) {
     ASSERT_TRUE(event.timed) << event.line;
     EXPECT_GT(event.at, last) << event.line;
     EXPECT_LE(event.at, kTwoHours) << event.line;
     last = event.at;
-    EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Quit) << event.line;
-    EXPECT_NE(event.action.kind, platform::ScriptAction::Kind::Shot) << event.line;
-    kinds.insert(event.action.kind);
-    for (const std::string& key : event.action.keys) {
+    EXPECT_NE(event.action.input.kind, platform::InputEvent::Kind::Quit) << event.line;
+    EXPECT_FALSE(event.action.isShot()) << event.line;
+    kinds.insert(event.action.input.kind);
+    for (const std::string& key : event.action.input.keys) {
       EXPECT_TRUE(key != "Q" && key != "q") << event.line;
       keys.insert(key);
     }
   }
-  EXPECT_EQ(kinds.size(), 3u) << "keys, buttons and sticks";
+  EXPECT_EQ(kinds.size(), 4u) << "keys, typed text, buttons and sticks";
   for (const char* key :
        {"8", "7", "4", "5", "C", "i", "J", "k", " ", "\x1b", "\r", "\b", "\t", "T", "r", "p"}) {
     EXPECT_EQ(keys.count(key), 1u) << key;

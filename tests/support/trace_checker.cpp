@@ -57,8 +57,27 @@ std::size_t characters(const std::string& text) {
   }));
 }
 
+// A name as the keyboard can type it: at most 255 characters, each printable ASCII or one of
+// the Portuguese letters (two bytes each in the trace's UTF-8).
 bool printableName(const std::string& name) {
-  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c < 127; });
+  static const std::string kPortuguese = "áàâãéêíóôõúüçÁÀÂÃÉÊÍÓÔÕÚÜÇ";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < name.size(); ++characters) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 32 && c < 127) {
+      ++i;
+      continue;
+    }
+    const std::string letter = name.substr(i, 2);
+    bool known = false;
+    for (std::size_t at = kPortuguese.find(letter); at != std::string::npos && !known;
+         at = kPortuguese.find(letter, at + 1)) {
+      known = at % 2 == 0;
+    }
+    if (c < 0xC0 || letter.size() != 2 || !known) return false;
+    i += 2;
+  }
+  return characters <= kLongestName;
 }
 
 std::string joined(const Json& record) {
@@ -354,8 +373,7 @@ void TraceChecker::onSaved(const Json& record) {
   checkInteger(record, "entry", entry_, entry_);
   checkInteger(record, "score", score_, score_);
   const Json& name = record["name"];
-  if (!name.is_string() || name.get<std::string>().size() > kLongestName ||
-      !printableName(name.get<std::string>())) {
+  if (!name.is_string() || !printableName(name.get<std::string>())) {
     fault("bad name " + name.dump());
   }
   stage_ = Stage::Saved;

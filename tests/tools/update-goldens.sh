@@ -22,4 +22,20 @@ mkdir demonstration && cd demonstration
 "$binary" --headless --script "$here/scripts/demonstration.script" --trace demonstration.jsonl
 cp demonstration.jsonl "$here/golden/demonstration.jsonl"
 cd ..
+
+# The golden tour: each tests/headless/tour/NAME.script in a directory of its own, with its
+# NAME.args and NAME.QZ.SCO, gives NAME.frames, NAME.sound.csv and NAME.trace.jsonl.
+mkdir -p "$here/golden/tour"
+for script in "$here"/tour/*.script; do
+  name=$(basename "$script" .script)
+  mkdir "tour-$name" && cd "tour-$name"
+  [ -f "$here/tour/$name.QZ.SCO" ] && cp "$here/tour/$name.QZ.SCO" QZ.SCO
+  args=""
+  [ -f "$here/tour/$name.args" ] && args=$(cat "$here/tour/$name.args")
+  # shellcheck disable=SC2086 # the args file holds words
+  "$binary" --headless --script "$script" --dir . $args --frame-log "$name.frames" \
+    --sound-log "$name.sound.csv" --trace "$name.trace.jsonl" || [ $? -eq 1 ]
+  cp "$name.frames" "$name.sound.csv" "$name.trace.jsonl" "$here/golden/tour/"
+  cd ..
+done
 echo "goldens written to $here/golden"

@@ -4,7 +4,7 @@
 //
 // WEB_DIR is the browser build (index.html, piramelo.js, piramelo.wasm), served here on the
 // loopback; NATIVE_PIRAMELO is the desktop program, whose headless run of SCRIPT gives the trace
-// and the QZ.SCO that the page must give too. Every check starts a browser with a profile of its
+// the frame log and the QZ.SCO that the page must give too. Every check starts a browser with a profile of its
 // own, so that no score table leaks from one into the next. Exit code 0 when every check passes.
 'use strict';
 
@@ -170,12 +170,17 @@ async function waitForScoreFile(page, expected) {
 function nativeRun() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-native-'));
   const trace = path.join(dir, 'trace.jsonl');
+  const frameLog = path.join(dir, 'frames.log');
   childProcess.execFileSync(
       path.resolve(nativeProgram),
-      ['--headless', '--script', path.resolve(scriptFile), '--trace', trace, '--dir', dir],
+      [
+        '--headless', '--script', path.resolve(scriptFile), '--trace', trace, '--frame-log', frameLog,
+        '--dir', dir
+      ],
       {cwd: dir, stdio: ['ignore', 'ignore', 'ignore']});
   const result = {
     trace: fs.readFileSync(trace, 'utf8'),
+    frameLog: fs.readFileSync(frameLog, 'utf8'),
     scores: fs.readFileSync(path.join(dir, 'QZ.SCO')),
   };
   fs.rmSync(dir, {recursive: true, force: true});
@@ -258,6 +263,23 @@ async function replayAndReload(base, native, how) {
     // The replay entered a name; the table must come back from the browser's storage.
     await page.goto(base + '/index.html');
     await waitForScoreFile(page, native.scores);
+    assert.deepEqual(browser.errors, [], 'errors on the page');
+  } finally {
+    await browser.close();
+  }
+}
+
+// The page draws the pictures the native run computes, frame by frame.
+async function frameLogOfAReplay(base, native) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await page.goto(
+        `${base}/index.html?unpaced=1&frame-log=1&script=${encodeURIComponent(SCRIPT_URL)}`);
+    assert.equal(await waitForEnd(page), 0, 'the replay\'s exit code');
+    const frameLog = await page.evaluate(() => window.piramelo.frameLog());
+    assert.ok(native.frameLog.split('\n').length > 100, 'the native frame log\'s length');
+    assert.equal(frameLog, native.frameLog, 'the page\'s frame log and the native headless one');
     assert.deepEqual(browser.errors, [], 'errors on the page');
   } finally {
     await browser.close();
@@ -353,6 +375,10 @@ const CHECKS = [
   ],
   ['a storage that fails stops the game with its error report', (base) => storageFailure(base)],
   ['the title shows and keys start a game', (base) => titleAndKeys(base)],
+  [
+    'a script replayed unpaced writes the frame log of the native run',
+    (base, native) => frameLogOfAReplay(base, native)
+  ],
   [
     'a script chosen as a file replays unpaced as the native run, and its score survives a reload',
     (base, native) => replayAndReload(base, native, 'file'),

@@ -1,12 +1,17 @@
 #include "app/desktop/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <toml++/toml.h>
-#include <fstream>
-#include <sstream>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "files/file_error.h"
 #include "files/whole_file.h"
+#include "machine/code_page.h"
 
 namespace platform::desktop {
 
@@ -71,9 +76,72 @@ std::optional<std::string> readValue(const Key& key, const toml::node& node, Win
   return std::nullopt;
 }
 
+// Far above any settings file a player writes, far below what would cost anything to read.
+constexpr std::size_t kLargestSettingsFile = 64 * 1024;
+// The deepest nesting of brackets, braces and dotted names the file may use; the parser itself
+// would go as deep as the text does, one call a level.
+constexpr int kDeepestNesting = 16;
+
+SettingsRead refused(const std::string& name, const std::string& fault) {
+  SettingsRead read;
+  read.faulty = true;
+  read.warnings.push_back(name + ": " + fault + "; every setting keeps its default");
+  return read;
+}
+
+// How deep the text nests: brackets and braces, and the dots of a dotted name, outside strings
+// and comments (a dot in a number counts too, which no setting comes near the bound with).
+int deepestNesting(const std::string& text) {
+  int depth = 0;
+  int deepest = 0;
+  int dots = 0;
+  char quote = 0;
+  bool comment = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      comment = false;
+      dots = 0;
+      if (quote == '"' || quote == '\'') quote = 0;  // a one-line string ends with its line
+      continue;
+    }
+    if (comment) continue;
+    if (quote != 0) {
+      if (c == '\\' && quote == '"')
+        ++i;
+      else if (c == quote)
+        quote = 0;
+      continue;
+    }
+    if (c == '#')
+      comment = true;
+    else if (c == '"' || c == '\'')
+      quote = c;
+    else if (c == '[' || c == '{')
+      ++depth;
+    else if ((c == ']' || c == '}') && depth > 0)
+      --depth;
+    else if (c == '.')
+      ++dots;
+    deepest = std::max(deepest, depth + dots);
+  }
+  return deepest;
+}
+
+// What the parser must never see: text that is not UTF-8, and nesting without end.
+std::optional<std::string> unfitForTheParser(const std::string& text) {
+  if (!decodeUtf8(text)) return "is not UTF-8 text";
+  if (deepestNesting(text) > kDeepestNesting) {
+    return "nests deeper than " + std::to_string(kDeepestNesting) + " levels";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 SettingsRead parseSettings(const std::string& text, const std::string& name) {
+  if (const std::optional<std::string> fault = unfitForTheParser(text))
+    return refused(name, *fault);
   SettingsRead read;
   toml::table table;
   try {
@@ -100,19 +168,32 @@ SettingsRead parseSettings(const std::string& text, const std::string& name) {
   return read;
 }
 
+// Read as every input is: without waiting on a FIFO, only a regular file, and never more than a
+// settings file can hold.
 SettingsRead readSettings(const fs::path& file) {
-  std::error_code code;
-  if (!fs::exists(fs::symlink_status(file, code))) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in || !fs::is_regular_file(file, code)) {
-    SettingsRead read;
-    read.faulty = true;
-    read.warnings.push_back(file.string() + ": cannot be read; every setting keeps its default");
-    return read;
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.isOpen()) {
+    struct stat info {};
+    if (errno == ENOENT && ::lstat(file.c_str(), &info) != 0) return {};
+    return refused(file.string(), "cannot be read: " + reasonFor(errno));
   }
-  return parseSettings(text.str(), file.string());
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return refused(file.string(), "cannot be read");
+  if (!S_ISREG(info.st_mode)) return refused(file.string(), "is not a regular file");
+  std::string text;
+  char piece[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), piece, sizeof piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return refused(file.string(), "cannot be read: " + reasonFor(errno));
+    if (got == 0) break;
+    text.append(piece, static_cast<std::size_t>(got));
+    if (text.size() > kLargestSettingsFile) {
+      return refused(file.string(),
+                     "is larger than " + std::to_string(kLargestSettingsFile / 1024) + " KB");
+    }
+  }
+  return parseSettings(text, file.string());
 }
 
 std::string formatSettings(const WindowPrefs& prefs) {

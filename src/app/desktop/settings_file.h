@@ -31,7 +31,9 @@ struct SettingsRead {
   bool faulty = false;                // some of the file could not be read: never rewrite it
 };
 
-// A missing file is no fault: it gives no settings.
+// A missing file is no fault: it gives no settings. A FIFO, a device or a directory in its
+// place, a file over 64 KB, text that is not UTF-8 or that nests deeper than 16 levels is
+// refused unread (with a warning, every setting keeping its default), as a typo is.
 SettingsRead readSettings(const std::filesystem::path& file);
 // The same from text, `name` naming it in the warnings.
 SettingsRead parseSettings(const std::string& text, const std::string& name);

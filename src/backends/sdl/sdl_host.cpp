@@ -12,13 +12,13 @@
 #include "backends/sdl/sdl_handles.h"
 #include "backends/sdl/sdl_input.h"
 #include "backends/sdl/sdl_video.h"
+#include "backends/support/display_check.h"
 #include "backends/support/input_feed.h"
 #include "backends/support/screenshot_name.h"
 #include "files/file_error.h"
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
-#include "machine/stop_signals.h"
 
 namespace platform::sdl {
 
@@ -85,13 +85,10 @@ bool environmentHas(const char* name) {
 // SDL falls back on its offscreen or dummy driver when there is no display, and the game would
 // then run unseen for ever. Those drivers are taken only when asked for by name.
 bool hasUsableDisplay(std::string* error) {
-#if defined(__unix__) && !defined(__APPLE__)
-  if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") &&
-      !environmentHas("WAYLAND_DISPLAY")) {
-    *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (const std::optional<std::string> missing = missingDisplay()) {
+    *error = *missing;
     return false;
   }
-#endif
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver != nullptr ? driver : "";
   if ((name == "offscreen" || name == "dummy") && !environmentHas("SDL_VIDEODRIVER")) {
@@ -99,6 +96,16 @@ bool hasUsableDisplay(std::string* error) {
     return false;
   }
   return true;
+}
+
+// One id for the window's class (both parts of X11's WM_CLASS) and its Wayland app id, the same
+// as the menu entry's and the icon's, so that desktops match the running window to its entry.
+// It must be set before the video starts. SDL 2.30 and later take it as a hint; older ones read
+// only their environment, where a value the user set still wins.
+void setAppId() {
+  SDL_SetHint("SDL_APP_ID", PIRAMELO_APP_ID);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", PIRAMELO_APP_ID, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", PIRAMELO_APP_ID, 0);
 }
 
 }  // namespace
@@ -109,6 +116,7 @@ bool SdlHost::open(std::string* error) {
 #endif
   session_ = std::make_unique<SdlSession>();
   SDL_SetHint(SDL_HINT_APP_NAME, "Piramelo");
+  setAppId();
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
   // Must come before the video starts: a window on a HiDPI display then gets its real pixels.
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
@@ -336,7 +344,7 @@ void SdlHost::holdErrorReport(Machine& machine) {
   SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
   // The report stays until the player has seen it: a key, a controller's button, or the window
   // closed (or Ctrl+C). Nothing else ends the wait; the window is redrawn when it needs it.
-  while (!quitAsked_ && !stopRequested()) {
+  while (!quitAsked_ && !machine.stopAsked()) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(kLongestSleep / kMicrosPerMilli)) == 0) {
       continue;

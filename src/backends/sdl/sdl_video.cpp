@@ -195,6 +195,12 @@ bool SdlVideo::showing(const Screen& screen) const {
 
 bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture) {
   if (!renderer_ || (!force && showing(screen))) return false;
+  // A forced frame (the window uncovered or resized, or drawn over) and new colours are drawn
+  // whole; otherwise only the rows that changed.
+  const bool wholeWanted = force || !shown_ || !(screen.colorTable() == shownColors_);
+  const ChangedRows changed =
+      wholeWanted ? ChangedRows{} : changedRowsSince(screen, shownChange_, shownPixels_);
+  shownChange_ = screen.changeCount();
   shownPixels_ = screen.pixels();
   shownColors_ = screen.colorTable();
   shown_ = true;
@@ -204,13 +210,20 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
       layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
-  if (software_ && drawIntoWindow(screen, layout, outputWidth, outputHeight)) {
+  bool whole = true;
+  if (software_ && drawIntoWindow(screen, layout, outputWidth, outputHeight,
+                                  wholeWanted ? nullptr : &changed, &whole)) {
     readBack(outputWidth, outputHeight, picture);
     // The software renderer draws into the window's own pixels, and showing them is all its
-    // present does.
-    SDL_RenderPresent(renderer_.get());
+    // present does: a frame drawn in part hands the display only its new rows.
+    if (whole) {
+      SDL_RenderPresent(renderer_.get());
+    } else {
+      showBands(layout);
+    }
     return true;
   }
+  drewIntoWindow_ = false;
   // The software renderer gets the finished picture, scaled here; any other renderer scales
   // the frame itself.
   SDL_Texture* finished = software_ && layout.smooth ? scaledPicture(screen, layout) : nullptr;
@@ -248,25 +261,42 @@ void SdlVideo::readBack(int outputWidth, int outputHeight, std::vector<std::uint
 }
 
 bool SdlVideo::drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
-                              int outputHeight) {
+                              int outputHeight, const ChangedRows* changed, bool* whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || !takesArgb(surface->format->format) || surface->w != outputWidth ||
       surface->h != outputHeight || !within(layout.area, outputWidth, outputHeight)) {
     return false;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  // A new surface (after a resize) or layout holds nothing of the last frame.
+  *whole = changed == nullptr || !drewIntoWindow_ || surface != drawnSurface_ ||
+           !(layout == drawnLayout_);
+  drewIntoWindow_ = true;
+  drawnSurface_ = surface;
+  drawnLayout_ = layout;
   const Rgb border = screen.colorTable()[0];
   const Uint32 borderPixel = SDL_MapRGB(surface->format, border.r, border.g, border.b);
-  for (const SDL_Rect& bar : barsAround(layout.area, outputWidth, outputHeight))
-    SDL_FillRect(surface, &bar, borderPixel);
+  if (*whole) {
+    for (const SDL_Rect& bar : barsAround(layout.area, outputWidth, outputHeight))
+      SDL_FillRect(surface, &bar, borderPixel);
+  }
   const int rowPitch = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
   std::uint32_t* corner = static_cast<std::uint32_t*>(surface->pixels) +
                           static_cast<std::ptrdiff_t>(layout.area.y) * rowPitch + layout.area.x;
   // Whole multiples alone come out of the same scale as sharp blocks, as a nearest stretch
   // would make them.
-  smoothScale_.draw(screen.pixels(), screen.colorTable(), layout, corner, rowPitch);
+  smoothScale_.draw(screen.pixels(), screen.colorTable(), layout, corner, rowPitch,
+                    *whole ? nullptr : changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
+}
+
+void SdlVideo::showBands(const ScreenLayout& layout) {
+  std::vector<SDL_Rect> rects;
+  for (const RowBand& band : smoothScale_.drawnBands())
+    rects.push_back({layout.area.x, layout.area.y + band.first, layout.area.width, band.count});
+  if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
 }
 
 SDL_Texture* SdlVideo::scaledPicture(const Screen& screen, const ScreenLayout& layout) {

@@ -41,7 +41,6 @@ class SdlVideo {
   bool createAcceleratedRenderer();
   bool createSoftwareRenderer();
   void uploadFrame(const Screen& screen);
-  void drawPicture(const ScreenLayout& layout);
   // The picture scaled up by whole multiples, made again when the multiples change; null when
   // the renderer cannot draw into a texture.
   SDL_Texture* blocksFor(const ScreenLayout& layout);
@@ -50,8 +49,13 @@ class SdlVideo {
   // The same, with the bars, straight into the window's own pixels, which the software
   // renderer draws into: no texture in between, and no copy of it. False when the window's
   // pixels are of a kind the scale does not write.
+  // With `changed`, only the rows that changed are drawn again, unless the window's pixels, the
+  // layout or the way of drawing changed since the last frame; returns in `*whole` whether the
+  // whole picture was drawn.
   bool drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
-                      int outputHeight);
+                      int outputHeight, const ChangedRows* changed, bool* whole);
+  // Hands the display only the window's rows drawn again.
+  void showBands(const ScreenLayout& layout);
   // With `picture`, the output as drawn so far read back into it.
   void readBack(int outputWidth, int outputHeight, std::vector<std::uint32_t>* picture);
 
@@ -72,6 +76,11 @@ class SdlVideo {
   Screen::Pixels shownPixels_{};
   std::array<Rgb, 4> shownColors_{};
   bool shown_ = false;
+  std::uint64_t shownChange_ = 0;  // the screen's change count when it was shown
+  // How the last frame went into the window's own pixels, when it did.
+  bool drewIntoWindow_ = false;
+  const void* drawnSurface_ = nullptr;
+  ScreenLayout drawnLayout_;
 };
 
 }  // namespace platform::sdl

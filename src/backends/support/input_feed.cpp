@@ -1,28 +1,13 @@
 #include "backends/support/input_feed.h"
 
-#include <utility>
-
 namespace platform::sdl {
 
-bool InputFeed::key(std::string key) {
-  if (key.empty()) return false;
-  const std::string given = key;
-  if (!machine_.keyboard().push(std::move(key))) return false;
+bool InputFeed::give(InputEvent event) {
+  event.at = machine_.now();
+  if (applyInput(machine_, event) != Applied::Taken) return false;
   gave_ = true;
-  if (recorder_ != nullptr) recorder_->key(machine_.now(), given);
+  if (recorder_ != nullptr) recorder_->record(event);
   return true;
-}
-
-void InputFeed::button(int joystick, bool down) {
-  machine_.joysticks().setButton(joystick, down);
-  gave_ = true;
-  if (recorder_ != nullptr) recorder_->button(machine_.now(), joystick, down);
-}
-
-void InputFeed::stick(int joystick, int x, int y) {
-  machine_.joysticks().setStick(joystick, x, y);
-  gave_ = true;
-  if (recorder_ != nullptr) recorder_->stick(machine_.now(), joystick, x, y);
 }
 
 // Written as a release of the button and a centred stick, which is what a script can say and

@@ -3,6 +3,9 @@
 // given passes through here, stamped with the machine's clock of that moment, so that a
 // recording holds exactly what the game got and when. Knows nothing of SDL.
 #include <string>
+#include <utility>
+
+#include "harness/input_event.h"
 
 #include "harness/recorder.h"
 #include "machine/machine.h"
@@ -14,11 +17,13 @@ class InputFeed {
   // `recorder` may be null: nothing is recorded.
   InputFeed(Machine& machine, Recorder* recorder) : machine_(machine), recorder_(recorder) {}
 
-  // Puts a key in the keyboard buffer. A key lost to a full buffer never reached the game, so
-  // it is not recorded either. Returns whether it was taken.
-  bool key(std::string key);
-  void button(int joystick, bool down);  // joystick 0 = A, 1 = B
-  void stick(int joystick, int x, int y);
+  // Gives the event to the machine (`applyInput`), stamped with its clock, and has it recorded.
+  // A key lost to a full buffer never reached the game, so it is not recorded either. Returns
+  // whether the machine took it.
+  bool give(InputEvent event);
+  bool key(std::string key) { return give(keyEvent(0, std::move(key))); }
+  void button(int joystick, bool down) { give(buttonEvent(0, joystick, down)); }  // 0 = A, 1 = B
+  void stick(int joystick, int x, int y) { give(stickEvent(0, joystick, x, y)); }
   // The device of that joystick went away: its button reads as released, its stick as centred.
   void release(int joystick);
 

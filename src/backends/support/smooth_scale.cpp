@@ -30,6 +30,19 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 
 }  // namespace
 
+ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen,
+                             const Screen::Pixels& shown) {
+  ChangedRows changed{};
+  for (int row = 0; row < kScreenHeight; ++row) {
+    const auto at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+    changed[static_cast<std::size_t>(row)] =
+        screen.rowChangedSince(row, seen) &&
+        !std::equal(shown.begin() + at, shown.begin() + at + kScreenWidth,
+                    screen.pixels().begin() + at);
+  }
+  return changed;
+}
+
 // Rows that sample the same source rows with the same weight come out the same; so do any two
 // that sample a single source row, whatever their weights.
 bool SmoothScale::sameRow(const Tap& a, const Tap& b) {
@@ -58,7 +71,9 @@ std::vector<SmoothScale::Tap> SmoothScale::taps(int outputs, int sources, int mu
 }
 
 void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
-                       const ScreenLayout& layout, std::uint32_t* out, int rowPitch) {
+                       const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
+                       const ChangedRows* changed) {
+  drawn_.clear();
   if (!(layout == laidOut_) || columns_.empty()) {
     laidOut_ = layout;
     columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
@@ -69,6 +84,16 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& c
     shown[i] = argb(colors[i]);
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& row = rows_[y];
+    if (changed != nullptr && !(*changed)[static_cast<std::size_t>(row.first)] &&
+        !(*changed)[static_cast<std::size_t>(row.second)]) {
+      continue;
+    }
+    const int outputRow = static_cast<int>(y);
+    if (!drawn_.empty() && drawn_.back().first + drawn_.back().count == outputRow) {
+      ++drawn_.back().count;
+    } else {
+      drawn_.push_back({outputRow, 1});
+    }
     std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
     // Most rows lie inside a block, like the row above them: they are copied.
     if (y > 0 && sameRow(row, rows_[y - 1])) {

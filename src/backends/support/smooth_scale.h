@@ -14,12 +14,29 @@
 
 namespace platform::sdl {
 
+// The screen's rows that changed since a picture was drawn: true for each row to draw again.
+using ChangedRows = std::array<bool, kScreenHeight>;
+
+// The rows of `screen` that differ from `shown`, the picture shown when the screen's change
+// count was `seen`: only the rows the screen wrote since are compared.
+ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen, const Screen::Pixels& shown);
+
+// Output rows from `first`, `count` of them, counted from the picture's top.
+struct RowBand {
+  int first = 0;
+  int count = 0;
+};
+
 class SmoothScale {
  public:
   // Writes the picture, `layout.area.width` x `layout.area.height`, into `out`, whose rows
-  // start `rowPitch` pixels apart.
+  // start `rowPitch` pixels apart. With `changed`, only the output rows that sample a changed
+  // screen row are written: `out` must hold the picture drawn before, of the same layout.
   void draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
-            const ScreenLayout& layout, std::uint32_t* out, int rowPitch);
+            const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
+            const ChangedRows* changed = nullptr);
+  // The output rows the last draw wrote, top to bottom, neighbours joined.
+  const std::vector<RowBand>& drawnBands() const { return drawn_; }
 
  private:
   // Where an output column or row samples: two source pixels and the second one's weight.
@@ -34,6 +51,7 @@ class SmoothScale {
   ScreenLayout laidOut_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  std::vector<RowBand> drawn_;
 };
 
 }  // namespace platform::sdl

@@ -10,6 +10,9 @@ namespace {
 EM_JS(void, pageTraceText, (const char* text, int bytes), {
   Module["page"]["traceText"](UTF8ToString(text, bytes));
 });
+EM_JS(void, pageFrameLogText, (const char* text, int bytes), {
+  Module["page"]["frameLogText"](UTF8ToString(text, bytes));
+});
 // clang-format on
 
 }  // namespace
@@ -37,7 +40,11 @@ void PageTraceBuffer::add(char c) {
 
 void PageTraceBuffer::send() {
   if (pending_.empty()) return;
-  pageTraceText(pending_.data(), static_cast<int>(pending_.size()));
+  if (text_ == Text::FrameLog) {
+    pageFrameLogText(pending_.data(), static_cast<int>(pending_.size()));
+  } else {
+    pageTraceText(pending_.data(), static_cast<int>(pending_.size()));
+  }
   pending_.clear();
 }
 

@@ -15,6 +15,7 @@
 #include "backends/web/page_clock.h"
 #include "backends/web/page_input.h"
 #include "backends/web/page_title.h"
+#include "backends/web/page_points.h"
 #include "backends/web/page_video.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
@@ -193,6 +194,10 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     seen.y = y;
     seen.button = pad.button;
   }
+}
+
+void WebHost::reached(Machine& /*machine*/, std::string_view point) {
+  tellPageReached(point);
 }
 
 void WebHost::finishing(Machine& machine) {

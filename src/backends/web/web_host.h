@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/support/key_translation.h"
@@ -47,6 +48,7 @@ class WebHost : public platform::Host, public platform::SoundListener {
   explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
+  void reached(Machine& machine, std::string_view point) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;
 

@@ -5,6 +5,14 @@
 
 namespace actors {
 
+void takeFruitTurn(core::Game& game) {
+  core::GameState& s = game.state;
+  if (s.fruitTile != 0) moveFruit(game);
+  // Drawn on every turn that gets here, whatever the other conditions.
+  const float r = game.machine.random();
+  if (s.fruitTile == 0 && r > s.fruitThreshold && s.zumoTile != 1) spawnFruit(game);
+}
+
 void spawnFruit(core::Game& game) {
   core::GameState& s = game.state;
   s.fruitTile = 1;

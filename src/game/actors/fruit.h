@@ -4,6 +4,11 @@
 
 namespace actors {
 
+// The FRUIT's part of a turn: a FRUIT on the board steps down a row; then, on a fresh draw
+// above fruitThreshold, a new one appears on the apex when none is on the board and ZUMO
+// stands elsewhere.
+void takeFruitTurn(core::Game& game);
+
 void spawnFruit(core::Game& game);
 // One step down the pyramid; from the bottom row the FRUIT vanishes.
 void moveFruit(core::Game& game);

@@ -9,8 +9,50 @@ namespace {
 
 constexpr float kErrorChance = 0.9f;  // a drawn value of at least this flips a side
 constexpr int kSnakeFallBonus = 50;
+constexpr int kSnakeEntryTile = 13;
+constexpr float kSnakeEntryChance = 0.86f;  // the SNAKE enters when a draw is above this
+constexpr int kWaitingSnakeX = 135;         // the SNAKE waits below the pyramid
+constexpr int kWaitingSnakeY = 140;
+
+void enterSnake(core::Game& game) {
+  platform::Machine& m = game.machine;
+  core::GameState& s = game.state;
+  s.snakeTile = kSnakeEntryTile;
+  s.snakeX = core::standX(kSnakeEntryTile);
+  s.snakeY = core::standY(kSnakeEntryTile);
+  m.stampSprite(kWaitingSnakeX, kWaitingSnakeY, s.snakeImage);
+  m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
+  s.snakeLastMoveTurn = s.turnCount;
+}
 
 }  // namespace
+
+void sendSnakeToWait(core::Game& game) {
+  core::GameState& s = game.state;
+  s.snakeTile = 0;
+  game.machine.stampSprite(kWaitingSnakeX, kWaitingSnakeY, s.snakeImage);
+}
+
+SnakeStep takeSnakeTurn(core::Game& game) {
+  core::GameState& s = game.state;
+  if (s.snakeTile == 0 && (s.tilesDone < s.snakeMinTiles || s.turnCount < s.snakeMinTurns)) {
+    return SnakeStep::Stayed;
+  }
+  // This draw is made whenever the test is reached, also while the SNAKE is on the board.
+  const float r = game.machine.random();
+  if (s.snakeTile == 0) {
+    if (r > kSnakeEntryChance) enterSnake(game);
+    return SnakeStep::Stayed;
+  }
+  if (s.turnCount - s.snakeLastMoveTurn < s.snakeMoveInterval) return SnakeStep::Stayed;
+  if (!moveSnake(game, chooseSnakeDirection(game))) return SnakeStep::KnockedOff;
+  s.snakeLastMoveTurn = s.turnCount;
+  if (s.snakeTile == s.fruitTile && s.fruitTile != 0) {
+    knockSnakeOff(game);
+    return SnakeStep::KnockedOff;
+  }
+  return SnakeStep::Stayed;
+}
 
 core::Move snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw) {
   // Towards ZUMO: down only when he stands on a lower row, right only when he is to the right.

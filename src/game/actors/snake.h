@@ -1,8 +1,21 @@
 #pragma once
-// The SNAKE: its choice of direction, its hop and its fall off the board.
+// The SNAKE: where it waits, when it enters and moves, its choice of direction, its hop and
+// its fall off the board.
 #include "game/state/game.h"
 
 namespace actors {
+
+// What the SNAKE's part of a turn came to.
+enum class SnakeStep {
+  Stayed,      // it waits below the pyramid, entered on tile 13, or stands or hopped on the board
+  KnockedOff,  // it jumped off the board or onto the FRUIT: its fall has been shown
+};
+
+// The start of a life: the SNAKE waits below the pyramid, off the board.
+void sendSnakeToWait(core::Game& game);
+// The SNAKE's part of a turn, at its pace: it may enter on tile 13 once enough tiles are done
+// and turns have passed, and once on the board it moves every snakeMoveInterval turns.
+SnakeStep takeSnakeTurn(core::Game& game);
 
 // The direction the SNAKE takes towards ZUMO, given the two random values drawn for its errors.
 // Pure, for the table test.

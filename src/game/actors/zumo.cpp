@@ -22,6 +22,14 @@ void playDeathSweep(platform::Machine& m) {
 
 }  // namespace
 
+void putZumoOnApex(core::Game& game) {
+  core::GameState& s = game.state;
+  s.zumoX = core::standX(1);
+  s.zumoY = core::standY(1);
+  s.zumoTile = 1;
+  game.machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
+}
+
 bool moveZumo(core::Game& game) {
   core::GameState& s = game.state;
   const int target = core::neighbour(s.zumoTile, s.moveDir);

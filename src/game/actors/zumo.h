@@ -4,6 +4,9 @@
 
 namespace actors {
 
+// The start of a life: ZUMO stands on the apex.
+void putZumoOnApex(core::Game& game);
+
 // Carries out the diagonal move in moveDir. Returns true when ZUMO landed on a tile; false
 // when he fell off the board: the fall has then been shown and the life is over.
 bool moveZumo(core::Game& game);

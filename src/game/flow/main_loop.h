@@ -11,7 +11,5 @@ Flow startLife(Game& game);
 // One turn: the move, the collisions, the tile rule, the score, the SNAKE and the FRUIT, the
 // turn's delay. Returns how it ended; what follows is startLife's to decide.
 TurnEnd playTurn(Game& game);
-// The colour flash of a finished board, and the end-of-round bonus count.
-void flashRoundComplete(Game& game);
 
 }  // namespace core

@@ -45,7 +45,8 @@ bool runStartUp(Game& game) {
   m.clearScreen();
   m.hideKeyLine();
   setDefaultSettings(s);
-  m.setNumLock();
+  // The old start-up switched Num Lock on for the keypad's digits; every back end gives them
+  // whatever Num Lock says, so there is nothing to switch.
   if (!m.hasColorAdapter()) {
     m.printText(kNoAdapterMessage, true);
     return false;

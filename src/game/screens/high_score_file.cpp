@@ -101,7 +101,7 @@ void removeStaleTemporaryFiles(const fs::path& real) {
 
 HighScoreFile::HighScoreFile(fs::path directory, FileCalls& calls)
     : directory_(directory.empty() ? fs::path(".") : std::move(directory)),
-      path_((directory_ / kHighScoreFileName).lexically_normal()),
+      path_(platform::nameIn(directory_, kHighScoreFileName)),
       calls_(calls) {}
 
 HighScoreTable HighScoreFile::load(std::string* read) {

@@ -44,10 +44,6 @@ constexpr std::array<LevelRow, kLevelRows> kLevelTable = {{
 
 }  // namespace
 
-const TileTable& tileTable() {
-  return kTileTable;
-}
-
 const TileRow& tile(int tileNumber) {
   return kTileTable[static_cast<std::size_t>(tileNumber)];
 }

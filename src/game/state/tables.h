@@ -29,7 +29,6 @@ struct LevelRow {
 
 inline constexpr int kLevelRows = 6;
 
-const TileTable& tileTable();
 const TileRow& tile(int tileNumber);
 // The level row in force for a round: the round number, at most 6.
 const LevelRow& levelRow(int roundNumber);

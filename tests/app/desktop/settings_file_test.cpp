@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <cerrno>
@@ -15,6 +20,7 @@
 namespace platform::desktop {
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -201,6 +207,61 @@ struct KeepCase {
 
 // The run started with the settings the file gave (no command line): only a change made with
 // F11 or F9 is written, and a file with a fault is never written over.
+// What the parser must never be handed, and what must not hold up the start: each is refused
+// with a warning and the defaults, at once.
+TEST(SettingsFile, RefusesUnreadWhatIsNoSettingsFile) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* warning;
+  } cases[] = {
+      {"a FIFO, which would wait for a writer for ever",
+       [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "is not a regular file"},
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }, "is not a regular file"},
+      {"a sparse file of 4 GB",
+       [](const fs::path& f) {
+         writeFile(f, "volume = 70\n");
+         fs::resize_file(f, std::uintmax_t{4} << 30);
+       },
+       "is larger than 64 KB"},
+      {"a table header nested thirty thousand levels deep",
+       [](const fs::path& f) {
+         std::string header = "[a";
+         for (int i = 0; i < 30000; ++i)
+           header += ".a";
+         writeFile(f, header + "]\n");
+       },
+       "nests deeper than 16 levels"},
+      {"arrays nested sixty thousand levels deep",
+       [](const fs::path& f) { writeFile(f, "volume = " + std::string(60000, '[') + "\n"); },
+       "nests deeper than 16 levels"},
+      {"bytes that are no UTF-8 after a key",
+       [](const fs::path& f) { writeFile(f, "volume = 70\nmute\xff\xfe = true\n"); },
+       "is not UTF-8 text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path file = dir / "settings.toml";
+    c.make(file);
+    const SettingsRead read = readSettings(file);
+    EXPECT_TRUE(read.faulty);
+    EXPECT_EQ(read.prefs, WindowPrefs{});
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(read.warnings[0],
+              file.string() + ": " + c.warning + "; every setting keeps its default");
+  }
+}
+
+TEST(SettingsFile, NestingWithinTheBoundAndDotsInStringsAndCommentsAreRead) {
+  WindowPrefs prefs;
+  prefs.volume = 70;
+  const SettingsRead read = parseSettings(
+      "# a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s [[[[[[[[[[[[[[[[[[\nvolume = 70\n", "p.toml");
+  EXPECT_EQ(read.warnings, std::vector<std::string>{});
+  EXPECT_EQ(read.prefs, prefs);
+}
+
 TEST(KeepWindowChanges, OnlyAChangeIsWrittenAndNeverOverAFaultyFile) {
   const std::vector<KeepCase> cases = {
       {"nothing changed", "mute = true\n", false, true, false, ""},

@@ -92,7 +92,7 @@ class ControllerPlayer : public platform::Host {
     if (machine.now() - lastPump_ >= 1'000) pump(machine);
   }
 
-  void reached(platform::Machine& machine) override {
+  void reached(platform::Machine& machine, std::string_view /*point*/) override {
     releaseHeld(machine);
     for (int p = 0; p < platform::kPointCount; ++p) {
       const Point point = static_cast<Point>(p);

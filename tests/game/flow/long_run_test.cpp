@@ -7,6 +7,7 @@
 
 #include "game/flow/program.h"
 #include "harness/harness.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"

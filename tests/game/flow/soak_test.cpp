@@ -21,6 +21,7 @@
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
 #include "harness/harness.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "support/random_script.h"
 #include "support/run_piramelo.h"

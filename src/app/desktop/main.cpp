@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 #include "machine/errors.h"
 
 #ifndef PIRAMELO_WINDOW_PROGRAM_DIR

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 #include "backends/sdl/sdl_host.h"
 
 namespace {

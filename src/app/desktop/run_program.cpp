@@ -1,4 +1,4 @@
-#include "app/run_program.h"
+#include "app/desktop/run_program.h"
 
 #include <exception>
 #include <filesystem>
@@ -8,13 +8,16 @@
 #include "app/output_names.h"
 #include "app/replay_check.h"
 #include "app/replay_keeper.h"
+#include "app/stop_signals.h"
 #include "app/wiring.h"
+#include "backends/support/display_check.h"
 #include "files/file_error.h"
+#include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
+#include "harness/trace.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
-#include "machine/stop_signals.h"
 
 namespace program {
 
@@ -52,9 +55,7 @@ std::vector<platform::ScriptEvent> readInputs(const platform::Options& options,
   std::vector<platform::ScriptEvent> events;
   if (!options.script.empty()) events = platform::loadScript(options.script, firstLine);
   platform::checkOutputNames(options, events,
-                             (std::filesystem::path(options.dir) / scoring::kHighScoreFileName)
-                                 .lexically_normal()
-                                 .string());
+                             platform::nameIn(options.dir, scoring::kHighScoreFileName).string());
   return events;
 }
 
@@ -63,22 +64,27 @@ struct Outputs {
   platform::Recorder recorder;
   platform::Trace trace;
   std::unique_ptr<platform::SoundLog> soundLog;
+  std::unique_ptr<platform::FrameLog> frameLog;
 
   explicit Outputs(const platform::Options& options) {
     if (!options.record.empty()) recorder = platform::Recorder(options.record);
     if (!options.trace.empty()) trace = platform::Trace(options.trace);
     if (!options.soundLog.empty())
       soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
+    if (!options.frameLog.empty())
+      frameLog = std::make_unique<platform::FrameLog>(options.frameLog);
   }
   std::vector<platform::OutputFile*> watched() {
     std::vector<platform::OutputFile*> files = {recorder.file(), trace.file()};
     if (soundLog) files.push_back(soundLog->file());
+    if (frameLog) files.push_back(frameLog->file());
     return files;
   }
   void close() {
     recorder.close();
     trace.close();
     if (soundLog) soundLog->close();
+    if (frameLog) frameLog->close();
   }
 };
 
@@ -88,6 +94,14 @@ int reportFailure(const std::string& message) {
 }
 
 int play(platform::Options options, const WindowLauncher& launcher) {
+  // Before the window's settings are read: without a display there is nothing to set.
+  if (!options.headless) {
+    if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+      std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
+                << "(use --headless to run without a display)\n";
+      return platform::kExitError;
+    }
+  }
   platform::desktop::DesktopFiles files;
   std::string placeError;
   if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
@@ -128,6 +142,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
   if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());
   run.trace = &outputs->trace;
+  run.frameLog = outputs->frameLog.get();
   run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
   // The session is always recorded, so that every entry it saves keeps its replay.
@@ -136,10 +151,15 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   run.session = &session;
   app::ReplayKeeper replays(session, options.colorAdapter);
   run.game.replays = replays.hooks();
+  run.stopAsked = app::stopRequested;
 
   const app::RunEnd end = app::playRun(std::move(run));
   int code = end.code;
   if (window.keepChanges) window.keepChanges(files, options);
+  if (app::stopRequested()) {
+    for (platform::OutputFile* file : outputs->watched())
+      if (file != nullptr) file->stopWaiting();
+  }
   try {
     outputs->recorder.finish(end.clock);
     outputs->close();
@@ -153,6 +173,9 @@ int play(platform::Options options, const WindowLauncher& launcher) {
 // touched, and the real input is the viewer's.
 int watch(platform::Options options, const WindowLauncher& launcher) {
   constexpr platform::Micros kShownAfterTheSave = 5'000'000;
+  if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+    return reportFailure("cannot open the window: " + *missing);
+  }
   platform::desktop::DesktopFiles files;
   std::string error;
   if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
@@ -181,6 +204,7 @@ int watch(platform::Options options, const WindowLauncher& launcher) {
   if (window.sound != nullptr) run.listeners.push_back(window.sound);
   run.script = platform::ScriptPlayer(std::move(replay.input));
   run.game = core::GameConfig{folder->path()};
+  run.stopAsked = app::stopRequested;
   const app::RunEnd end = app::playRun(std::move(run));
   if (window.keepChanges) window.keepChanges(files, options);
   return end.code;
@@ -208,7 +232,7 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
   if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
     return launcher.handOver(argv);
   }
-  platform::catchStopSignals();
+  app::catchStopSignals();
   try {
     if (!options.watch.empty()) return watch(options, launcher);
     return play(options, launcher);

@@ -1,0 +1,10 @@
+#pragma once
+// The named points on their way to the page, which offers the touch buttons of the screen that
+// a point names (the keys that screen reads) and takes away the others.
+#include <string_view>
+
+namespace platform::web {
+
+void tellPageReached(std::string_view point);
+
+}  // namespace platform::web

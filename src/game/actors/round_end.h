@@ -1,0 +1,12 @@
+#pragma once
+// A finished board: its colour flash and the end-of-round count, which the bonus screen then
+// pays.
+#include "game/state/game.h"
+
+namespace core {
+
+// The flash, then 25 into pendingBonus, and 100 more for each of: a FRUIT on the board, the
+// SNAKE still waiting, the SNAKE on the apex, the FRUIT on the apex.
+void flashRoundComplete(Game& game);
+
+}  // namespace core

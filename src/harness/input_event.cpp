@@ -1,0 +1,63 @@
+#include "harness/input_event.h"
+
+#include <utility>
+
+namespace platform {
+
+InputEvent keyEvent(Micros at, std::string key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Key;
+  event.at = at;
+  event.keys.push_back(std::move(key));
+  return event;
+}
+
+InputEvent buttonEvent(Micros at, int joystick, bool down) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Button;
+  event.at = at;
+  event.joystick = joystick;
+  event.down = down;
+  return event;
+}
+
+InputEvent stickEvent(Micros at, int joystick, int x, int y) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Stick;
+  event.at = at;
+  event.joystick = joystick;
+  event.x = x;
+  event.y = y;
+  return event;
+}
+
+InputEvent quitEvent(Micros at) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::Quit;
+  event.at = at;
+  return event;
+}
+
+Applied applyInput(Machine& machine, const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::Key:
+    case InputEvent::Kind::Text: {
+      bool taken = false;
+      for (const std::string& key : event.keys) {
+        if (!key.empty() && machine.keyboard().push(key)) taken = true;
+      }
+      return taken ? Applied::Taken : Applied::Lost;
+    }
+    case InputEvent::Kind::Button:
+      machine.joysticks().setButton(event.joystick, event.down);
+      return Applied::Taken;
+    case InputEvent::Kind::Stick:
+      machine.joysticks().setStick(event.joystick, event.x, event.y);
+      return Applied::Taken;
+    case InputEvent::Kind::Quit:
+      return Applied::Quit;
+  }
+  return Applied::Lost;
+}
+
+}  // namespace platform

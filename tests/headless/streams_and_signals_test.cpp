@@ -1,0 +1,126 @@
+// The outputs of a run as a shell hands them over (its pipes, its files opened with >>, named
+// pipes) and the ends a run may meet (a reader that leaves, a reader that never reads, the
+// terminal closed): each output is written in place or whole, and the run ends with a word.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/run_piramelo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// Runs a shell command in `dir`, where $game is the program; the command's status.
+int shell(const TempDir& dir, const std::string& command) {
+  const std::string full =
+      "cd '" + dir.path().string() + "' && game='" + PIRAMELO_BINARY + "' && { " + command + " ; }";
+  return std::system(full.c_str());
+}
+
+bool hasTemporaryFile(const TempDir& dir) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(Streams, StandardOutputIntoAPipeCarriesTheTrace) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 60000 --trace /dev/stdout | cat >t.jsonl; "
+                  "echo $? >code"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n");
+  const std::string trace = readFile(dir / "t.jsonl");
+  EXPECT_EQ(trace.rfind("{\"ev\":", 0), 0u) << trace.substr(0, 200);
+  EXPECT_NE(trace.find("\"ev\":\"exit\""), std::string::npos);
+}
+
+// A file the shell opened for appending keeps what it held; the run adds to it.
+TEST(Streams, AnAppendedFileKeepsItsEarlierLines) {
+  const struct {
+    const char* what;
+    const char* command;
+    const char* file;
+  } cases[] = {
+      {"the trace on standard output",
+       "\"$game\" --headless --max-ms 60000 --trace /dev/stdout >>all.txt", "all.txt"},
+      {"the sound log on standard error",
+       "\"$game\" --headless --max-ms 60000 --sound-log /dev/stderr 2>>all.txt", "all.txt"},
+      {"the trace on descriptor 3",
+       "\"$game\" --headless --max-ms 60000 --trace /dev/fd/3 3>>all.txt", "all.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeFile(dir / c.file, "earlier line\n");
+    ASSERT_EQ(shell(dir, c.command), 0);
+    const std::string text = readFile(dir / c.file);
+    EXPECT_EQ(text.rfind("earlier line\n", 0), 0u) << text.substr(0, 100);
+    EXPECT_GT(text.size(), 1000u);
+    EXPECT_FALSE(hasTemporaryFile(dir));
+  }
+}
+
+// A reader that leaves ends the run with the reason and exit code 1, never a death by SIGPIPE.
+TEST(Streams, AReaderThatLeavesEndsTheRunWithExitCodeOne) {
+  const struct {
+    const char* what;
+    const char* command;
+  } cases[] = {
+      {"a shell's pipe",
+       "{ \"$game\" --headless --max-ms 3600000 --trace /dev/stdout 2>err; echo $? >code; } "
+       "| head -c 100 >/dev/null"},
+      {"a named pipe",
+       "mkfifo p; head -c 100 p >/dev/null & \"$game\" --headless --max-ms 3600000 --trace p "
+       "2>err; echo $? >code; wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ASSERT_EQ(shell(dir, c.command), 0);
+    EXPECT_EQ(readFile(dir / "code"), "1\n");
+    EXPECT_NE(readFile(dir / "err").find("cannot write: Broken pipe"), std::string::npos)
+        << readFile(dir / "err");
+  }
+}
+
+// A reader that never reads holds the writes up; SIGTERM still ends the run, at once.
+TEST(Signals, TerminationEndsAWriteToAStalledReader) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "mkfifo p; sleep 30 <p & reader=$!; "
+                  "timeout -s KILL 20 \"$game\" --headless --max-ms 3600000 --trace p "
+                  "2>err & game_pid=$!; sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
+                  "echo $? >code; kill $reader"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "1\n") << readFile(dir / "err");
+  EXPECT_NE(readFile(dir / "err").find("p: cannot write: Interrupted system call"),
+            std::string::npos)
+      << readFile(dir / "err");
+}
+
+// The terminal closed (SIGHUP) ends a run as SIGTERM does: every output whole, none of its
+// temporary files left.
+TEST(Signals, AHangUpLeavesEveryOutputWhole) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
+                  "s.log & game_pid=$!; sleep 1; kill -HUP $game_pid; wait $game_pid; "
+                  "echo $? >code"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n");
+  const std::string trace = readFile(dir / "t.jsonl");
+  EXPECT_NE(trace.find("\"ev\":\"exit\""), std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(dir / "s.log"));
+  EXPECT_FALSE(hasTemporaryFile(dir));
+}
+
+}  // namespace
