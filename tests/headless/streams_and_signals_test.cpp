@@ -79,8 +79,10 @@ TEST(Streams, AReaderThatLeavesEndsTheRunWithExitCodeOne) {
        "{ \"$game\" --headless --max-ms 3600000 --trace /dev/stdout 2>err; echo $? >code; } "
        "| head -c 100 >/dev/null"},
       {"a named pipe",
-       "mkfifo p; head -c 100 p >/dev/null & \"$game\" --headless --max-ms 3600000 --trace p "
-       "2>err; echo $? >code; wait"},
+       // The reader holds the pipe open before the game starts, however loaded the machine:
+       // opened for reading and writing, the shell's open does not wait for a writer.
+       "mkfifo p; exec 3<>p; head -c 100 <&3 >/dev/null 3<&- & exec 3<&-; "
+       "\"$game\" --headless --max-ms 3600000 --trace p 2>err; echo $? >code; wait"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,7 +98,7 @@ TEST(Streams, AReaderThatLeavesEndsTheRunWithExitCodeOne) {
 TEST(Signals, TerminationEndsAWriteToAStalledReader) {
   TempDir dir;
   ASSERT_EQ(shell(dir,
-                  "mkfifo p; sleep 30 <p & reader=$!; "
+                  "mkfifo p; exec 3<>p; sleep 30 <&3 3<&- & reader=$!; exec 3<&-; "
                   "timeout -s KILL 20 \"$game\" --headless --max-ms 3600000 --trace p "
                   "2>err & game_pid=$!; sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
                   "echo $? >code; kill $reader"),

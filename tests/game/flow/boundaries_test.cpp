@@ -225,7 +225,7 @@ TEST(Boundaries, ANameHoldsAtMost255Characters) {
 struct MenuStart : platform::Host {
   platform::Micros at = -1;
   void advanced(platform::Machine&) override {}
-  void reached(platform::Machine& m) override {
+  void reached(platform::Machine& m, std::string_view /*point*/) override {
     if (at < 0) at = m.now();
   }
 };
