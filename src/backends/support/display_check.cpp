@@ -6,7 +6,7 @@ namespace platform::sdl {
 
 namespace {
 
-bool environmentHas(const char* name) {
+[[maybe_unused]] bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
