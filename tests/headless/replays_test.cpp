@@ -77,6 +77,16 @@ TEST(Replays, EachEntrySavedKeepsAReplayThatVerifies) {
       << check.out;
   // The check plays in a folder of its own: the player's table is as it was.
   EXPECT_EQ(readFile(dir / "QZ.SCO"), table);
+  // A replay made by another version is checked all the same, and the difference is said.
+  std::string older = readFile(dir / "replays" / "1-20-Ana.replay");
+  older.replace(older.find("# version piramelo 1.0"), 22, "# version piramelo 0.9");
+  writeFile(dir / "older.replay", older);
+  const auto olderCheck = runPiramelo({"--verify", "older.replay"}, dir.path());
+  EXPECT_EQ(olderCheck.exitCode, 0) << olderCheck.out << olderCheck.err;
+  EXPECT_NE(olderCheck.out.find("older.replay: made by piramelo 0.9, checked by piramelo 1.0\n"
+                                "older.replay: verified"),
+            std::string::npos)
+      << olderCheck.out;
   // A replay is a script too: it plays the session again.
   EXPECT_TRUE(readFile(dir / "replays" / "2-20-Bia.replay").find("at ") != std::string::npos);
 }
