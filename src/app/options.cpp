@@ -98,8 +98,8 @@ void checkReplayOptions(const Options& options) {
   if (!options.verify.empty() && !options.watch.empty()) {
     throw UsageError("--verify and --watch cannot go together");
   }
-  for (const char* other : {"--script", "--record", "--trace", "--sound-log", "--max-ms",
-                            "--no-color-adapter", "--dir", "--xdg"}) {
+  for (const char* other : {"--script", "--record", "--trace", "--sound-log", "--frame-log",
+                            "--max-ms", "--no-color-adapter", "--dir", "--xdg"}) {
     if (options.gave(other)) throw UsageError(std::string(other) + " cannot go with " + mode);
   }
   if (!options.watch.empty() && options.headless) {
