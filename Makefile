@@ -100,10 +100,10 @@ uninstall:
 	  $$sudo rm -f "$$folders"; \
 	fi
 
-# The readers of QZ.SCO, scripts and the command line under libFuzzer with the address and
+# The readers of QZ.SCO, scripts, the command line and the settings file under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer
+FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer settings_fuzzer
 
 .PHONY: fuzz soak mutants
 
@@ -134,7 +134,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 # The page's icons are drawn by the desktop build's icon maker, built first.
 web:
-	@sh scripts/install-deps.sh emscripten brotli
+	@sh scripts/install-deps.sh emscripten brotli zopfli
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target piramelo-icons
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON \
@@ -150,7 +150,9 @@ serve:
 
 # The page in headless chromium (playwright-core drives the chromium on PATH; no browser is
 # downloaded): the title, keys, a replay against the native headless trace, scores kept across
-# a reload, a storage that fails.
+# a reload, a storage that fails; then on a phone and a tablet served by make serve's server:
+# games by touch, the first visit's size, the manifest, an offline start, an update. The
+# phone's shots stay in build-web-test/shots/.
 WEB_TEST_TOOLS = build-web-test
 
 test-web: build web
@@ -159,6 +161,8 @@ test-web: build web
 	PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix $(WEB_TEST_TOOLS) --no-audit --no-fund --no-save playwright-core@1
 	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
 	  node tests/web/browser_test.js $(WEB_BUILD) $(BUILD)/piramelo tests/headless/scripts/player_game.script
+	NODE_PATH=$(abspath $(WEB_TEST_TOOLS))/node_modules CHROMIUM=$$(command -v chromium) \
+	  node tests/web/touch_test.js $(WEB_BUILD) $(WEB_TEST_TOOLS)/shots
 
 # Breaks the game on purpose, one mutation of tests/mutants/mutants.txt at a time, in a scratch
 # copy built in build-mutants/, and runs the tests against each; prints every mutation the
@@ -183,7 +187,9 @@ deb:
 	mkdir -p $(DEB_BUILD)/piramelo
 	git ls-files -z --cached --others --exclude-standard \
 	  | tar --null --no-recursion --ignore-failed-read -T - -cf - | tar -xf - -C $(DEB_BUILD)/piramelo
-	cd $(DEB_BUILD)/piramelo && DEB_BUILD_OPTIONS="$(DEB_BUILD_OPTIONS) parallel=$(JOBS)" \
+	@# debian/rules is a makefile of its own: this make's variables stay out of it.
+	cd $(DEB_BUILD)/piramelo && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+	  DEB_BUILD_OPTIONS="$(strip $(DEB_BUILD_OPTIONS) parallel=$(JOBS))" \
 	  dpkg-buildpackage --build=source,binary --no-sign \
 	  $(if $(filter nocheck,$(DEB_BUILD_OPTIONS)),--build-profiles=nocheck)
 	lintian --info --display-info --fail-on error,warning $(DEB_BUILD)/piramelo_*.changes

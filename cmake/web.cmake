@@ -8,6 +8,11 @@ if(PIRAMELO_WERROR)
   target_compile_options(piramelo_warnings INTERFACE -Werror)
 endif()
 
+# The page is downloaded before it plays, and the game asks little of the processor: its code is
+# made small rather than fast (these come after the build type's -O3, so they win).
+add_compile_options(-Os)
+add_link_options(-Os)
+
 # The game throws to end the program and to report errors, so C++ exceptions must be caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
@@ -45,9 +50,15 @@ target_link_libraries(piramelo PRIVATE piramelo_app piramelo_web piramelo_warnin
 set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
 # ASYNCIFY lets the game's own loops wait for the browser: every sleep unwinds the whole call
 # stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
-# room to save it.
+# room to save it. Every call that may throw goes through the browser, so left alone ASYNCIFY
+# would take every function as one that may wait; the library code listed in
+# asyncify_remove.txt (strings, containers, streams, the JSON library) never calls back into the
+# game and never waits, and is left as it is: a smaller and faster download. A function from
+# the library that calls the game back (std::function, which reaches the page's storage) must
+# not be listed.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
+  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
@@ -55,10 +66,18 @@ target_link_options(piramelo PRIVATE
   -sMINIFY_HTML=0
   -lidbfs.js)
 
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
+
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
     manifest.webmanifest replays.js)
 foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
+
+# What the page downloads, printed after each link.
+add_custom_command(TARGET piramelo POST_BUILD
+  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/web_sizes.sh ${CMAKE_BINARY_DIR}
+          ${PIRAMELO_PAGE_SOURCES} piramelo.js piramelo.wasm
+  VERBATIM)
 
 include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

@@ -1,14 +1,18 @@
 # Writes PIRAMELO_METAINFO from the template PIRAMELO_METAINFO_IN with PIRAMELO_APP_ID, the
-# project's page (PIRAMELO_URL, left out when empty) and, when PIRAMELO_SCREENSHOT_URL is given,
-# the screenshots PIRAMELO_SCREENSHOTS (name and caption in turn) published there; sets
-# PIRAMELO_SHOTS to the shots' file names. Runs in the build and as a script
-# (cmake -D... -P write_metainfo.cmake), which the tests use to write other variants.
+# repository's page (PIRAMELO_URL, as its home page and its code; left out when empty) and,
+# when PIRAMELO_SCREENSHOT_URL is given, the screenshots PIRAMELO_SCREENSHOTS (name and caption
+# in turn) published there; sets PIRAMELO_SHOTS to the shots' file names. Runs in the build and
+# as a script (cmake -D... -P write_metainfo.cmake), which the tests use to write other variants.
+# A script starts with the old policies, under which "@NAME@" below would read NAME's value.
+cmake_policy(SET CMP0053 NEW)
 if(NOT DEFINED PIRAMELO_SCREENSHOTS)
   set(PIRAMELO_SCREENSHOTS title "The title" menu "The main menu" game "A demonstration game")
 endif()
 set(PIRAMELO_METAINFO_URL "")
 if(PIRAMELO_URL)
-  set(PIRAMELO_METAINFO_URL "  <url type=\"homepage\">${PIRAMELO_URL}</url>\n")
+  set(PIRAMELO_METAINFO_URL "  <url type=\"homepage\">${PIRAMELO_URL}</url>\n"
+                            "  <url type=\"vcs-browser\">${PIRAMELO_URL}</url>\n")
+  string(JOIN "" PIRAMELO_METAINFO_URL ${PIRAMELO_METAINFO_URL})
 endif()
 
 set(PIRAMELO_METAINFO_SCREENSHOTS "")

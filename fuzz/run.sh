@@ -33,4 +33,5 @@ run() {
 run score_file_fuzzer score ""
 run script_fuzzer script "-dict=fuzz/script.dict"
 run command_line_fuzzer command_line "-dict=fuzz/command_line.dict"
+run settings_fuzzer settings "-dict=fuzz/settings.dict"
 run replay_fuzzer replay "-dict=fuzz/replay.dict"

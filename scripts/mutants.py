@@ -84,8 +84,9 @@ def check_texts(mutants):
 
 
 def copy_tree(scratch):
-    """Copies the project's files (tracked and new, not ignored) into the scratch tree; files
-    that have not changed keep their time, so the scratch build stays incremental."""
+    """Copies the project's files (tracked and new, not ignored) into the scratch tree, and
+    removes what the project no longer has; files that have not changed keep their time, so
+    the scratch build stays incremental."""
     listed = subprocess.run(["git", "ls-files", "-co", "--exclude-standard", "-z"], cwd=PROJECT,
                             check=True, capture_output=True).stdout.decode().split("\0")
     for name in filter(None, listed):
@@ -96,7 +97,18 @@ def copy_tree(scratch):
         if os.path.exists(target) and filecmp.cmp(source, target, shallow=False):
             continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy2(source, target)
+        # A changed file takes the time of the copy, not its own: the scratch build may have
+        # compiled since that time, and make would take its objects for newer.
+        shutil.copyfile(source, target)
+        shutil.copymode(source, target)
+    # A file moved or deleted since the last run goes from the copy too, or the build's globs
+    # would still compile it.
+    kept = {os.path.normpath(name) for name in listed if name}
+    for folder, _, names in os.walk(scratch):
+        for name in names:
+            relative = os.path.normpath(os.path.relpath(os.path.join(folder, name), scratch))
+            if relative not in kept:
+                os.remove(os.path.join(folder, name))
 
 
 def run(command, log):

@@ -38,8 +38,10 @@ window.pirameloStandalone = (function() {
   // version at every start.
   function keepForOffline() {
     if (!('serviceWorker' in navigator)) return;
+    // Offline, the look for a new version fails; the page kept before still starts.
     navigator.serviceWorker.register(SERVICE_WORKER).catch((error) => {
-      console.warn('The page cannot be kept for offline use: ' + (error.message || error));
+      if (!navigator.serviceWorker.controller)
+        console.warn('The page cannot be kept for offline use: ' + (error.message || error));
     });
   }
 

@@ -24,19 +24,19 @@ window.pirameloTouch = (function() {
     {id: 'jump-lr', label: '\u2198', code: 'Digit5', text: '5', name: 'Jump down and right'},
   ];
   const KEYS = [
-    {input: 'space', label: 'SPACE', code: 'Space', text: ' ', wide: true},
-    {input: 'esc', label: 'ESC', code: 'Escape', text: ''},
-    {input: 'c', label: 'C', code: 'KeyC', text: 'c'},
-    {input: 'i', label: 'I', code: 'KeyI', text: 'i'},
-    {input: 'j', label: 'J', code: 'KeyJ', text: 'j'},
-    {input: 'k', label: 'K', code: 'KeyK', text: 'k'},
-    {input: 'q', label: 'Q', code: 'KeyQ', text: 'q'},
-    {input: 'y', label: 'Y', code: 'KeyY', text: 'y', opensKeyboard: true},
-    {input: 'n', label: 'N', code: 'KeyN', text: 'n'},
-    {input: 'b', label: 'B', code: 'KeyB', text: 'b'},
-    {input: 'p', label: 'P', code: 'KeyP', text: 'p'},
-    {input: 'line', label: '\u2328', name: 'Keyboard', opensKeyboard: true},
-    {input: 'line', label: 'ENTER', endsLine: true, wide: true},
+    {id: 'key-space', input: 'space', label: 'SPACE', code: 'Space', text: ' ', wide: true},
+    {id: 'key-esc', input: 'esc', label: 'ESC', code: 'Escape', text: ''},
+    {id: 'key-c', input: 'c', label: 'C', code: 'KeyC', text: 'c'},
+    {id: 'key-i', input: 'i', label: 'I', code: 'KeyI', text: 'i'},
+    {id: 'key-j', input: 'j', label: 'J', code: 'KeyJ', text: 'j'},
+    {id: 'key-k', input: 'k', label: 'K', code: 'KeyK', text: 'k'},
+    {id: 'key-q', input: 'q', label: 'Q', code: 'KeyQ', text: 'q'},
+    {id: 'key-y', input: 'y', label: 'Y', code: 'KeyY', text: 'y', opensKeyboard: true},
+    {id: 'key-n', input: 'n', label: 'N', code: 'KeyN', text: 'n'},
+    {id: 'key-b', input: 'b', label: 'B', code: 'KeyB', text: 'b'},
+    {id: 'key-p', input: 'p', label: 'P', code: 'KeyP', text: 'p'},
+    {id: 'key-keyboard', input: 'line', label: '\u2328', name: 'Keyboard', opensKeyboard: true},
+    {id: 'key-enter', input: 'line', label: 'ENTER', endsLine: true, wide: true},
   ];
 
   let press = null;  // hands a key to the game: press({code, text})

@@ -58,7 +58,7 @@ int FileCalls::rename(const std::string& from, const std::string& to) {
 int FileCalls::lock(int fd) {
   if (const int error = fault(FileCall::Lock, "")) return failWith(error, -1);
   for (;;) {
-    const int result = ::flock(fd, LOCK_EX);
+    const int result = ::flock(fd, LOCK_EX | LOCK_NB);
     if (result == 0 || errno != EINTR) return result;
   }
 }

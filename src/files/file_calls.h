@@ -35,7 +35,8 @@ class FileCalls {
   ssize_t write(int fd, const void* data, std::size_t size);
   int sync(int fd);
   int rename(const std::string& from, const std::string& to);
-  // An exclusive lock on an open file or directory, waited for; released by closing it.
+  // An exclusive lock on an open file or directory if it is free now (EWOULDBLOCK when another
+  // holds it: the waiting is the caller's); released by closing it.
   int lock(int fd);
   // Whether this user may write the file: the system's own answer (root may write anything).
   int mayWrite(const std::string& path);

@@ -61,6 +61,7 @@ OutputFile::OutputFile(const std::string& path, FileCalls& calls)
     return;
   }
   const std::filesystem::path real = followLinks(path);
+  removeStaleTemporaries(real);
   whole_ = std::make_unique<WholeFile>(calls_, real);
   checkReplaceable(calls_, real);
   whole_->begin();

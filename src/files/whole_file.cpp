@@ -19,6 +19,9 @@ constexpr int kLinksFollowed = 40;  // as the system itself gives up with ELOOP
 constexpr int kNameTries = 100;
 constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kModeBits = 07777;
+// The sticky bit means nothing on a regular file to the system: on a temporary file it says
+// that a run of this program is writing it.
+constexpr mode_t kOurMark = S_ISVTX;
 
 bool isLetterOrDigit(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -103,6 +106,23 @@ bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& n
   return true;
 }
 
+void removeStaleTemporaries(const std::filesystem::path& target) {
+  const std::filesystem::path real = followLinks(target);
+  const std::filesystem::path folder = real.parent_path().empty() ? "." : real.parent_path();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::path& name = it->path();
+    struct stat info {};
+    if (!isTemporaryNameOf(real, name.filename().string()) || ::lstat(name.c_str(), &info) != 0) {
+      continue;
+    }
+    if (S_ISREG(info.st_mode) && (info.st_mode & kOurMark) != 0 && info.st_uid == ::geteuid()) {
+      ::unlink(name.c_str());
+    }
+  }
+}
+
 void checkReplaceable(FileCalls& calls, const std::filesystem::path& target) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0) {
@@ -139,7 +159,10 @@ void WholeFile::begin() {
     temporary_.clear();
     throw FileError(target_, "cannot write: " + reasonFor(error));
   }
-  if (calls_.changeMode(fd_.get(), mode) != 0) fail(errno);
+  mode_ = mode;
+  // Marked as ours until it is put in place, so that a later start may remove it if this run
+  // is cut off (removeStaleTemporaries).
+  if (calls_.changeMode(fd_.get(), mode | kOurMark) != 0) fail(errno);
 }
 
 void WholeFile::write(std::string_view bytes) {
@@ -153,6 +176,7 @@ void WholeFile::write(std::string_view bytes) {
 }
 
 void WholeFile::commit() {
+  if (calls_.changeMode(fd_.get(), mode_) != 0) fail(errno);
   if (calls_.sync(fd_.get()) != 0) fail(errno);
   if (const int error = fd_.close(calls_); error != 0) fail(error);
   // Something else may have taken the file's place since begin(): only a file is replaced.

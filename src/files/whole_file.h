@@ -26,6 +26,11 @@ std::filesystem::path nameIn(const std::filesystem::path& directory, const std::
 // The temporary files of `target`: its name, ".tmp-" and six characters of letters and digits.
 bool isTemporaryNameOf(const std::filesystem::path& target, const std::string& name);
 
+// Removes the temporary files of `target` that a run of this program left when it was cut off
+// (SIGKILL, a crash): its name pattern, and the mark a temporary file carries until it is put in
+// place, on a regular file of this user. Nothing else is touched.
+void removeStaleTemporaries(const std::filesystem::path& target);
+
 // What may stand at a name that is to be replaced: nothing, or a regular file whose owner may
 // write it. Throws FileError ("cannot write: ...") for a directory, a device, a FIFO, a file
 // marked read-only (no write bit for its owner, whoever runs the program: the old system's
@@ -61,6 +66,7 @@ class WholeFile {
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   Descriptor fd_;
+  mode_t mode_ = 0;
   bool committed_ = false;
 };
 

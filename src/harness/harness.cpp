@@ -1,5 +1,9 @@
 #include "harness/harness.h"
 
+#include <utility>
+
+#include <algorithm>
+
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 
@@ -41,8 +45,11 @@ void Harness::polling(Machine& machine) {
 }
 
 std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
-  if (backEnd_ != nullptr) return backEnd_->quietUntil(machine);
-  return script_.nextTime();
+  if (backEnd_ == nullptr) return script_.nextTime();
+  // A back end that says when its own input may come still meets the script's at its time.
+  const std::optional<Micros> quiet = backEnd_->quietUntil(machine);
+  if (!quiet) return std::nullopt;
+  return std::min(*quiet, script_.nextTime());
 }
 
 void Harness::reach(Point point) {
@@ -66,9 +73,9 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
 // a key lost to a full keyboard never reached the game.
 Applied Harness::give(const InputEvent& event) {
   if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Text) &&
-      event.keys.size() > 1) {
-    for (const std::string& key : event.keys)
-      give(keyEvent(0, key));
+      keys::firstKeyLength(event.keys) < event.keys.size()) {
+    for (std::string& key : keys::split(event.keys))
+      give(keyEvent(0, std::move(key)));
     return Applied::Taken;
   }
   InputEvent taken = event;

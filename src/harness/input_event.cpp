@@ -1,6 +1,9 @@
 #include "harness/input_event.h"
 
+#include <string_view>
 #include <utility>
+
+#include "machine/keyboard.h"
 
 namespace platform {
 
@@ -8,7 +11,7 @@ InputEvent keyEvent(Micros at, std::string key) {
   InputEvent event;
   event.kind = InputEvent::Kind::Key;
   event.at = at;
-  event.keys.push_back(std::move(key));
+  event.keys = std::move(key);
   return event;
 }
 
@@ -43,8 +46,10 @@ Applied applyInput(Machine& machine, const InputEvent& event) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text: {
       bool taken = false;
-      for (const std::string& key : event.keys) {
-        if (!key.empty() && machine.keyboard().push(key)) taken = true;
+      std::string_view keys = event.keys;
+      while (const std::size_t length = keys::firstKeyLength(keys)) {
+        if (machine.keyboard().push(keys.substr(0, length))) taken = true;
+        keys.remove_prefix(length);
       }
       return taken ? Applied::Taken : Applied::Lost;
     }

@@ -3,7 +3,6 @@
 // the window's or the page's devices. Each is applied to the machine by applyInput alone, so a
 // scripted key and a typed one reach the game by the same road.
 #include <string>
-#include <vector>
 
 #include "machine/cost_model.h"
 #include "machine/machine.h"
@@ -22,10 +21,10 @@ struct InputEvent {
   // When it reaches the machine on the virtual clock: the clock of the moment for real input,
   // the trigger's time for a script's timed line (0 for a line fired at a point).
   Micros at = 0;
-  std::vector<std::string> keys;  // Key, Text
-  int joystick = 0;               // Button, Stick: 0 = A, 1 = B
-  bool down = false;              // Button
-  int x = 0;                      // Stick
+  std::string keys;   // Key, Text: one after another (keys::firstKeyLength)
+  int joystick = 0;   // Button, Stick: 0 = A, 1 = B
+  bool down = false;  // Button
+  int x = 0;          // Stick
   int y = 0;
 };
 

@@ -99,7 +99,7 @@ void Recorder::record(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text:
-      for (const std::string& k : event.keys)
+      for (const std::string& k : keys::split(event.keys))
         key(event.at, k);
       return;
     case InputEvent::Kind::Button:

@@ -148,7 +148,7 @@ void parseKeys(Fields& fields, ScriptAction& action) {
     const std::string_view name = fields.next();
     std::string key = keyFromName(name);
     if (key.empty()) fail("unknown key " + quoted(name));
-    action.input.keys.push_back(std::move(key));
+    action.input.keys += key;
   }
 }
 
@@ -161,7 +161,7 @@ void parseType(Fields& fields, ScriptAction& action) {
   for (const char32_t c : *characters) {
     std::optional<std::string> key = keyForCharacter(c);
     if (!key) fail("no key of the keyboard types " + quoted(encodeUtf8(c)));
-    action.input.keys.push_back(std::move(*key));
+    action.input.keys += *key;
   }
 }
 

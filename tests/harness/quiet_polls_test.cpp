@@ -18,6 +18,16 @@ class SilentHost : public Host {
   void advanced(Machine& /*machine*/) override {}
 };
 
+// A back end, like the page, whose own input can come only now and then: the script's events
+// must still arrive at their polls.
+class NowAndThenHost : public Host {
+ public:
+  void advanced(Machine& /*machine*/) override {}
+  std::optional<Micros> quietUntil(const Machine& machine) const override {
+    return machine.now() + 7'777;
+  }
+};
+
 struct LoopEnd {
   std::string how;  // "q", "button", "timeout" or "limit"
   Micros clock = 0;
@@ -100,6 +110,8 @@ TEST(QuietPolls, PassingThemInOneStepEndsAsPollingOneByOne) {
     EXPECT_EQ(skipping.how, oneByOne.how);
     EXPECT_EQ(skipping.clock, oneByOne.clock);
     EXPECT_EQ(skipping.rounds, oneByOne.rounds);
+    NowAndThenHost nowAndThen;
+    EXPECT_EQ(runCase(c, &nowAndThen), oneByOne);
   }
 }
 

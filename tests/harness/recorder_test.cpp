@@ -130,7 +130,7 @@ TEST_F(RecorderTest, APortugueseLetterIsTypedInUtf8) {
   EXPECT_EQ(got[1], "at 1 type \u00e3");
   const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].action.input.keys, std::vector<std::string>{"\x84"});
+  EXPECT_EQ(keys::split(events[0].action.input.keys), std::vector<std::string>{"\x84"});
 }
 
 // The header names the program; the end of the program is the end of the replay.
@@ -168,10 +168,10 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   for (const ScriptEvent& e : events)
     EXPECT_TRUE(e.timed);
   EXPECT_EQ(events[0].at, 2'000'000);
-  EXPECT_EQ(events[0].action.input.keys, std::vector<std::string>{"#"});
-  EXPECT_EQ(events[1].action.input.keys, std::vector<std::string>{"\x1b"});
+  EXPECT_EQ(keys::split(events[0].action.input.keys), std::vector<std::string>{"#"});
+  EXPECT_EQ(keys::split(events[1].action.input.keys), std::vector<std::string>{"\x1b"});
   EXPECT_EQ(events[2].at, 2'500'123);
-  EXPECT_EQ(events[2].action.input.keys,
+  EXPECT_EQ(keys::split(events[2].action.input.keys),
             std::vector<std::string>{keys::extended(keys::kScanF1 + 9)});
   EXPECT_EQ(events[3].action.input.kind, InputEvent::Kind::Stick);
   EXPECT_EQ(events[3].action.input.joystick, 0);
@@ -186,8 +186,8 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   EXPECT_TRUE(player.due(1'999'999).empty());
   const std::vector<const ScriptAction*> first = player.due(2'000'000);
   ASSERT_EQ(first.size(), 2u);
-  EXPECT_EQ(first[0]->input.keys[0], "#");
-  EXPECT_EQ(first[1]->input.keys[0], "\x1b");
+  EXPECT_EQ(first[0]->input.keys, "#");
+  EXPECT_EQ(first[1]->input.keys, "\x1b");
   EXPECT_EQ(player.due(3'000'000).size(), 3u);
   EXPECT_EQ(player.due(3'100'000).size(), 1u);
   EXPECT_TRUE(player.finished());

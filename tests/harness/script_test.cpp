@@ -44,7 +44,7 @@ std::string describe(const ScriptEvent& event) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text:
       text += ": keys";
-      for (const std::string& key : a.keys)
+      for (const std::string& key : keys::split(a.keys))
         text += " " + shown(key);
       break;
     case InputEvent::Kind::Button:
@@ -336,7 +336,7 @@ TEST_F(ScriptFile, TheLongestLineIsTakenWholeAcrossReads) {
     write(file, longest + ending + "at 1 quit" + ending);
     const std::vector<ScriptEvent> events = loadScript(file);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].action.input.keys.size(), 4096u - 13);
+    EXPECT_EQ(keys::split(events[0].action.input.keys).size(), 4096u - 13);
     EXPECT_EQ(events[1].line, 2);
   }
   write(file, "at 1 quit\r\n" + longest + "y\r\n");

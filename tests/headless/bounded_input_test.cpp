@@ -68,3 +68,29 @@ TEST(BoundedInput, AScriptOfEndlessCommentsIsRefusedAtItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// The largest script there may be, 32 MB of letters typed at once, costs a small multiple of its
+// size: it runs within 256 MB of address space (it once took a gigabyte and more).
+TEST(BoundedInput, TheLargestScriptRunsInAFewTimesItsSize) {
+  if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory has no such bound";
+  testing_support::TempDir dir;
+  const std::string line = "at 1 type " + std::string(4086, 'a') + "\n";
+  std::string script;
+  for (std::size_t size = 0; size + line.size() <= 32 * 1024 * 1024; size += line.size())
+    script += line;
+  testing_support::writeFile(dir / "max.script", script);
+  const std::string command =
+      "cd '" + dir.path().string() + "' && prlimit --as=" + std::to_string(256 << 20) + " '" +
+      PIRAMELO_BINARY + "' --headless --script max.script --max-ms 1000 2>err";
+  EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(dir / "err");
+}
+
+}  // namespace

@@ -24,6 +24,13 @@ int shell(const TempDir& dir, const std::string& command) {
   return std::system(full.c_str());
 }
 
+// Shell steps that wait, a bounded while, until the game has opened its outputs (the sound log
+// is the last, and its signals are caught by then), or has said that it waits for the score lock.
+const std::string kUntilItWrites =
+    "for i in $(seq 400); do ls s.log.tmp-* >/dev/null 2>&1 && break; sleep 0.05; done; ";
+const std::string kUntilItSays =
+    "for i in $(seq 400); do grep -q waiting err && break; sleep 0.05; done; ";
+
 bool hasTemporaryFile(const TempDir& dir) {
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
     if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
@@ -115,14 +122,71 @@ TEST(Signals, AHangUpLeavesEveryOutputWhole) {
   TempDir dir;
   ASSERT_EQ(shell(dir,
                   "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
-                  "s.log & game_pid=$!; sleep 1; kill -HUP $game_pid; wait $game_pid; "
-                  "echo $? >code"),
+                  "s.log & game_pid=$!; " +
+                      kUntilItWrites +
+                      "kill -HUP $game_pid; wait $game_pid; "
+                      "echo $? >code"),
             0);
   EXPECT_EQ(readFile(dir / "code"), "0\n");
   const std::string trace = readFile(dir / "t.jsonl");
   EXPECT_NE(trace.find("\"ev\":\"exit\""), std::string::npos);
   EXPECT_TRUE(fs::is_regular_file(dir / "s.log"));
   EXPECT_FALSE(hasTemporaryFile(dir));
+}
+
+}  // namespace
+
+namespace {
+
+// Another process holds the score folder's lock (any user who can open the folder can): the
+// start says what it waits for, and SIGTERM ends the wait as it ends a game.
+TEST(Signals, TerminationEndsTheWaitForTheScoreLock) {
+  TempDir dir;
+  ASSERT_EQ(shell(dir,
+                  "flock -o . sleep 60 </dev/null >/dev/null 2>&1 & holder=$!; "
+                  "until ! flock -n . true; do sleep 0.05; done; "
+                  "timeout -s KILL 30 \"$game\" --headless --max-ms 999999999999 2>err & "
+                  "game_pid=$!; " +
+                      kUntilItSays +
+                      "kill -TERM $game_pid; wait $game_pid; echo $? >code; "
+                      "kill $(pgrep -P $holder) $holder"),
+            0);
+  EXPECT_EQ(readFile(dir / "code"), "0\n") << readFile(dir / "err");
+  EXPECT_NE(readFile(dir / "err").find("waiting for another game to finish saving"),
+            std::string::npos)
+      << readFile(dir / "err");
+}
+
+}  // namespace
+
+namespace {
+
+// A run killed outright (SIGKILL) leaves its temporary files; the next start that writes the
+// same outputs removes them, and only them: a file of that name pattern without the mark of
+// ours stays.
+TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
+  TempDir dir;
+  writeFile(dir / "t.jsonl.tmp-abc123", "someone else's");
+  ASSERT_EQ(shell(dir,
+                  "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
+                  "s.log & game_pid=$!; " +
+                      kUntilItWrites +
+                      "kill -KILL $game_pid; wait $game_pid; "
+                      "true"),
+            0);
+  int left = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp-") != std::string::npos && name != "t.jsonl.tmp-abc123") ++left;
+  }
+  EXPECT_EQ(left, 2);
+  ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace t.jsonl --sound-log s.log"), 0);
+  int after = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+    if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++after;
+  }
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(readFile(dir / "t.jsonl.tmp-abc123"), "someone else's");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "harness/script.h"
+#include "machine/keyboard.h"
 
 namespace testing_support {
 namespace {
@@ -37,7 +38,7 @@ TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
     EXPECT_NE(event.action.input.kind, platform::InputEvent::Kind::Quit) << event.line;
     EXPECT_FALSE(event.action.isShot()) << event.line;
     kinds.insert(event.action.input.kind);
-    for (const std::string& key : event.action.input.keys) {
+    for (const std::string& key : platform::keys::split(event.action.input.keys)) {
       EXPECT_TRUE(key != "Q" && key != "q") << event.line;
       keys.insert(key);
     }

@@ -17,13 +17,13 @@ const os = require('os');
 const path = require('path');
 
 const [webDir, nativeProgram, scriptFile] = process.argv.slice(2);
-if (!webDir || !nativeProgram || !scriptFile) {
+if (require.main === module && (!webDir || !nativeProgram || !scriptFile)) {
   console.error('usage: node browser_test.js WEB_DIR NATIVE_PIRAMELO SCRIPT');
   process.exit(2);
 }
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const SCRIPT_URL = '/test-script/' + path.basename(scriptFile);
+const SCRIPT_URL = '/test-script/' + path.basename(scriptFile || '');
 // The pyramid's faces on the title, in palette 1: cyan and magenta.
 const CYAN = [0x00, 0xaa, 0xaa];
 const MAGENTA = [0xaa, 0x00, 0xaa];
@@ -63,9 +63,11 @@ function serve() {
   });
 }
 
-async function openBrowser() {
+// `device`: playwright's description of a phone or tablet (screen, touch), none for a desktop.
+async function openBrowser(device = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-browser-'));
   const context = await chromium.launchPersistentContext(profile, {
+    ...device,
     executablePath: CHROMIUM,
     headless: true,
     args: [
@@ -87,6 +89,7 @@ async function openBrowser() {
   return {
     page,
     errors,
+    context,
     close: async () => {
       await context.close();
       fs.rmSync(profile, {recursive: true, force: true});
@@ -368,6 +371,59 @@ async function replaySavedAndWatched(base) {
   }
 }
 
+// --- Figures (printed, never failed: this machine's clocks are shared) ---------------------------
+
+// The share of a core the page's main thread took over `millis`, from the browser's own count.
+async function mainThreadShare(page, millis) {
+  const client = await page.context().newCDPSession(page);
+  await client.send('Performance.enable');
+  const taskSeconds = async () => {
+    const {metrics} = await client.send('Performance.getMetrics');
+    return metrics.find((m) => m.name === 'TaskDuration').value;
+  };
+  const before = await taskSeconds();
+  const started = Date.now();
+  await page.waitForTimeout(millis);
+  const share = (await taskSeconds() - before) / ((Date.now() - started) / 1000);
+  await client.detach();
+  return 100 * share;
+}
+
+function downloadSize() {
+  const zlib = require('zlib');
+  let total = 0;
+  const names = ['index.html', 'page.js', 'page.css', 'screen_inputs.js', 'touch.js',
+    'standalone.js', 'manifest.webmanifest', 'replays.js', 'piramelo.js', 'piramelo.wasm'];
+  for (const name of names) {
+    const file = path.join(webDir, name);
+    if (fs.existsSync(file)) total += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+  }
+  return total;
+}
+
+// The title's wait (from about 4 s to 13 s after the start) and the menu's (9.5 s).
+async function printFigures(base) {
+  const browser = await openBrowser();
+  try {
+    const {page} = browser;
+    await page.goto(base + '/index.html');
+    await waitForTitle(page);
+    await page.waitForTimeout(3000);
+    const title = await mainThreadShare(page, 5000);
+    await page.keyboard.press('Space');
+    await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
+    await page.waitForTimeout(1000);
+    const menu = await mainThreadShare(page, 5000);
+    const kb = downloadSize() / 1024;
+    console.log('figures (noisy: a shared machine):');
+    console.log(`  page, the title waiting: ${title.toFixed(2)}% of a core    goal under 2%`);
+    console.log(`  page, the menu waiting:  ${menu.toFixed(2)}% of a core    goal under 2%`);
+    console.log(`  page download, gzipped:  ${kb.toFixed(1)} KB    goal under 170 KB`);
+  } finally {
+    await browser.close();
+  }
+}
+
 const CHECKS = [
   [
     'a storage that fails on a save stops the game with its error report',
@@ -393,15 +449,13 @@ const CHECKS = [
   ],
 ];
 
-async function main() {
-  const native = nativeRun();
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}`;
+// Runs each [name, check] with `args`, printing ok or FAIL; returns how many failed.
+async function runChecks(checks, ...args) {
   let failed = 0;
-  for (const [name, check] of CHECKS) {
+  for (const [name, check] of checks) {
     const started = Date.now();
     try {
-      await check(base, native);
+      await check(...args);
       console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (error) {
       ++failed;
@@ -409,12 +463,26 @@ async function main() {
           `FAIL ${name}\n     ${String(error.message || error).split('\n').join('\n     ')}`);
     }
   }
+  return failed;
+}
+
+async function main() {
+  const native = nativeRun();
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const failed = await runChecks(CHECKS, base, native);
+  await printFigures(base).catch((error) => console.log(`figures: none (${error.message})`));
   server.close();
   console.log(failed === 0 ? 'all browser checks passed' : `${failed} browser check(s) failed`);
   process.exit(failed === 0 ? 0 : 1);
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+// The phone's and tablet's checks (touch_test.js) run in the same browser, the same way.
+module.exports = {openBrowser, traceRecords, waitForRecord, waitForTitle, readScoreFile, runChecks};
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}

@@ -7,7 +7,8 @@ set -u
 piramelo=$1
 dir=$2
 cd "$dir"
-env HOME="$dir" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
+# A class of the user's own would win over the program's: the test looks at the program's.
+env -u SDL_VIDEO_X11_WMCLASS -u SDL_APP_ID HOME="$dir" SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
   "$piramelo" --no-config --dir "$dir" --max-ms 3000 >stdout.txt 2>stderr.txt &
 game=$!
 window=$(xdotool search --sync --onlyvisible --name '^Piramelo$' | head -n 1)

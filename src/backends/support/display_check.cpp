@@ -4,8 +4,12 @@
 
 namespace platform::sdl {
 
+// Only an X or Wayland desktop names its display in the environment; elsewhere (the page,
+// another system) SDL itself is asked.
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 namespace {
 
+// Only a desktop looks at its environment for a display; the page has none to look for.
 [[maybe_unused]] bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -14,13 +18,16 @@ namespace {
 }  // namespace
 
 std::optional<std::string> missingDisplay() {
-#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
   if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") &&
       !environmentHas("WAYLAND_DISPLAY")) {
     return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
-#endif
   return std::nullopt;
 }
+#else
+std::optional<std::string> missingDisplay() {
+  return std::nullopt;
+}
+#endif
 
 }  // namespace platform::sdl

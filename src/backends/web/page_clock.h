@@ -10,8 +10,8 @@ namespace platform::web {
 Micros wallNow();
 // Returns at the browser's next animation frame.
 void waitForNextFrame();
-// Returns after `duration` (at least a millisecond) with nothing drawn: a still screen asks the
-// browser for no frames at all.
+// Returns after `duration` (at least a millisecond), or as soon as a key or a touch arrives,
+// with nothing drawn: a still screen asks the browser for no frames at all.
 void sleepFor(Micros duration);
 
 }  // namespace platform::web

@@ -35,8 +35,10 @@ constexpr Micros kLongestBusy = 50'000;
 // Unpaced, the game gives way once a frame's worth of work.
 constexpr Micros kUnpacedBusy = 16'667;
 // A long wait on a still screen is slept through in pieces of at most this, so that the
-// controllers are looked at now and then.
+// controllers are looked at now and then; a key or a touch ends the sleep at once.
 constexpr Micros kLongestSleep = 50'000;
+// While a sound plays, the page is woken often enough to keep its samples coming.
+constexpr Micros kSoundingSleep = 20'000;
 
 // The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
 // renderer's own lead later.
@@ -61,6 +63,15 @@ WebHost::WebHost(WebHostSettings settings) : settings_(settings), renderer_(page
 void WebHost::advanced(Machine& machine) {
   if (machine.now() < nextServe_) return;
   serve(machine);
+}
+
+std::optional<Micros> WebHost::quietUntil(const Machine& /*machine*/) const {
+  // Unpaced, the game runs as fast as it can and meets input at every give-way.
+  if (!settings_.paced || !pacer_.based()) return std::nullopt;
+  // No input reaches the game before the page next gives way, which is when the game has run a
+  // frame ahead of the wall clock; a waiting game skips there in one step and the page sleeps
+  // the rest, waking for a key, the next piece of sleep or the sound.
+  return pacer_.virtualAt(wallNow()) + (renderer_.quiet() ? kLongestSleep : kSoundingSleep);
 }
 
 void WebHost::serve(Machine& machine) {
@@ -113,7 +124,7 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   if (present(machine.screen())) {
     waitForNextFrame();
   } else {
-    sleepFor(std::min(lead, kLongestSleep));
+    sleepFor(std::min(lead, renderer_.quiet() ? kLongestSleep : kSoundingSleep));
   }
   lastGiveWay_ = wallNow();
   playSound(machine.now());

@@ -48,6 +48,9 @@ class WebHost : public platform::Host, public platform::SoundListener {
   explicit WebHost(WebHostSettings settings = {});
 
   void advanced(Machine& machine) override;
+  // The page takes input only when it gives way, and sleeps through a wait on a still screen: a
+  // waiting game may pass its polls in one step up to a little ahead of the wall clock.
+  std::optional<Micros> quietUntil(const Machine& machine) const override;
   void reached(Machine& machine, std::string_view point) override;
   void finishing(Machine& machine) override;
   void onSound(const Sound& sound) override;

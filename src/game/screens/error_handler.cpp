@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "files/directory_lock.h"
 #include "game/screens/high_score_file.h"
 #include "machine/errors.h"
 
@@ -11,10 +12,51 @@ namespace scoring {
 
 namespace {
 
-HighScoreFile scoreFileOf(const core::Game& game) {
+constexpr const char* kWaitingMessage = "waiting for another game to finish saving\u2026";
+constexpr const char* kRetryMessage = "Press a key to try again, Esc to give up.";
+constexpr platform::Micros kRetryPoll = 10'000;
+
+// The lock is waited for with a bound, and a stop (Ctrl+C, SIGTERM) ends the wait as it ends a
+// game. The player hears of the wait on the terminal, as a file error is reported.
+HighScoreFile scoreFileOf(core::Game& game) {
   platform::FileCalls& calls =
       game.config.fileCalls ? *game.config.fileCalls : platform::systemFileCalls();
-  return HighScoreFile(game.config.scoreDirectory, calls);
+  platform::LockWait wait;
+  wait.bound = game.config.scoreLockBound;
+  wait.stopAsked = [&game] { return game.machine.stopAsked(); };
+  wait.waiting = [] { std::cerr << "piramelo: " << kWaitingMessage << std::endl; };
+  return HighScoreFile(game.config.scoreDirectory, calls, std::move(wait));
+}
+
+// After the error report of a lock held too long: true for a key (try again), false for Esc.
+bool askToTryAgain(core::Game& game) {
+  platform::Machine& m = game.machine;
+  m.printText(kRetryMessage, true);
+  for (;;) {
+    const std::string key = m.pollKey();
+    if (key == "\x1b") return false;
+    if (!key.empty()) return true;
+    m.wait(kRetryPoll);
+  }
+}
+
+// Runs a load or a save; a lock that another game holds past the bound is reported, and the
+// player may try again (the entry is still in hand) or give up, which ends the program as every
+// other file error does. A stop during the wait ends the program normally.
+template <typename Action>
+auto withRetries(core::Game& game, Action action) {
+  for (;;) {
+    try {
+      return action();
+    } catch (const platform::LockTimedOut& error) {
+      showErrorReport(game, error.what());
+      if (!askToTryAgain(game)) throw platform::ProgramExit{platform::kExitError};
+    } catch (const platform::LockWaitStopped&) {
+      throw platform::ProgramExit{platform::kExitNormal};
+    } catch (const HighScoreFileError& error) {
+      stopWithErrorReport(game, error.what());
+    }
+  }
 }
 
 // The replay of a saved entry is kept beside it; a failure there is kept for the report, so
@@ -38,7 +80,7 @@ HighScoreFile::Alongside keepReplay(core::Game& game, const HighScoreEntry& entr
 }  // namespace
 
 HighScoreTable loadHighScores(core::Game& game) {
-  try {
+  return withRetries(game, [&game] {
     if (game.config.fetchScores) game.config.fetchScores();
     if (game.config.replays.scoresLoaded) {
       std::string bytes;
@@ -47,14 +89,12 @@ HighScoreTable loadHighScores(core::Game& game) {
       return table;
     }
     return scoreFileOf(game).load();
-  } catch (const HighScoreFileError& error) {
-    stopWithErrorReport(game, error.what());
-  }
+  });
 }
 
 int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
-  std::optional<std::string> replayFailure;
-  try {
+  return withRetries(game, [&game, &entry] {
+    std::optional<std::string> replayFailure;
     if (game.config.replays.savingEntry) game.config.replays.savingEntry();
     SavedEntry saved =
         scoreFileOf(game).saveEntry(game.highScores, entry, keepReplay(game, entry, replayFailure));
@@ -62,9 +102,7 @@ int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
     if (game.config.storeScores) game.config.storeScores();
     if (replayFailure) stopWithErrorReport(game, *replayFailure);
     return saved.entry;
-  } catch (const HighScoreFileError& error) {
-    stopWithErrorReport(game, error.what());
-  }
+  });
 }
 
 void stopWithErrorReport(core::Game& game, const std::string& message) {

@@ -14,7 +14,8 @@ HighScoreTable loadHighScores(core::Game& game);
 // Enters (name, score) into the table on disk (the game's own, unless another game has saved
 // into the same directory since) and writes it; the game's table becomes the table written.
 // Returns the row the entry took, 0 if none. A failure stops the program with the error report
-// and leaves the previous file whole.
+// and leaves the previous file whole; a lock that another game holds too long is reported and
+// the player may try again (any key) or give up (Esc). The same holds for the load.
 int saveHighScores(core::Game& game, const HighScoreEntry& entry);
 
 // Shows the message on the screen and on standard error and ends the program with exit code 1.

@@ -1,16 +1,19 @@
 #pragma once
-// The file QZ.SCO on disk: read once at start-up (created when it is missing) and rewritten
-// whole after a name has been entered.
+// The file QZ.SCO: read once at start-up (created when it is missing) and rewritten whole after
+// a name has been entered. The disk is the score store's (files/score_store.h); this is what
+// the bytes mean.
 //
 // Several games may share one directory. A save holds a lock on the directory (the one the file
 // really lives in) from reading the table on disk to the rename of the new one, and enters its
-// name into the table that is on disk then, so that no game's entry is lost to another's.
+// name into the table that is on disk then, so that no game's entry is lost to another's. The
+// lock is waited for as `LockWait` says.
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "files/file_calls.h"
 #include "files/file_error.h"
+#include "files/score_store.h"
 #include "game/state/high_scores.h"
 
 namespace scoring {
@@ -29,10 +32,11 @@ struct SavedEntry {
 class HighScoreFile {
  public:
   explicit HighScoreFile(std::filesystem::path directory,
-                         platform::FileCalls& calls = platform::systemFileCalls());
+                         platform::FileCalls& calls = platform::systemFileCalls(),
+                         platform::LockWait wait = {});
 
   // "QZ.SCO" in the directory; just "QZ.SCO" for the current one.
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return store_.path(); }
 
   // Reads the table. A missing file is first created with five empty entries; temporary files
   // left by a save that was cut off are removed. Every other failure (a missing directory, an
@@ -57,11 +61,9 @@ class HighScoreFile {
   void save(const HighScoreTable& table);
 
  private:
-  void writeTable(const std::filesystem::path& real, const HighScoreTable& table);
+  platform::ScoreStore::Enough wholeTable() const;
 
-  std::filesystem::path directory_;
-  std::filesystem::path path_;
-  platform::FileCalls& calls_;
+  platform::ScoreStore store_;
 };
 
 }  // namespace scoring

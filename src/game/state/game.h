@@ -1,6 +1,7 @@
 #pragma once
 // The game object: the one GameState, the high-score table beside it, and the machine it runs
 // on. Every part of the game reaches all three through it.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct GameConfig {
   std::function<void()> storeScores{};
   // The system calls that write QZ.SCO; a test hands in calls that fail. Null: the system's.
   platform::FileCalls* fileCalls = nullptr;
+  // How long another game may hold the score folder's lock before a save asks the player
+  // whether to try again.
+  std::chrono::milliseconds scoreLockBound{10000};
   ReplayHooks replays{};
 };
 

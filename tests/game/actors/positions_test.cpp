@@ -123,6 +123,28 @@ TEST_F(PositionsTest, ZumoHopsFromEveryTileInEveryDirection) {
   }
 }
 
+// The SNAKE waits below the pyramid, at (135, 140), and enters on tile 13, lifting the waiting
+// image; it does not move in the turn it enters.
+TEST_F(PositionsTest, TheSnakeWaitsBelowThePyramidAndEntersOnTileThirteen) {
+  sendSnakeToWait(game);
+  EXPECT_EQ(s.snakeTile, 0);
+  EXPECT_NE(machine.screen().pixel(135, 140), 0);
+  s.snakeMinTiles = 0;
+  s.snakeMinTurns = 0;
+  s.snakeMoveInterval = 4;
+  s.turnCount = 7;
+  // The entry chance is 0.14 a turn: within 200 turns it comes all but surely.
+  for (int turn = 0; turn < 200 && s.snakeTile == 0; ++turn)
+    ASSERT_EQ(takeSnakeTurn(game), SnakeStep::Stayed);
+  ASSERT_EQ(s.snakeTile, 13);
+  EXPECT_EQ((Spot{s.snakeX, s.snakeY}), standing(13));
+  EXPECT_EQ(machine.screen().pixel(135, 140), 0);
+  EXPECT_NE(machine.screen().pixel(s.snakeX, s.snakeY), 0);
+  EXPECT_EQ(s.snakeLastMoveTurn, 7);
+  EXPECT_EQ(takeSnakeTurn(game), SnakeStep::Stayed);
+  EXPECT_EQ(s.snakeTile, 13);  // its interval has not passed
+}
+
 TEST_F(PositionsTest, TheSnakeHopsFromEveryTileInEveryDirection) {
   for (int tile = 1; tile <= core::kTileCount; ++tile) {
     for (const char* move : kMoves) {

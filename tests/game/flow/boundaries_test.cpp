@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "game/flow/main_loop.h"
 #include "game/flow/rounds.h"

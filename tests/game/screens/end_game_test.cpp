@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "files/directory_lock.h"
 #include "game/flow/program.h"
 #include "harness/harness.h"
 #include "machine/errors.h"
@@ -41,8 +43,12 @@ std::string shortGameNamed(const std::string& name) {
 class AtTheQuestion : public platform::Host {
  public:
   const platform::Harness* harness = nullptr;
-  explicit AtTheQuestion(std::function<void()> fault) : fault_(std::move(fault)) {}
-  void advanced(platform::Machine& /*m*/) override {
+  // `then`, when given, is called at every step after the fault.
+  explicit AtTheQuestion(std::function<void()> fault,
+                         std::function<void(platform::Machine&)> then = nullptr)
+      : fault_(std::move(fault)), then_(std::move(then)) {}
+  void advanced(platform::Machine& m) override {
+    if (done_ && then_) then_(m);
     if (done_ || harness->script().visits(Point::Ask) == 0) return;
     done_ = true;
     fault_();
@@ -50,6 +56,7 @@ class AtTheQuestion : public platform::Host {
 
  private:
   std::function<void()> fault_;
+  std::function<void(platform::Machine&)> then_;
   bool done_ = false;
 };
 
@@ -76,8 +83,9 @@ class SaveAfterAFault : public ::testing::Test {
   }
   void TearDown() override { fs::permissions(dir.path(), fs::perms::owner_all); }
 
-  GameEnd play(std::function<void()> fault, platform::FileCalls* calls = nullptr) {
-    AtTheQuestion host(std::move(fault));
+  GameEnd play(std::function<void()> fault, platform::FileCalls* calls = nullptr,
+               std::function<void(platform::Machine&)> then = nullptr) {
+    AtTheQuestion host(std::move(fault), std::move(then));
     platform::Machine machine;
     platform::Harness harness(machine, &host);
     host.harness = &harness;
@@ -85,6 +93,7 @@ class SaveAfterAFault : public ::testing::Test {
         platform::ScriptPlayer(platform::parseScript(shortGameNamed("Ana Zumo"), "short")));
     core::GameConfig config{dir.path()};
     config.fileCalls = calls;
+    config.scoreLockBound = std::chrono::milliseconds(100);
     core::Game game(machine, harness, config);
     GameEnd end;
     ::testing::internal::CaptureStderr();
@@ -175,6 +184,44 @@ TEST_F(SaveAfterAFault, AFifoAtTheTemporaryNameNeitherStopsNorHoldsUpTheSave) {
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
   EXPECT_TRUE(fs::is_fifo(temporary));
   EXPECT_TRUE(noTemporaryFile());
+}
+
+// Another program holds the folder's lock past the bound: the save says so, keeps the entry, and
+// a key tries again once the lock is free; Esc gives up, as every file error ends the program.
+TEST_F(SaveAfterAFault, ALockHeldTooLongAsksWhetherToTryAgain) {
+  const struct {
+    const char* what;
+    const char* key;
+    int code;
+    bool saved;
+  } cases[] = {
+      {"a key tries again", "r", platform::kExitNormal, true},
+      {"Esc gives up", "\x1b", platform::kExitError, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::optional<platform::DirectoryLock> other;
+    const GameEnd end =
+        play([&] { other.emplace(platform::systemFileCalls(), dir.path()); }, nullptr,
+             [&](platform::Machine& m) {
+               if (!other || screenText(m.screen()).find("Esc to give up") == std::string::npos) {
+                 return;
+               }
+               other.reset();
+               m.keyboard().push(c.key);
+             });
+    EXPECT_EQ(end.code, c.code) << end.err;
+    EXPECT_NE(end.err.find("waiting for another game to finish saving"), std::string::npos)
+        << end.err;
+    EXPECT_NE(end.err.find(": cannot lock: another game has held the lock for 100 ms"),
+              std::string::npos)
+        << end.err;
+    HighScoreTable expected = kOldTable;
+    if (c.saved) insertEntry(expected, 1, "Ana Zumo", end.score);
+    EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
+    EXPECT_TRUE(noTemporaryFile());
+  }
 }
 
 }  // namespace
