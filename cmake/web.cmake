@@ -38,7 +38,7 @@ target_include_directories(piramelo_web_xxhash SYSTEM INTERFACE ${WEB_XXHASH_INC
 target_compile_definitions(piramelo_web_xxhash INTERFACE XXH_INLINE_ALL)
 set(PIRAMELO_XXHASH piramelo_web_xxhash)
 set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
-set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp)
+set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp replay_check.cpp)
 include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
 
 # The page: canvas, WebAudio, keys, pads and the browser's storage, on the shared back-end

@@ -27,43 +27,6 @@ using platform::Micros;
 using platform::ReplayError;
 
 constexpr Micros kMicrosPerSecond = 1'000'000;
-// From the name's Enter to the save takes a few characters' time; a header whose game ends
-// long after its last input cannot be true.
-constexpr Micros kLongestLastStep = 10 * kMicrosPerSecond;
-// A session longer than this is not checked: its replay would take minutes.
-constexpr Micros kLongestSession = 1000LL * 3600 * kMicrosPerSecond;
-
-void checkHeader(const platform::Replay& replay, const std::string& fileName) {
-  const platform::ReplayHeader& header = replay.header;
-  try {
-    (void)scoring::parseHighScoreFile(header.scores);
-  } catch (const scoring::HighScoreFormatError& error) {
-    throw ReplayError(fileName + ": the QZ.SCO in its header is no table: " + error.what());
-  }
-  for (const std::string& table : header.tablesAtSaves) {
-    try {
-      (void)scoring::parseHighScoreFile(table);
-    } catch (const scoring::HighScoreFormatError& error) {
-      throw ReplayError(fileName +
-                        ": a table at a save in its header is no table: " + error.what());
-    }
-  }
-  if (header.gameEnd > kLongestSession) {
-    throw ReplayError(fileName + ": a session of more than 1000 hours is not checked");
-  }
-  const Micros lastInput = replay.input.empty() ? 0 : replay.input.back().at;
-  if (header.gameEnd - lastInput > kLongestLastStep) {
-    throw ReplayError(fileName + ": its game ends long after its last input");
-  }
-}
-
-// A file of the private folder: no other program writes there.
-void writeFile(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) throw platform::FileError(file, "cannot write: " + platform::reasonFor(errno));
-}
 
 std::string seconds(Micros micros) {
   char text[32];
@@ -75,10 +38,6 @@ std::string milliseconds(Micros micros) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f ms", static_cast<double>(micros) / 1000);
   return text;
-}
-
-std::string shownName(const std::string& bytes) {
-  return "'" + platform::shownText(platform::toUtf8(bytes)) + "'";
 }
 
 // What the replayed game saved at the replay's save, set by the hook that then ends the run.
@@ -131,8 +90,7 @@ Outcome replayed(const platform::Replay& replay) {
   // Each save finds on disk the table its game found, whatever other games had saved meanwhile.
   int saving = 0;
   run.game.replays.savingEntry = [&] {
-    if (saving < header.save)
-      writeFile(folder.path() / scoring::kHighScoreFileName, header.tablesAtSaves[saving]);
+    if (saving < header.save) folder.putScores(header.tablesAtSaves[saving]);
     ++saving;
   };
   run.game.replays.entrySaved = [&](const core::SavedGame& saved) {
@@ -189,41 +147,6 @@ bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
-
-platform::Replay readReplay(const std::string& path) {
-  const std::string shown = platform::shownText(path);
-  platform::Replay replay = platform::parseReplay(platform::readReplayFile(path), shown);
-  checkHeader(replay, shown);
-  return replay;
-}
-
-std::string entryText(const platform::ReplayHeader& header) {
-  return shownName(header.name) + ", " + std::to_string(header.score) + " points, place " +
-         std::to_string(header.place);
-}
-
-ReplayFolder::ReplayFolder(const platform::ReplayHeader& header) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::error_code error;
-  fs::path base = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
-  if (tmp == nullptr && fs::is_directory("/dev/shm", error)) base = "/dev/shm";
-  std::string pattern = (base / "piramelo-replay-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw platform::FileError(base, "cannot make a private folder: " + platform::reasonFor(errno));
-  }
-  path_ = pattern;
-  try {
-    writeFile(path_ / scoring::kHighScoreFileName, header.scores);
-  } catch (const platform::FileError&) {
-    fs::remove_all(path_, error);
-    throw;
-  }
-}
-
-ReplayFolder::~ReplayFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
-}
 
 ReplayVerdict checkReplay(const platform::Replay& replay) {
   const auto started = std::chrono::steady_clock::now();

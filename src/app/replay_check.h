@@ -2,34 +2,14 @@
 // `piramelo --verify`: plays each replay again from power-on, headless, in a private folder of
 // its own (never the player's QZ.SCO), and says whether the game it plays saves the very entry
 // the replay says it saved.
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/replay_reading.h"
 #include "harness/replay_file.h"
 
 namespace app {
-
-// Reads a replay and checks that its header can be true. Throws ReplayError.
-platform::Replay readReplay(const std::string& path);
-
-// The entry as a player reads it: "'Ana', 1250 points, place 1".
-std::string entryText(const platform::ReplayHeader& header);
-
-// A folder of its own under the system's temporary folder (in memory where there is one),
-// holding the replay's QZ.SCO at power-on; removed with this object. Throws FileError.
-class ReplayFolder {
- public:
-  explicit ReplayFolder(const platform::ReplayHeader& header);
-  ~ReplayFolder();
-  ReplayFolder(const ReplayFolder&) = delete;
-  ReplayFolder& operator=(const ReplayFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ReplayVerdict {
   bool verified = false;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_check.h"
 #include "app/replay_keeper.h"
+#include "app/replay_reading.h"
 #include "app/web_options.h"
 #include "app/wiring.h"
 #include "backends/web/page_trace.h"
