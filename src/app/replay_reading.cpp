@@ -1,12 +1,14 @@
 #include "app/replay_reading.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "files/file_error.h"
+#include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/shown_text.h"
 #include "machine/code_page.h"
@@ -50,6 +52,14 @@ void checkHeader(const platform::Replay& replay, const std::string& fileName) {
   }
 }
 
+// The folder holds nothing but files of the game's (QZ.SCO, what a save may have left).
+void removeFolder(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    ::unlink(it->path().c_str());
+  ::rmdir(folder.c_str());
+}
+
 }  // namespace
 
 std::string shownName(const std::string& bytes) {
@@ -81,23 +91,22 @@ ReplayFolder::ReplayFolder(const platform::ReplayHeader& header) {
   try {
     putScores(header.scores);
   } catch (const platform::FileError&) {
-    fs::remove_all(path_, error);
+    removeFolder(path_);
     throw;
   }
 }
 
 ReplayFolder::~ReplayFolder() {
-  std::error_code error;
-  fs::remove_all(path_, error);
+  removeFolder(path_);
 }
 
 void ReplayFolder::putScores(const std::string& bytes) const {
   // A file of the private folder: no other program writes there.
   const fs::path file = path_ / scoring::kHighScoreFileName;
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) throw platform::FileError(file, "cannot write: " + platform::reasonFor(errno));
+  platform::WholeFile whole(platform::systemFileCalls(), file);
+  whole.begin();
+  whole.write(bytes);
+  whole.commit();
 }
 
 }  // namespace app
