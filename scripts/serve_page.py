@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves the browser build on the loopback as it is meant to be served.
 
     serve_page.py [--port PORT] WEB_DIR
@@ -20,6 +21,7 @@ import http.server
 import os
 import posixpath
 import sys
+import threading
 import urllib.parse
 
 TYPES = {
@@ -35,6 +37,8 @@ TYPES = {
     '.gz': 'application/gzip',
     '.br': 'application/octet-stream',
 }
+# The requests are answered side by side; their lines are printed one at a time.
+PRINTING = threading.Lock()
 # The encodings the build stores, in the order they are preferred.
 STORED_ENCODINGS = (('br', '.br'), ('gzip', '.gz'))
 
@@ -141,8 +145,10 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         return {tag.strip() for tag in header.split(',')}
 
     def print_request(self, url_path, status, encoding, start):
-        print(f'{self.command} {url_path} {status} {encoding or "-"} {self.wfile.count - start}',
-              flush=True)
+        line = f'{self.command} {url_path} {status} {encoding or "-"} {self.wfile.count - start}\n'
+        with PRINTING:
+            sys.stdout.write(line)
+            sys.stdout.flush()
 
 
 def main():

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as an app of its own: kept by a service worker (sw.js) so that it starts without the
 // network after the first visit, brought up to date only as it starts, and holding the screen
 // awake while a game is played.
@@ -5,8 +6,11 @@
 
 window.pirameloStandalone = (function() {
   const SERVICE_WORKER = 'sw.js';
-  // How long a start waits for a new version to take over before it goes on with the old one.
-  const TAKE_OVER_MS = 3000;
+  // How long a start waits for a new version to say it has taken over; the page starts again
+  // after it either way, so that its files all come from one version.
+  const TAKE_OVER_MS = 10000;
+  // Set for the start that follows a take-over, which does not look again.
+  const TOOK_OVER = 'piramelo-took-over';
 
   // --- Offline and updates -----------------------------------------------------------------
 
@@ -16,6 +20,10 @@ window.pirameloStandalone = (function() {
   // on, false when it is starting again.
   async function startLatest() {
     if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return true;
+    if (sessionStorage.getItem(TOOK_OVER) !== null) {
+      sessionStorage.removeItem(TOOK_OVER);
+      return true;
+    }
     let registration;
     try {
       registration = await navigator.serviceWorker.getRegistration();
@@ -24,11 +32,12 @@ window.pirameloStandalone = (function() {
     }
     if (!registration || !registration.waiting) return true;
     const tookOver = new Promise((resolve) => {
-      navigator.serviceWorker.addEventListener('controllerchange', () => resolve(true), {once: true});
-      setTimeout(() => resolve(false), TAKE_OVER_MS);
+      navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true});
+      setTimeout(resolve, TAKE_OVER_MS);
     });
     registration.waiting.postMessage('take over');
-    if (!(await tookOver)) return true;
+    await tookOver;
+    sessionStorage.setItem(TOOK_OVER, '1');
     location.reload();
     return false;
   }

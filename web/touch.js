@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch play: four large diagonal buttons beside the picture for ZUMO's jumps, a button for
 // each key that the screen reads (pirameloScreenInputs says which), and a hidden text field that
 // brings up the phone's own keyboard at the prompts that read a line.
@@ -14,6 +15,8 @@
 
 window.pirameloTouch = (function() {
   const LONGEST_LINE = 255;
+  const EDITING_KEYS = ['Backspace', 'Delete', 'Enter', 'ArrowLeft', 'ArrowRight', 'Home', 'End',
+                        'Unidentified', 'Process'];
   // What the game can take in a line: printable ASCII and the Portuguese letters.
   const UNTYPABLE = /[^\x20-\x7e\u00e1\u00e0\u00e2\u00e3\u00e9\u00ea\u00ed\u00f3\u00f4\u00f5\u00fa\u00fc\u00e7\u00c1\u00c0\u00c2\u00c3\u00c9\u00ca\u00cd\u00d3\u00d4\u00d5\u00da\u00dc\u00c7]/g;
 
@@ -120,9 +123,12 @@ window.pirameloTouch = (function() {
     box.appendChild(form);
     field.addEventListener('input', (event) => followField(event.isComposing));
     field.addEventListener('compositionend', () => followField(false));
-    // The field's keys are the line's; the page's own keyboard handler must not take them too.
+    // The keys that edit the field are the line's: the page's own keyboard handler must not take
+    // them too. Others (F9, Alt+Enter) go on to it.
     field.addEventListener('keydown', (event) => {
-      event.stopPropagation();
+      if (event.key.length === 1 || EDITING_KEYS.includes(event.key) || event.isComposing ||
+          event.keyCode === 229)
+        event.stopPropagation();
       if (event.key === 'Enter' || event.keyCode === 13) {
         event.preventDefault();
         endLine();

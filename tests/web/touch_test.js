@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on a phone and a tablet, in Debian's chromium with touch emulation, served by
 // `make serve`'s own server:
 //
@@ -287,13 +288,22 @@ async function gameByTouch(base, device, upright, shots, menuScreens = false) {
 
 // --- Installed and offline -----------------------------------------------------------------------
 
+// Fails with `what` when `promise` has not settled within WAIT_MS.
+function within(promise, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: nothing after ${WAIT_MS} ms`)), WAIT_MS);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function serviceWorkerReady(page) {
-  return page.evaluate(async () => {
+  return within(page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     // Its files are kept once it is active.
     const names = await caches.keys();
     return {scope: registration.scope, active: registration.active.state, caches: names};
-  });
+  }), 'the service worker ready');
 }
 
 async function checkManifest(page) {
@@ -436,9 +446,13 @@ async function updateAtTheNextStart() {
     await waitForPoint(page, 'title');
     assert.equal(await page.evaluate(() => window.pirameloTestBuild), 'second',
                  'the new build at the next start');
-    const kept = await page.evaluate(() => caches.keys());
+    const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
     assert.deepEqual(kept, ['piramelo-' + second], 'the builds kept');
     assert.deepEqual(browser.errors, [], 'errors on the page');
+  } catch (error) {
+    if (process.env.PIRAMELO_DEBUG)
+      console.log(server.requests.map((r) => `${r.method} ${r.file} ${r.status}`).join('\n'));
+    throw error;
   } finally {
     await browser.close();
     server.stop();
