@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reader of replays. Whatever a file holds, reading it gives a replay or a
 // ReplayError that names the file, nothing else; a replay read holds only timed keys, buttons
 // and sticks, in order of time and none after the game's end, one table for each save; and the

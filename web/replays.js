@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replays on the page. Every entry saved into the table keeps its replay in the browser's
 // storage, in the folder replays/ beside QZ.SCO; "Your replays" lists them, each a download. A
 // replay file chosen with "Watch a replay..." or dropped on the page is watched: the page

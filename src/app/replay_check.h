@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `piramelo --verify`: plays each replay again from power-on, headless, in a private folder of
 // its own (never the player's QZ.SCO), and says whether the game it plays saves the very entry

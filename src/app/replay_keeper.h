@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps, beside QZ.SCO, the replay of every entry the session saves: the session's input from
 // power-on to the save, under a header that says how the session started and what it saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A replay read for a check or a watch: its file read, its header held to what can be true, and
 // the private folder it plays in (never the player's QZ.SCO).

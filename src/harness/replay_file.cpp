@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/replay_file.h"
 
 #include <fcntl.h>

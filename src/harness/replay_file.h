@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A replay: one saved high score with the input of the whole session that made it, from
 // power-on to the save, and what a check needs to start that session the same way. It is

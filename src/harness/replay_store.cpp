@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/replay_store.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The replays kept in the folder `replays/` beside QZ.SCO: one for each entry of the table
 // saved with one, named after its row, its score and its name ("1-1250-Ana.replay"), so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input of the whole session, kept in memory from power-on: the same lines `--record`
 // writes (recorder.h), for every key, button and stick change the game was given, whether it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A replay that cannot be written never costs its entry: QZ.SCO holds the name, the failure is
 // reported as every other file error is (on the screen and on standard error, exit code 1), and
 // nothing half-written is left in replays/. The session's recording has a bound, past which it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every entry saved into QZ.SCO keeps its replay in replays/ beside it, and `--verify` plays a
 // replay again from power-on to check it: the games recorded here verify, and a replay changed
 // by one event, one byte of its header or one line of its starting QZ.SCO does not.

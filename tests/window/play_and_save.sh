@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Plays a short game in a real window, typed by xdotool, to the high-score table: one landing,
 # then every life thrown away off the board, and the name "Ana". Run under xvfb-run:
 #   play_and_save.sh PIRAMELO DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays and the real window under a virtual X server: a game typed into the window that
 // enters the table leaves its replay beside QZ.SCO, which verifies; watching a replay, the
 // window's title says what is watched and the keyboard is the viewer's.

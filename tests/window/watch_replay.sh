@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Watches a replay in a real window and drives the viewer's keys with xdotool. Run under
 # xvfb-run:
 #   watch_replay.sh PIRAMELO DIR REPLAY

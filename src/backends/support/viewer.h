@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A replay being watched: the game's input is the replay's, and the real keyboard and
 // controllers are the viewer's own. The replay skips at full speed to the start of its game,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The page's title and status line while a replay is watched: what is watched, and how.
 #include <string>

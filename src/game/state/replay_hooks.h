@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game tells whoever keeps its replays beside QZ.SCO: the file's bytes as they were
 // read at start-up, and every entry saved, while the file's lock is still held.

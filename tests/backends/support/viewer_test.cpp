@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer of a replay: Space pauses, the arrows double and halve the speed within 1/4x and
 // 16x, Esc ends, and time on the paced scale runs as the speed says from the moment it changed.
 #include "backends/support/viewer.h"
