@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands a new player needs: `make play` and `make test`.
 # Each first installs any missing Debian package, then builds with CMake.
 
@@ -68,8 +69,12 @@ bench: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# Also fails when a source, script or build file lacks the licence's SPDX line at its top
+# (`python3 scripts/add-spdx.py` adds it).
 format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	@command -v python3 >/dev/null || sh scripts/install-deps.sh python3
+	python3 scripts/add-spdx.py --check
 
 clean:
 	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants build-deb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the drawing costs, operation by operation. The program's own goals, measured on the whole
 // process, are in process/process_bench.cpp.
 #include <benchmark/benchmark.h>

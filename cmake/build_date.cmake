@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # PIRAMELO_BUILD_DATE (YYYY-MM-DD), the manual page's date, the same on every build of the same
 # sources: SOURCE_DATE_EPOCH when set (Debian's tools set it from the changelog; CMake's
 # TIMESTAMP reads it), else the date of the last commit, else the newest release's.

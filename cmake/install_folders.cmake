@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Before anything is installed, notes in install_folders.txt beside install_manifest.txt the
 # folders the install is about to make: those of PIRAMELO_INSTALL_DIRS (relative to the prefix)
 # and their parents up to the prefix that do not exist yet, deepest first. `make uninstall`

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The wall: the layers that the harness stands beside or above (the machine, the port, the
 # files and the game's four) see none of the JSON, PNG, TOML or SDL headers. Those sit in
 # /usr/include, which every compile searches, so each walled library searches first a folder of

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The libraries that the desktop and the browser builds share, each with the only libraries
 # it may use. src/ itself is no include path: each library has an include root of its own
 # (build/include-roots/NAME) holding a link to its folder, and sees the folders of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The metainfo as it is installed, PIRAMELO_METAINFO: the template with the project's page
 # (PIRAMELO_URL) and, when PIRAMELO_SCREENSHOT_URL is given, the game's own shots, which the
 # build takes headless (data/screenshots.script) and enlarges as the window at 4x shows them

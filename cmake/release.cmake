@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # PIRAMELO_VERSION and PIRAMELO_RELEASE_DATE (YYYY-MM-DD): the newest release of the metainfo,
 # the first <release> it lists. Read before project(), which takes the version.
 set(PIRAMELO_METAINFO_IN ${CMAKE_CURRENT_LIST_DIR}/../data/io.github.piramelo.piramelo.metainfo.xml.in)

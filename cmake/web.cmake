@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build, made with emcmake: the game, the machine, the harness and the web back end,
 # linked into piramelo.js and piramelo.wasm beside our own index.html. No SDL, tests or
 # benchmarks here.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The page's own files beyond the game: its icons, its service worker and the compressed copies
 # that make serve sends. Included by web.cmake once the page's sources are copied.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes PIRAMELO_METAINFO from the template PIRAMELO_METAINFO_IN with PIRAMELO_APP_ID, the
 # repository's page (PIRAMELO_URL, as its home page and its code; left out when empty) and,
 # when PIRAMELO_SCREENSHOT_URL is given, the screenshots PIRAMELO_SCREENSHOTS (name and caption

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the command line. The input is the argument list, the arguments separated by NUL
 // bytes. Whatever it holds, the parser gives options or a UsageError with a message, nothing
 // else, and the options it gives are in range.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for SECONDS, from its seed corpus in fuzz/corpus/ and the inputs found
 # by earlier runs (kept in BUILD/corpus/, so the repository's seeds stay small). Prints each
 # target's executions; a crash, a hang or a sanitizer report stops with the failing input in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reader of QZ.SCO. Whatever the file holds, reading it gives a table or a
 // HighScoreFormatError, nothing else; a table that was read writes and reads back the same; each
 // entry shows in the menu as its 31-character row; and loading the file from disk gives the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reader of input scripts. Whatever a script holds, reading it gives events or a
 // UsageError that names the file and a line of it, nothing else; every event it gives is one the
 // machine can run; and the player hands each event out once.
@@ -11,6 +12,7 @@
 
 #include "harness/script.h"
 #include "machine/errors.h"
+#include "machine/keyboard.h"
 
 namespace {
 
@@ -51,24 +53,24 @@ bool isKey(const std::string& key) {
   return key.size() == 1 || (key.size() == 2 && key[0] == '\0');
 }
 
-void checkAction(const ScriptAction& a) {
+void checkAction(const ScriptAction& action) {
+  if (action.isShot()) return;  // a shot's file is never empty: isShot() says so
+  const platform::InputEvent& a = action.input;
   switch (a.kind) {
-    case ScriptAction::Kind::Keys:
+    case platform::InputEvent::Kind::Key:
+    case platform::InputEvent::Kind::Text:
       require(!a.keys.empty(), "a key action without keys");
-      for (const std::string& key : a.keys)
+      for (const std::string& key : platform::keys::split(a.keys))
         require(isKey(key), "a key that the keyboard cannot give");
       break;
-    case ScriptAction::Kind::Button:
+    case platform::InputEvent::Kind::Button:
       require(a.joystick == 0 || a.joystick == 1, "a button of no joystick");
       break;
-    case ScriptAction::Kind::Stick:
+    case platform::InputEvent::Kind::Stick:
       require(a.joystick == 0 || a.joystick == 1, "a stick of no joystick");
       require(a.x >= 0 && a.x <= 255 && a.y >= 0 && a.y <= 255, "a stick reading out of range");
       break;
-    case ScriptAction::Kind::Shot:
-      require(!a.file.empty(), "a shot without a file");
-      break;
-    case ScriptAction::Kind::Quit:
+    case platform::InputEvent::Kind::Quit:
       break;
   }
 }

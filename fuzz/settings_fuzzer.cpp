@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reader of the window's settings file. Whatever the file holds, reading it gives
 // settings within their ranges and a warning for each fault, nothing else (no crash, no
 // undefined behaviour inside the TOML library); a file without faults writes and reads back

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Puts the licence's SPDX line at the top of every source, script and build file.
 
     python3 scripts/add-spdx.py           # add the line where it is missing
@@ -19,8 +20,8 @@ TAG = "SPDX-License-Identifier: MIT"
 
 # Data the program or the tests read, documents, pictures and the licence itself: no line.
 SKIPPED = [
-    "*.md", "LICENSE", ".gitignore", "*.png", "*.jpg", "*.webp", "*.ico", "*.gz", "*.br",
-    "*.wasm", "*.json", "*.jsonl", "*.webmanifest", "*.csv", "*.script", "*.dict", "*.txt",
+    "*.md", "LICENSE", "*.gitignore", "*.gitattributes", "*.png", "*.jpg", "*.webp", "*.ico",
+    "*.gz", "*.br", "*.wasm", "*.json", "*.jsonl", "*.webmanifest", "*.csv", "*.script", "*.dict", "*.txt",
     "*.args", "*.SCO",
     "fuzz/corpus/*", "*/golden/*", "tests/mutants/*",
     "debian/changelog", "debian/copyright", "debian/source/format", "debian/*.docs",

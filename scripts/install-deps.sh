@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that the build needs, and only those that are missing.
 # As root it calls apt-get itself, otherwise through sudo; it prints every command it runs.
 set -eu

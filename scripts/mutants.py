@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Applies the mutations of tests/mutants/mutants.txt one at a time, rebuilds, runs the tests
 and reports every mutant that the tests do not catch.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Finishes the browser build: writes the page's service worker and the compressed files.
 
     pack_page.py --template web/sw.js [--brotli BROTLI] [--zopfli ZOPFLI] WEB_DIR FILE...

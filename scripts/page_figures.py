@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the download figures of the browser build, as the README shows them.
 
     page_figures.py WEB_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Serves the browser build on the loopback as it is meant to be served.
 
     serve_page.py [--port PORT] WEB_DIR

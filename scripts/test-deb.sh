@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian package into this machine, starts the installed game headless (and in a
 # window under a virtual X server when there is one), and removes the package again, checking
 # that none of its files is left. For CI, which runs as root on a machine of its own:

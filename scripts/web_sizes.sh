@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints what the page downloads, each file as served and gzipped (as `make serve` and most
 # servers send it), and the whole.
 set -eu

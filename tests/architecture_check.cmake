@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.20)
 # docs/architecture.md's table of layers against the build: for each folder, the "may include"
 # column must name exactly what the folder's targets see, that is the libraries they link to and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One check of the layers: with the include paths of one library, a header of its own layer
 # compiles and a header of a layer above it is not found. Run by CTest (tests/CMakeLists.txt):
 #   cmake -DCXX=... -DINCLUDES=a;b -DOWN=header -DABOVE=header -DWORK=dir -P layer_check.cmake

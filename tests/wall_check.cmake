@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The wall of one library (cmake/layer_wall.cmake): with its include paths, every header of its
 # folder compiles, and not one of the outside libraries' headers does. Run by CTest:
 #   cmake -DCXX=... -DINCLUDES=a;b -DSRC=src -DFOLDER=game/state -DWORK=dir -P wall_check.cmake

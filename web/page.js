@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the game: the canvas, the keyboard, the game controllers, the speaker's
 // WebAudio, the trace and the controls. The game (piramelo.js) calls the functions of
 // Module.page; a test reads window.piramelo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each screen of the game reads, known by the named point at which the game starts to wait
 // there (the game tells the page each one as it reaches it). The touch controls offer these
 // inputs and no others, so a finger never presses a key that the screen drops.

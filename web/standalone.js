@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as an app of its own: kept by a service worker (sw.js) so that it starts without the
 // network after the first visit, brought up to date only as it starts, and holding the screen
 // awake while a game is played.

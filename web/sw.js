@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's service worker: it keeps the files of one build of the page, so that the page
 // starts without the network after the first visit. The build writes VERSION and FILES (a hash
 // of the files, and their names), so a new build is a new service worker, which the browser

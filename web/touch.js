@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch play: four large diagonal buttons beside the picture for ZUMO's jumps, a button for
 // each key that the screen reads (pirameloScreenInputs says which), and a hidden text field that
 // brings up the phone's own keyboard at the prompts that read a line.

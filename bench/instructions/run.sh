@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Instructions the program takes as a whole process, counted by valgrind's callgrind: exact and
 # the same from run to run (unlike the wall-clock figures), each printed beside its goal.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The goals of the program as a user or a test meets it: the real program started as a whole
 // process, each figure repeated for its median and spread and printed beside its goal.
 //

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a benchmark that needs a window: on the desktop when there is one, otherwise on a virtual
 # X server. Without either it runs with no display, and the benchmark skips its window figures
 # with a message. The sound goes to SDL's dummy device unless SDL_AUDIODRIVER says otherwise;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own figures, measured in a real window (a virtual X server will do):
 //  - idle: the share of one core the whole process uses while the game only waits;
 //  - pacing: how closely the wall clock follows the virtual one through the title and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line. One table of options gives both the parser and `--help`.
 #include <algorithm>

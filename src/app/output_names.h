@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files a run writes (trace, sound log, recording, the script's shots) may not be the
 // files it reads (the script, QZ.SCO), nor one another: an output opened over an input would

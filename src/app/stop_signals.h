@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) end the program as closing the
 // window does: the machine sees the request at its next step, through its host, and ends the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piramelo in the browser: the page's words, the emulated machine, the web back end and the game
 // wired together. The trace always goes to the page, which offers it for download.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/web_options.h"
 
 #include "harness/script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the page asks of a run, as words like a command line's: the page turns its controls and
 // its address's parameters into them.

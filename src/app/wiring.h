@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one wiring of a run, for the window and for the page alike: the machine, the harness
 // around it with its script and trace, the back end behind the harness, the speaker's

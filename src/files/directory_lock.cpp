@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/directory_lock.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An exclusive lock on a directory, held for the life of the object, so that two programs that
 // write the same file in it take turns: the second waits until the first has renamed its file

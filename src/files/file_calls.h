@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system calls through which the program writes its files (QZ.SCO, shots, traces, sound
 // logs, recordings). They go straight to the system; a test hands in its own FileCalls that

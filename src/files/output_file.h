@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file the program writes as it runs: the trace, the sound log, the recording.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "files/score_store.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file of the best scores on disk, as bytes: read at the start (made when missing) and
 // rewritten whole under the lock of the folder it really lives in. What the bytes mean is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files written whole or not at all: the bytes go to a temporary file of a name of its own
 // beside the file, which is renamed over it only once every byte is written and on disk. A

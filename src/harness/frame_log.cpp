@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/frame_log.h"
 
 #include <xxhash.h>

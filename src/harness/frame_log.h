@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The frame log: a line `MS HASH` for each sixtieth of a second of virtual time (k x 1000/60 ms)
 // at which the picture differs from the one on the line before, the first line at time 0. HASH

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The harness around the emulated machine: the input script, the named points and the trace.
 // The game reaches it only through HarnessPort; the machine sees it as its host, standing in

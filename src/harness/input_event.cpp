@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/input_event.h"
 
 #include <string_view>

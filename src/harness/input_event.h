@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One piece of input for the game, from wherever it comes: a script's line, a recording's line,
 // the window's or the page's devices. Each is applied to the machine by applyInput alone, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screenshots: a 320 x 200 PNG with an indexed colour table of exactly four entries, each
 // pixel's index its value 0..3, the table the colours those values show now. No time chunk, so

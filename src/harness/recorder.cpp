@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/recorder.h"
 
 #include <cerrno>

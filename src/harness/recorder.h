@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writes down the real input of a session as a script that plays it again: one `at MS ...`
 // line for every key, button and stick change the machine was given, stamped with the virtual

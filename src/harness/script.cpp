@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/script.h"
 
 #include <algorithm>
@@ -385,16 +386,26 @@ std::vector<ScriptEvent> loadScript(const std::string& path, std::string* firstL
 
 // --- Player ------------------------------------------------------------------------------
 
+// The timed events stay where they are, in file order, and are sorted only when the file did
+// not give them in order of time (a recording always does): a script of half a million events
+// is not copied again.
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : remaining_(events.size()) {
+  auto kept = events.begin();
   for (ScriptEvent& event : events) {
-    if (event.timed) {
-      timed_.push_back(std::move(event));
-    } else {
+    if (!event.timed) {
       onPoint_[static_cast<std::size_t>(event.point)].push_back(std::move(event));
+    } else if (&*kept != &event) {
+      *kept++ = std::move(event);
+    } else {
+      ++kept;
     }
   }
-  std::stable_sort(timed_.begin(), timed_.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; });
+  events.erase(kept, events.end());
+  timed_ = std::move(events);
+  const auto earlier = [](const ScriptEvent& a, const ScriptEvent& b) { return a.at < b.at; };
+  if (!std::is_sorted(timed_.begin(), timed_.end(), earlier)) {
+    std::stable_sort(timed_.begin(), timed_.end(), earlier);
+  }
   for (std::vector<ScriptEvent>& atPoint : onPoint_) {
     std::stable_sort(atPoint.begin(), atPoint.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.count < b.count; });

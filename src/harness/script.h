@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Input scripts: one event a line, `TRIGGER ACTION [ARGS]`.
 //   triggers: `at MS` (up to three decimals) and `on POINT [N]`

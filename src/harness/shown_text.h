@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text from outside (a script, a file, the command line) as a message may show it: control
 // bytes become \xNN, so that no escape sequence reaches the terminal and no NUL cuts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sound log: CSV with the header `start_ms,hz,duration_ms`, one row for every sound as it
 // sounded (cut short by a stop, or never, when a stop dropped it from the queue).

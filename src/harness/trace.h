@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game trace as JSON Lines, each record with `ev` first and `ms` (the virtual clock) second.
 //

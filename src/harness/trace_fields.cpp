@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/trace_fields.h"
 
 #include <type_traits>

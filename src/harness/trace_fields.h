@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's trace records as the trace writes them.
 #include "harness/trace.h"

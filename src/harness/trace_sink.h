@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the harness sends the game's trace records. The trace's form is the sink's alone:
 // `Trace` (trace.h) writes JSON Lines; another form is one more class like it, chosen where a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the program calls itself: `--version` prints it and every recording names it.
 namespace platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The letters of Portuguese as the old machine's Portuguese code page (860) holds them: the
 // keyboard gives them as these bytes, line entry takes them, QZ.SCO stores them and the font

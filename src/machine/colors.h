@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The sixteen standard colours of the colour graphics adapter and its two four-colour palettes.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every operation of the emulated machine costs on its virtual clock.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Piramelo's own 8 x 8 font: printable ASCII (32..126) and the Portuguese letters at their
 // code page 860 places; every other byte shows a placeholder.

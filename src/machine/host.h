@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a back end (window, headless, browser) does for the emulated machine. The machine calls
 // it after every advance of the virtual clock; the back end may then follow with the wall clock,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two analogue joysticks, A and B, each with one button and a stick read as 0..255 per axis.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The keyboard buffer. A key is text: one character for an ordinary key (Esc 27, Enter 13,
 // Backspace 8, Tab 9), two for a cursor or function key (0 and its scan code), "" for none.

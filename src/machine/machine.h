@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The emulated PC as the game sees it: screen, speaker, keyboard, joysticks, random generator
 // and one virtual clock. Every service charges its cost (cost_model.h) to the clock; every wait

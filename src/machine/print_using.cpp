@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/print_using.h"
 
 #include <cstddef>

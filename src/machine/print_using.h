@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Formatted printing: "#####" a five-wide right-aligned integer field (a number too wide for it
 // gets a leading "%"), "\" + k blanks + "\" a text field of k + 2 characters, padded or cut,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's one pseudo-random generator. It is never reseeded, so every run sees the same
 // sequence. A 64-bit linear congruential generator (Knuth's MMIX constants) whose top 24 bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour adapter's 320 x 200 four-colour graphics screen, with its text grid, its drawing
 // operations and its sprite stamps. Pure memory: it knows nothing of time; the Machine charges

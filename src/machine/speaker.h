@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC speaker as the game's sound statements drive it: square tones and note strings,
 // played in the foreground (each sound waits for the one before it) or, after "MB", through a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one door from the game to the harness around the machine: the named points the game
 // reaches (where input scripts wait) and the trace records it writes. The game knows nothing

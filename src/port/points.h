@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The places in the program that scripts can wait for ("on POINT [N]"). The game announces
 // each one just before it first polls there.

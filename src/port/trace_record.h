@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One record of the game trace as the game gives it: named fields in the order they are
 // written. How a record is printed (JSON, the clock, the digits of a random value) is the

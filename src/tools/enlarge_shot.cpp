@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enlarges one of the game's own 320 x 200 shots to 1280 x 960 for software centres, which
 // want larger pictures: the window's own two-step scale (whole multiples, then smoothly to the
 // old monitor's 4:3), so the screenshot shows what a player sees in a window at 4x.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ZUMO's sprite as a desktop icon: his own pixels, in the colours they show on the screen,
 // on a transparent background, scaled without smoothing.

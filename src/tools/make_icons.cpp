@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the desktop icons from the game itself: the start-up and the sprite construction run
 // headless on the emulated machine, and ZUMO's captured image is written out as
 // OUT/NxN/apps/piramelo.png for each size asked for, in the colours of palette 1, and as the

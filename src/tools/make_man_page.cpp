@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the manual page piramelo.6 from the program's own table of options, so that the page,
 // `piramelo --help` and the README list the same options with the same words. DATE
 // (YYYY-MM-DD) is the build's, given by the build so that the page comes out the same each time.

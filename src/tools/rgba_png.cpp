@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/rgba_png.h"
 
 #include <png.h>

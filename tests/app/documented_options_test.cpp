@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options as `--help`, the manual page and the README give them: all three come from, or
 // must agree with, the program's one table of options.
 #include <gtest/gtest.h>

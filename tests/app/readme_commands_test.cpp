@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands the README shows are commands that work: each `make` line names a target the
 // Makefile has, and the program's own lines run, in the README's order, headless.
 #include <gtest/gtest.h>

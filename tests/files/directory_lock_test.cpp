@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lock of a folder that another program holds: waited for with a word, given up past its
 // bound, and ended at once by a stop.
 #include "files/directory_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which names are the descriptors the program was given, written in place: the rest go through
 // the system's own lookup.
 #include "files/output_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score store as the game uses it, through QZ.SCO: the table on disk, read as far as it
 // needs, written whole or not at all, whatever stands at its name or beside it.
 #include "game/screens/high_score_file.h"

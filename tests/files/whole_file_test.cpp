@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names as the system resolves them, and the temporary files a cut-off run leaves behind.
 #include "files/whole_file.h"
 

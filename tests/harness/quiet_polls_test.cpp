@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An idle loop that passes its quiet polls in one step must end exactly as the same loop polling
 // one by one: same clock, same rounds, same way out. A back end that does nothing makes the
 // machine poll one by one, which gives the reference.

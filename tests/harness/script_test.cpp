@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/script.h"
 
 #include <fcntl.h>

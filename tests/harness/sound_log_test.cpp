@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harness/sound_log.h"
 
 #include "files/file_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace writes its records straight into text; every piece must come out as the JSON library
 // writes the same value, so that traces stay byte for byte what they always were. Random values
 // are the one exception: exactly nine significant digits, as printf's `%.9g` gives them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs of any size within a memory limit: the program reads of QZ.SCO only what a table needs
 // and of a script only up to its bounds, so a sparse file of gigabytes or a script that never
 // ends is refused with a message, not with the memory exhausted.
@@ -77,20 +78,33 @@ constexpr bool kUnderAddressSanitizer = true;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-// The largest script there may be, 32 MB of letters typed at once, costs a small multiple of its
-// size: it runs within 256 MB of address space (it once took a gigabyte and more).
-TEST(BoundedInput, TheLargestScriptRunsInAFewTimesItsSize) {
+// The largest scripts there may be cost a small multiple of the largest size: 32 MB of letters
+// typed at once, or the most events (500000), each runs within 192 MB of address space (they
+// once took a gigabyte and 155 MB).
+TEST(BoundedInput, TheLargestScriptsRunInAFewTimesTheLargestSize) {
   if (kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory has no such bound";
-  testing_support::TempDir dir;
-  const std::string line = "at 1 type " + std::string(4086, 'a') + "\n";
-  std::string script;
-  for (std::size_t size = 0; size + line.size() <= 32 * 1024 * 1024; size += line.size())
-    script += line;
-  testing_support::writeFile(dir / "max.script", script);
-  const std::string command =
-      "cd '" + dir.path().string() + "' && prlimit --as=" + std::to_string(256 << 20) + " '" +
-      PIRAMELO_BINARY + "' --headless --script max.script --max-ms 1000 2>err";
-  EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(dir / "err");
+  const std::string letters = "at 1 type " + std::string(4086, 'a') + "\n";
+  const struct {
+    const char* what;
+    std::string line;
+    std::size_t lines;
+  } cases[] = {
+      {"32 MB of letters", letters, 32 * 1024 * 1024 / letters.size()},
+      {"500000 events", "at 1 key a\n", 500000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    std::string script;
+    script.reserve(c.line.size() * c.lines);
+    for (std::size_t i = 0; i < c.lines; ++i)
+      script += c.line;
+    testing_support::writeFile(dir / "max.script", script);
+    const std::string command =
+        "cd '" + dir.path().string() + "' && prlimit --as=" + std::to_string(192 << 20) + " '" +
+        PIRAMELO_BINARY + "' --headless --script max.script --max-ms 1000 2>err";
+    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(dir / "err");
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Games that save into one directory at the same moment: each pair of games is started
 // together on the same table and enters two names; every entry of a game that ended well is in
 // the final table, and no temporary file is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual hour left alone: title, menu time-outs, demonstration games and game overs, every
 // record of the trace by the game's rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration games that start when the menu is left alone: their first 300 turns,
 // record by record, as the golden trace holds them, and by the rules.
 #include <gtest/gtest.h>

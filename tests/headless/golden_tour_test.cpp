@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The golden tour: scripted runs that visit every screen and state a player can reach, each
 // run's frame log, sound log and trace kept as goldens (tests/headless/golden/tour/) and
 // compared line by line. A run is tests/headless/tour/NAME.script, with NAME.args (more options

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names as players type them, through the headless mode: the short game of
 // scripts/short_game.script with the name lines of each case. Each name is saved to QZ.SCO byte
 // for byte, and at the next start the menu lists it in its 25-character field, while an entry

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's option screens, through the headless mode: their choices hold in the game.
 #include <gtest/gtest.h>
 

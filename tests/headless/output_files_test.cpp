@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files a headless run writes (trace, sound log, recording, shots), when they cannot be
 // written or should not be: a device is written as it stands, a full one or a file-size limit
 // ends the run with exit code 1 and a message naming the file and the reason, and no output may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player's whole game through the headless mode: round 1 finished, round 2 entered through
 // the flash, the bonus screen, the intro and the pause, game over, the name written to QZ.SCO.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each named point comes when its screen is whole: a shot taken there shows exactly what is on
 // the screen when the game first polls at that place. The script puts a key in the buffer at
 // the point; the moment the game takes it is its first poll, and the screen then must be the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A recording names the program that made it; a replay by another version says so once.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score file when the machine lets the game down, through the headless mode: a save that
 // the system cuts off half-way, and files that are not what they should be at start-up. Each
 // stops the program with the error report and exit code 1, and leaves the table that was on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound log of a game writes what sounded: a fall's notes end where its drop begins, and
 // a death's two sweeps of tones sound whole, back to back.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program from its start to the end of the title's wait, driven through the headless mode.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outputs of a run as a shell hands them over (its pipes, its files opened with >>, named
 // pipes) and the ends a run may meet (a reader that leaves, a reader that never reads, the
 // terminal closed): each output is written in place or whole, and the run ends with a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program writes, run as the desktop menu starts it and as a terminal starts it, with
 // HOME and the XDG variables pointed into a scratch folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `piramelo` itself links no window library: the headless runs that tests and checks start
 // load none of it, and a windowed run goes on in the window program with the same arguments.
 #include <gtest/gtest.h>

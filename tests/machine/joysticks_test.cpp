@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/joysticks.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // System calls for the file writers that fail where a test says, with the error it says:
 // whoever runs the tests (root too) sees the failure, as permission bits could not promise.

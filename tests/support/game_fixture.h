@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The fixture most tests of the game start from: a game on a machine of its own.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/install_into.h"
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Installs the build into a scratch prefix from a test, as `make install` does.
 #include <filesystem>

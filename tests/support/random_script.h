@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scripts of random input for soak runs: `at MS ...` lines at random times, made of move keys,
 // letters, Esc, Space, Enter, Backspace, Tab, cursor and function keys, typed text, button

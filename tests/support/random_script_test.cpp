@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak's input must be the same on every run, readable by the script reader, and unable to
 // end the program before its time.
 #include "random_script.h"

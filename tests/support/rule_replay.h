@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Plays a game trace again from the game's rules alone, without a line of the game's own code:
 // from each turn's random draws it works out the computer player's choice, ZUMO's jump or

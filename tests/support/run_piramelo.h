@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the built program in the headless mode from a test, in a directory of its own.
 #include <filesystem>

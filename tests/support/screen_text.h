@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads text back off the emulated screen by matching each 8 x 8 cell against the font, so
 // tests can check what a screen says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a game trace (JSON Lines) record by record and checks that every record keeps the
 // game's rules: the fields of each kind of record in their order, the clock, the turn counts,

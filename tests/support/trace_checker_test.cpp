@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace checker must pass a good trace and catch each kind of broken record, or the soak
 // that relies on it proves nothing.
 #include "trace_checker.h"

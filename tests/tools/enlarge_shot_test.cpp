@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The metainfo's screenshots: a shot of the game, enlarged as the window at 4x shows it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

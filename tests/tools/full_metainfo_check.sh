@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the metainfo as a build given the project's page and a screenshot address writes it,
 # and checks it as strictly as the plain one:
 #   full_metainfo_check.sh CMAKE WRITE_METAINFO_CMAKE TEMPLATE OUT APP_ID

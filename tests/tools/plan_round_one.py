@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Plans a player's game that finishes round 1, for the scripted-game test.
 
 The game is deterministic, so a plan is found by trying moves one turn at a time in the

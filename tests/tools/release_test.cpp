@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version and the date come from one place, the newest release of the metainfo: the
 // program prints that version, the manual page and the Debian changelog carry it too.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a checker and fails unless it succeeds and reports nothing, not even a hint or a matter
 # of style: anything but AppStream's line of success counts.
 #   reports_nothing.sh CHECKER ARGUMENTS...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `make uninstall` takes away what `make install` put in place, the folders it made among it,
 // and nothing else: not a folder that was there before, nor a file of the user's.
 #include <gtest/gtest.h>

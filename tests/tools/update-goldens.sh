@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the golden files of the headless tests anew from the program given (build/piramelo
 # by default). Run it only after a change that is meant to alter what the game shows or does,
 # and look at the new shots before committing them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a real browser: Debian's chromium, headless, driven through playwright-core.
 //
 //   node tests/web/browser_test.js WEB_DIR NATIVE_PIRAMELO SCRIPT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page on a phone and a tablet, in Debian's chromium with touch emulation, served by
 // `make serve`'s own server:
 //

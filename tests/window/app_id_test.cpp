@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed program's window wears the menu entry's id as its class, both parts, so that a
 // desktop shows the running game as the application its menu entry started.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts the program as the desktop's menu entry does, in a real window, with HOME in DIR:
 #   desktop_start.sh PIRAMELO DIR MAX_MS ARGUMENTS...
 # Takes a screenshot (F12) and notes the window's title just after it, switches to full screen

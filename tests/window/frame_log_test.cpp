@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window draws what the headless run computes: the same script gives the same frame log
 // (and the same trace) in a real window under a virtual X server as headless.
 #include <gtest/gtest.h>

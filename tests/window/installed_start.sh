@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Starts the installed program in a real window and notes the window's class:
 #   installed_start.sh PIRAMELO DIR
 # Leaves wm_class.txt (xprop's WM_CLASS line) and stderr.txt in DIR, and lets the run end by

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Plays a short game in a real window, typed by xdotool, and records it. Run under xvfb-run:
 #   play_in_window.sh PIRAMELO DIR MAX_MS
 # In DIR it leaves rec.script (the recording), window.jsonl (the trace), stdout.txt and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window under a virtual X server: keys typed into it with xdotool are recorded,
 // and the headless replay of that recording plays the very same game. F12 in the window
 // writes the screen as the headless shots do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window draws through OpenGL on a real GPU and through SDL's software renderer where
 // OpenGL would rasterise on the processor: both must show the very same picture. Needs a
 // display; without one the test runs itself again under a virtual X server.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Ends a game in a real window in one of two ways, under xvfb-run:
 #   window_end.sh PIRAMELO DIR report   DIR holds a bad QZ.SCO: the error report must stay up
 #                                       (held.txt is written when the window is still there

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a game in a real window ends, under a virtual X server: the error report stays on the
 // screen until a key (a bad QZ.SCO at the start no longer looks like a game that does not
 // start), and Ctrl+C ends the program as closing the window does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/desktop/desktop_files.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the desktop program keeps its files. From a terminal it works in the current folder,
 // as it always has; with --xdg (the desktop menu's way) QZ.SCO goes to the per-user data

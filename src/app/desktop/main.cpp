@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piramelo: the program users and tests start. It links no window library: a headless run
 // starts at once, and a windowed run is handed over to the window program, found beside this
 // one (in the build) or in its installed place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop's run from its command line to its exit code, shared by the two programs
 // that make it: `piramelo`, which loads no window library and hands a windowed run over to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's settings kept between runs, in a small TOML file: full screen, first size,
 // scaling, pixel shape and sound. The command line wins over the file; the file wins over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/desktop/user_dirs.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The per-user folders of the desktop's base directory convention: data (the high-score file,
 // the screenshots) and configuration (the window's settings), each in a `piramelo` folder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // piramelo-window: the program with its window, sound and game controllers. `piramelo` hands a
 // windowed run over to it; it runs headless too.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker through the sound card: the game thread hands over sounds on the virtual clock,
 // the device's callback renders them as a square wave a fixed latency later. Without a device

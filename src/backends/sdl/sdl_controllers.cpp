@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/sdl/sdl_controllers.h"
 
 #include "backends/support/pad_buttons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Game controllers and plain joysticks as the game's joysticks A and B. A device with a
 // controller mapping is read through it (left stick, first face button; its other buttons are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Owners for SDL's handles, so that none outlives its scope and every one is given back in the
 // right order on every path out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window back end: follows the virtual clock with the wall clock by sleeping, shows the
 // screen at the display's rate, plays the speaker through the sound card and feeds the real

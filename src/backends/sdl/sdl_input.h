@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's events: keys and text into the game's keyboard buffer, controllers into its
 // joysticks, and what the window itself must act on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window: shows the emulated screen in the shape the old monitor gave it, scaled sharply
 // (see letterbox.h), with the background colour around it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/sdl/window_icon.h"
 
 namespace platform::sdl {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's icon: ZUMO as the desktop icons show him, drawn by the game's own start-up when
 // the program is built (the icon tool writes its bytes).

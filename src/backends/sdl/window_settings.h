@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How the window is to look and sound, as the command line asks. Knows nothing of SDL.
 #include <filesystem>

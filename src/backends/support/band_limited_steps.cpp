@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/band_limited_steps.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A signal made of steps, drawn without aliasing. A square wave drawn sample by sample jumps
 // between two samples wherever its edge really falls, and the error folds back as false tones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Takes the steady part out of a signal, as the coupling capacitor in front of a loudspeaker
 // does: a note too short for whole periods leaves the cone off centre, and it should drift

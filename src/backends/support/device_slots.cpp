@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/device_slots.h"
 
 namespace platform::sdl {

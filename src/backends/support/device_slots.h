@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which connected device plays joystick A and which joystick B. Devices come and go while the
 // game runs: a new device takes the lowest free slot, so a controller plugged in after A was

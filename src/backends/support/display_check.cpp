@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/display_check.h"
 
 #include <cstdlib>
@@ -9,8 +10,7 @@ namespace platform::sdl {
 #if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 namespace {
 
-// Only a desktop looks at its environment for a display; the page has none to look for.
-[[maybe_unused]] bool environmentHas(const char* name) {
+bool environmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Whether the environment names a display at all: without one, SDL falls back on a driver that
 // draws nowhere, and the game would run unseen for ever. Asked before anything else of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The emulated screen holds pixel values 0..3; the colours they show are applied only here,
 // when a frame is handed to the display, so a palette or background change shows at once.

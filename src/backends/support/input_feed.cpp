@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/input_feed.h"
 
 namespace platform::sdl {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Real input on its way into the machine. Every key, button and stick change that the game is
 // given passes through here, stamped with the machine's clock of that moment, so that a

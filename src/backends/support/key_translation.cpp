@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/key_translation.h"
 
 #include "machine/code_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a real key press puts in the game's keyboard buffer. The game expects the keys of the
 // old PC: characters as typed, Esc, Enter, Backspace and Tab as their control characters, and

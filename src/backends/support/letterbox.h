@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the emulated screen goes in the window. The old monitor showed the 320 x 200 picture on
 // a 4:3 tube, so its pixels were 5:6 tall; we keep that shape, centred, with bars around it in

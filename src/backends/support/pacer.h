@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keeps the wall clock following the virtual clock. A base pair (wall, virtual) says which
 // moments belong together; the game may run ahead of it (then the window sleeps) or fall

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game controller's buttons as the keys the old keyboard gave, so that a controller alone
 // plays the whole program (all but the typing of a name) without the game knowing of it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/renderer_choice.h"
 
 #include <algorithm>

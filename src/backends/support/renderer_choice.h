@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which of SDL's renderers draws the window. An OpenGL driver that rasterises on the processor
 // (a machine or virtual machine without a GPU driver, a remote desktop) makes the two-step

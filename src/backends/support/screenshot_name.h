@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names for the screenshots that F12 takes: piramelo-0001.png, piramelo-0002.png and on, each
 // one past the highest already there, so that a new shot never replaces an old one and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two-step scale of the picture (letterbox.h) computed straight from the screen's pixel
 // values, for SDL's software renderer: every pixel first made a block of the layout's whole

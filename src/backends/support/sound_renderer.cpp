@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/sound_renderer.h"
 
 #include <algorithm>

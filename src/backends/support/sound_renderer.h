@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the speaker's sounds into samples for the audio output: a square wave drawn without
 // aliasing, faded in and out over a millisecond where a tone starts or stops so that no note

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game controller's axis (-32768 .. 32767, negative left and up) as the count the game's
 // joystick port gives (0 .. 255, growing rightwards and downwards). At rest, and anywhere in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A browser's key event as the window's key translation knows it. The browser names the key's
 // place on the keyboard (KeyboardEvent.code: "Numpad7", "ArrowUp", "F3") apart from what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The page's WebAudio. The game renders the speaker into samples itself, with the desktop's
 // band-limited square wave, and hands the page blocks of them, which it plays one after the

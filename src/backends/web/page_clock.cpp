@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/web/page_clock.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The page's wall clock and its one way to let the browser run: waiting for the next animation
 // frame. While the game waits there the browser draws, takes input and plays sound; the game's

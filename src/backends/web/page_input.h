@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the page has collected of the real keyboard and game controllers since the game last
 // looked. Key events wait in the page until the game takes them; controllers are read as they

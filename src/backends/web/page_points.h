@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The named points on their way to the page, which offers the touch buttons of the screen that
 // a point names (the keys that screen reads) and takes away the others.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/web/page_trace.h"
 
 #include <emscripten.h>

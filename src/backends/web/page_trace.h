@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The trace (or the frame log) on its way to the page. Each line goes to the page as soon as it
 // is complete, so the page can offer the trace for download, and a test can read it, while the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/web/page_video.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The emulated screen on the page's canvas. The 2-bit pixel values become colours only here,
 // through the colour table in force, so a palette or background change shows at the next frame.

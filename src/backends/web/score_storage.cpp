@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/web/score_storage.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // QZ.SCO in the browser's storage. The score directory is a folder of emscripten's IndexedDB
 // file system: the game reads and writes the file there exactly as on the desktop, and the

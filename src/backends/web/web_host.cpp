@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/web/web_host.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser back end: follows the virtual clock with the page's clock, shows the screen on the
 // canvas at the display's rate, plays the speaker through WebAudio (rendered as the window renders

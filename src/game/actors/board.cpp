@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/actors/board.h"
 
 #include "game/state/score.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing the cube tiles of the pyramid, and the rules by which ZUMO's landings recolour them.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The FRUIT: it appears on the apex and drops one row a turn, bouncing left or right.
 #include "game/state/game.h"

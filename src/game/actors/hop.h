@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hop that ZUMO, the SNAKE and the FRUIT share: three in-between frames on an arc whose top
 // is 14 pixels above the midway height, a quarter of the way across at each frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The move of each turn: a key, a held joystick button, or in a demonstration game the
 // computer player.

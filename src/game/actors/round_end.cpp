@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/actors/round_end.h"
 
 namespace core {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A finished board: its colour flash and the end-of-round count, which the bonus screen then
 // pays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The SNAKE: where it waits, when it enters and moves, its choice of direction, its hop and
 // its fall off the board.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ZUMO's jumps, his fall off the board and his death.
 #include "game/state/game.h"

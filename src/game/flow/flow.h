@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The places where control goes on after a screen, a life or a game is over. The game's flow
 // never returns up a chain of calls: each step hands back the next place, and one loop goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game from the start of each life to its end, turn by turn.
 #include "game/flow/flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Games and rounds: the starting values, the intros and the level of each round.
 #include "game/flow/flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/flow/startup.h"
 
 #include "game/actors/board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/flow/turn_trace.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The trace records that the game writes at its named moments.
 #include "game/flow/flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/bonus_screen.h"
 
 #include "game/state/score.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one error handler. A missing score file at start-up is created and the load
 // goes on; every other error stops the program with the error report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/high_score_file.h"
 
 #include <optional>

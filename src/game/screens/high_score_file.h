@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The file QZ.SCO: read once at start-up (created when it is missing) and rewritten whole after
 // a name has been entered. The disk is the score store's (files/score_store.h); this is what

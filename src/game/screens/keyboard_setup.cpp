@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/keyboard_setup.h"
 
 #include <string>

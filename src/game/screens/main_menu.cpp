@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/main_menu.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/sprites.h"
 
 namespace frontend {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game object: the one GameState, the high-score table beside it, and the machine it runs
 // on. Every part of the game reaches all three through it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one record of game variables that every part of the game reads and writes.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The five best scores with their players' names, and the bytes of the file QZ.SCO that keeps
 // them between runs. Everything here is pure: the file on disk is high_score_file.h's job.

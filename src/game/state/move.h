@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The move of a turn: one of the four diagonal jumps, or none.
 namespace core {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scores are 16-bit numbers on the old machine. Rather than wrap to a negative score, a score
 // or a bonus that would pass the largest one stays there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pyramid's tiles and the round-by-round level values.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file's numbers at their edges, and the headless mode, which never reads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole game from a game controller alone: SDL's virtual controller is pressed the way a
 // player on the sofa would press it, and its events go through the window's own input (the
 // controller buttons as keys, the left stick and first button as joystick A) into the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sticks from SDL's own virtual devices through the window's input to what the game takes:
 // two game controllers (joysticks A and B, their left sticks; the right stick is no joystick
 // of the old machine) and a plain joystick that SDL has no controller mapping for (its first

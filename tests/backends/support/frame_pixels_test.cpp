@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/frame_pixels.h"
 
 #include <gtest/gtest.h>

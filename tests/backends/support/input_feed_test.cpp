@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/input_feed.h"
 
 #include <gtest/gtest.h>

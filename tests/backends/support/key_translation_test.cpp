@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/key_translation.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/letterbox.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/pacer.h"
 
 #include <gtest/gtest.h>

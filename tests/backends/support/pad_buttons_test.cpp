@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/pad_buttons.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window draws again only the rows of the screen that changed: over a scripted run (the
 // title, the menu, a demonstration game) every frame so drawn must be the picture a whole redraw
 // gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/screenshot_name.h"
 
 #include <gtest/gtest.h>

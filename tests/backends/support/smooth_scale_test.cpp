@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/smooth_scale.h"
 
 #include <gtest/gtest.h>

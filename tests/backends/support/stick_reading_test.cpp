@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backends/support/stick_reading.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/actors/player_input.h"
 #include "support/game_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the three actors are shown: every hop of ZUMO, the SNAKE and the FRUIT from every tile
 // in every direction, frame by frame; the SNAKE's drop when it is knocked off; the FRUIT's
 // arrival and its end below the bottom row. The actors wear a one-pixel image here, so the lit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/actors/snake.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every threshold of the rules with a case just below it, one on it and one just above it: the
 // bonus's extra life, the lives' cap, the score's cap, the FRUIT's threshold and its decline,
 // the SNAKE's entry (its tiles, its turns and its draw) and the level rows, a name's length and

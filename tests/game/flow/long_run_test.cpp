@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A thousand demonstration games in one process: the flow from game to game must not grow the
 // stack or the memory, and every game keeps the rules.
 #include <gtest/gtest.h>

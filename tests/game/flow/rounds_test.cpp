@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/flow/rounds.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hours of random input in one process: whatever the player types, presses or pushes, the game
 // must go on to the end of its time without a crash, keep every rule in its trace, open every
 // screen of the menu, hold its stack and its memory flat and keep the high-score file as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/color_options.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A player's game that reaches the save of a new high score while something has happened to
 // the score file since the start: the program stops with the error report on the screen and on
 // standard error, exit code 1, and what was on disk stays as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three figures as the start-up draws and captures them, pixel row by pixel row. The rows
 // pin the rasterisation of their circles: the SNAKE's head, 5 across and 2.5 up and down,
 // reaches 3 pixels above and below its centre at its top and bottom (halves round away from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/screens/joystick_option.h"
 
 #include <gtest/gtest.h>

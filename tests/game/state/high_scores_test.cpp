@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/state/high_scores.h"
 
 #include <gtest/gtest.h>
