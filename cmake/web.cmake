@@ -75,10 +75,4 @@ foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
 
-# What the page downloads, printed after each link.
-add_custom_command(TARGET piramelo POST_BUILD
-  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/web_sizes.sh ${CMAKE_BINARY_DIR}
-          ${PIRAMELO_PAGE_SOURCES} piramelo.js piramelo.wasm
-  VERBATIM)
-
 include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)
