@@ -39,7 +39,7 @@ target_include_directories(piramelo_web_xxhash SYSTEM INTERFACE ${WEB_XXHASH_INC
 target_compile_definitions(piramelo_web_xxhash INTERFACE XXH_INLINE_ALL)
 set(PIRAMELO_XXHASH piramelo_web_xxhash)
 set(PIRAMELO_HARNESS_EXCLUDE png_shot.cpp)
-set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp)
+set(PIRAMELO_APP_EXCLUDE options.cpp output_names.cpp replay_check.cpp)
 include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
 
 # The page: canvas, WebAudio, keys, pads and the browser's storage, on the shared back-end
@@ -70,15 +70,9 @@ target_link_options(piramelo PRIVATE
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
 
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
-    manifest.webmanifest)
+    manifest.webmanifest replays.js)
 foreach(page ${PIRAMELO_PAGE_SOURCES})
   configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
 endforeach()
-
-# What the page downloads, printed after each link.
-add_custom_command(TARGET piramelo POST_BUILD
-  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/web_sizes.sh ${CMAKE_BINARY_DIR}
-          ${PIRAMELO_PAGE_SOURCES} piramelo.js piramelo.wasm
-  VERBATIM)
 
 include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

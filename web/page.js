@@ -345,8 +345,8 @@ async function scriptOfRun() {
   return null;
 }
 
-function runArguments(script) {
-  const words = [];
+function runArguments(script, watched) {
+  const words = window.pirameloReplays.words(watched);
   if (script) words.push('--script', SCRIPT_PATH);
   if (params.get('max-ms')) words.push('--max-ms', params.get('max-ms'));
   if (params.get('unpaced') === '1') words.push('--unpaced');
@@ -358,6 +358,8 @@ function runArguments(script) {
 async function start() {
   if (!(await window.pirameloStandalone.startLatest())) return;
   wireControls();
+  window.pirameloReplays.wire();
+  const watched = window.pirameloReplays.watchOfRun();
   let script = null;
   try {
     script = await scriptOfRun();
@@ -368,10 +370,11 @@ async function start() {
   }
   window.Module = {
     canvas: canvas,
-    arguments: runArguments(script),
+    arguments: runArguments(script, watched),
     page: {
       showFrame, screenRoom, placeScreen, takeKey, readPad, audioRoom, samples, skipSamples,
-      toggleMute, traceText, frameLogText, reached, ended, showPause, takeFocusChange
+      toggleMute, traceText, frameLogText, reached, ended, showPause, takeFocusChange,
+      watching: window.pirameloReplays.watching
     },
     print: (text) => console.log(text),
     printErr: (text) => {
@@ -381,12 +384,15 @@ async function start() {
     preRun: [
       () => {
         if (script) window.Module.FS.writeFile(SCRIPT_PATH, script[1]);
+        window.pirameloReplays.writeFiles(watched);
       },
     ],
     onRuntimeInitialized: () => {
       piramelo.running = true;
       window.pirameloStandalone.keepForOffline();
-      if (script)
+      if (watched)
+        showStatus(`Watching ${watched[0]}.`);
+      else if (script)
         showStatus(`Replaying ${script[0]}.`);
       else
         showStatus('Space goes on, Esc starts a game, 8 7 4 5 jump; F9 mutes.', true);

@@ -228,6 +228,36 @@ void measureHeadless(const Setup& setup) {
   }
 }
 
+// A session of about an hour whose last game enters the table: demonstration games until a key
+// hands one over, Space at every pause, and a name. Its replay is then checked, a whole
+// process each time, as a player's `piramelo --verify` checks it.
+void measureVerify(const Setup& setup) {
+  std::ofstream script(setup.dir / "hour.script");
+  constexpr long kHandOver = 3'500'000;
+  script << "at " << kHandOver << " key esc\n";
+  for (int k = 1; k < 120; ++k)
+    script << "at " << kHandOver + k * 3000 << " key space\n";
+  script << "on ask key y\non line type Bench\non line key enter\nat 4200000 quit\n";
+  script.close();
+  headlessRuns(setup, {"--script", (setup.dir / "hour.script").string(), "--max-ms", "5000000"}, 1);
+  std::filesystem::path replay;
+  for (const auto& entry : std::filesystem::directory_iterator(setup.dir / "replays"))
+    replay = entry.path();
+  constexpr int kRuns = 21;
+  std::vector<double> ms;
+  for (int i = 0; i < kRuns; ++i) {
+    const Ended ended =
+        waitFor(spawn({setup.program, "--verify", replay.string()}, {}, setup.dir / "log.txt"));
+    if (ended.code != 0) {
+      std::fprintf(stderr, "process-bench: --verify ended with %d:\n%s", ended.code,
+                   readAll(setup.dir / "log.txt").c_str());
+      std::exit(1);
+    }
+    ms.push_back(static_cast<double>(ended.wall) / 1000.0);
+  }
+  goal("--verify of a replay of an hour's session", spreadOf(ms), "ms", true, 50.0, kRuns);
+}
+
 // --- Window ------------------------------------------------------------------------------
 
 // Stretches of the virtual clock of an unattended run, from the headless program's own
@@ -376,6 +406,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(setup.dir);
   setup.memoryDir = memoryFolder(name, setup.dir);
   measureHeadless(setup);
+  measureVerify(setup);
   if (haveDisplay()) {
     std::printf("Window (%s), the whole process, sound to SDL's dummy device:\n",
                 setup.windowProgram.c_str());

@@ -70,6 +70,8 @@ void apply(std::string_view name, const std::string& value, Options& options) {
   if (name == "--xdg") options.xdg = true;
   if (name == "--no-config") options.noConfig = true;
   if (name == "--record") options.record = value;
+  if (name == "--verify") options.verify.push_back(value);
+  if (name == "--watch") options.watch = value;
   if (name == "--help") options.help = true;
   if (name == "--version") options.version = true;
   applyWindowOption(name, value, options);
@@ -95,10 +97,26 @@ std::string argumentOf(const OptionInfo& info, const std::string* inlineValue,
   return value;
 }
 
+// A check or a watch plays a replay as it was made: nothing else may feed, trace or end it.
+void checkReplayOptions(const Options& options) {
+  const char* mode = !options.verify.empty() ? "--verify" : "--watch";
+  if (!options.verify.empty() && !options.watch.empty()) {
+    throw UsageError("--verify and --watch cannot go together");
+  }
+  for (const char* other : {"--script", "--record", "--trace", "--sound-log", "--frame-log",
+                            "--max-ms", "--no-color-adapter", "--dir", "--xdg"}) {
+    if (options.gave(other)) throw UsageError(std::string(other) + " cannot go with " + mode);
+  }
+  if (!options.watch.empty() && options.headless) {
+    throw UsageError("--watch plays in the window; --verify checks a replay headless");
+  }
+}
+
 void checkCombination(const Options& options) {
   if (!options.colorAdapter && !options.headless) {
     throw UsageError("--no-color-adapter works only with --headless");
   }
+  if (!options.verify.empty() || !options.watch.empty()) checkReplayOptions(options);
 }
 
 }  // namespace
@@ -116,6 +134,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"--xdg", nullptr, "keep QZ.SCO and screenshots in ~/.local/share/piramelo/"},
       {"--no-config", nullptr, "ignore the settings file ~/.config/piramelo/piramelo.toml"},
       {"--record", "FILE", "write the real input to FILE as a script that replays it"},
+      {"--verify", "FILE...", "check replays (files or folders of them) by playing them again"},
+      {"--watch", "FILE", "play a replay in the window (Space, left, right, Esc)"},
       {"--scale", "N", "open the window N times 320 x 240 (default: as large as fits)"},
       {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles it)"},
       {"--no-aspect", nullptr, "square pixels instead of the old monitor's 4:3 picture"},
@@ -133,8 +153,13 @@ const std::vector<OptionInfo>& optionTable() {
 
 Options parseOptions(const std::vector<std::string>& args) {
   Options options;
+  bool verifying = false;  // the words after --verify are all replays to check
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (verifying && !looksLikeOption(arg)) {
+      options.verify.push_back(arg);
+      continue;
+    }
     if (!looksLikeOption(arg)) throw UsageError("unexpected argument '" + shownText(arg) + "'");
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
@@ -150,6 +175,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
     apply(name, value, options);
     options.given.push_back(name);
+    verifying = name == "--verify";
   }
   checkCombination(options);
   return options;

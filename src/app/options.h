@@ -24,9 +24,11 @@ struct Options {
   std::optional<Micros> maxTime;
   bool colorAdapter = true;
   std::string dir = ".";
-  bool xdg = false;       // QZ.SCO and the screenshots in the per-user data folder
-  bool noConfig = false;  // neither read nor write the window's settings file
-  std::string record;     // write the real input to this file as a script
+  bool xdg = false;                 // QZ.SCO and the screenshots in the per-user data folder
+  bool noConfig = false;            // neither read nor write the window's settings file
+  std::string record;               // write the real input to this file as a script
+  std::vector<std::string> verify;  // replays (files or folders) to check, headless
+  std::string watch;                // a replay to play in the window
   bool help = false;
   bool version = false;
   // The window and its sound; accepted and ignored with --headless.

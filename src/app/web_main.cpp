@@ -4,10 +4,13 @@
 #include <emscripten.h>
 
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/replay_keeper.h"
+#include "app/replay_reading.h"
 #include "app/web_options.h"
 #include "app/wiring.h"
 #include "backends/web/page_trace.h"
@@ -44,8 +47,47 @@ platform::MachineConfig machineConfig(const platform::web::WebOptions& options) 
   return config;
 }
 
+// A replay chosen on the page, watched in a private folder: the page's own table is never
+// touched.
+int watch(const platform::web::WebOptions& options) {
+  constexpr platform::Micros kShownAfterTheSave = 5'000'000;
+  platform::Replay replay;
+  std::unique_ptr<app::ReplayFolder> folder;
+  try {
+    replay = app::readReplay(options.watch);
+    folder = std::make_unique<app::ReplayFolder>(replay.header);
+  } catch (const std::exception& error) {
+    std::cerr << "piramelo: " << error.what() << "\n";
+    pageEnded(platform::kExitError);
+    return platform::kExitError;
+  }
+  platform::web::WebHostSettings settings;
+  settings.watching =
+      platform::sdl::Watching{replay.header.gameStart, app::entryText(replay.header)};
+  platform::web::WebHost host(settings);
+  app::Run run;
+  run.machine.colorAdapter = replay.header.colorAdapter;
+  run.machine.maxTime = replay.header.gameEnd + kShownAfterTheSave;
+  run.backEnd = &host;
+  run.listeners.push_back(&host);
+  run.script = platform::ScriptPlayer(std::move(replay.input));
+  run.game = core::GameConfig{folder->path()};
+  const int code = app::playRun(std::move(run)).code;
+  pageEnded(code);
+  return code;
+}
+
 int play(const platform::web::WebOptions& options) {
-  platform::web::WebHost host(platform::web::WebHostSettings{!options.unpaced, options.speed});
+  if (!options.watch.empty()) return watch(options);
+  // The session is always recorded, so that every entry it saves keeps its replay.
+  platform::SessionRecording session(&std::cerr);
+  platform::Recorder pageInput;
+  pageInput.keepIn(&session);
+  platform::web::WebHostSettings settings;
+  settings.paced = !options.unpaced;
+  settings.recorder = &pageInput;
+  settings.speedPercent = options.speed;
+  platform::web::WebHost host(settings);
   app::Run run;
   run.machine = machineConfig(options);
   run.backEnd = &host;
@@ -88,7 +130,10 @@ int play(const platform::web::WebOptions& options) {
       throw asScoreFileError(error);
     }
   };
+  app::ReplayKeeper replays(session, true);
+  config.replays = replays.hooks();
   run.game = std::move(config);
+  run.session = &session;
   const int code = app::playRun(std::move(run)).code;
   pageEnded(code);
   return code;

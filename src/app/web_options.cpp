@@ -36,6 +36,8 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       const std::string& millis = argumentOf(words, &i);
       options.maxTime = parseMillis(millis);
       if (!options.maxTime) throw UsageError("bad --max-ms value '" + millis + "'");
+    } else if (word == "--watch") {
+      options.watch = argumentOf(words, &i);
     } else if (word == "--unpaced") {
       options.unpaced = true;
     } else if (word == "--speed") {

@@ -6,6 +6,7 @@
 //   --max-ms MS     end the run once the virtual clock passes MS
 //   --unpaced       run as fast as the processor allows, without sound
 //   --speed PERCENT the old machine's clock at 50 to 100 % of real time
+//   --watch FILE    play the replay FILE (a saved high score's game), the keys the viewer's
 //   --frame-log     write the frame log, which goes to the page as the trace does
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ struct WebOptions {
   std::optional<Micros> maxTime;
   bool unpaced = false;
   int speed = 100;
+  std::string watch;
   bool frameLog = false;
 };
 

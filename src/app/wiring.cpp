@@ -16,6 +16,7 @@ RunEnd playRun(Run run) {
   harness.setWatcher(run.watcher);
   harness.setStopCheck(std::move(run.stopAsked));
   harness.setScript(std::move(run.script));
+  harness.recordScriptInput(run.session);
   if (run.trace != nullptr) harness.setTrace(run.trace);
   harness.setFrameLog(run.frameLog);
   for (platform::OutputFile* file : run.watched)

@@ -12,6 +12,7 @@
 #include "harness/frame_log.h"
 #include "harness/game_watcher.h"
 #include "harness/script.h"
+#include "harness/session_recording.h"
 #include "harness/trace_sink.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -29,6 +30,8 @@ struct Run {
   platform::GameWatcher* watcher = nullptr;         // told of the game's points and controls
   std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
   core::GameConfig game;
+  // The session's recording, which the script's input goes into as well; null: none.
+  platform::SessionRecording* session = nullptr;
   std::function<bool()> stopAsked;  // the stop signals' flag; none: nothing stops the run
 };
 

@@ -81,6 +81,16 @@ int FileCalls::close(int fd) {
   return error != 0 ? failWith(error, -1) : result;
 }
 
+int FileCalls::makeDirectory(const std::string& path, mode_t mode) {
+  if (const int error = fault(FileCall::MakeDirectory, path)) return failWith(error, -1);
+  return ::mkdir(path.c_str(), mode);
+}
+
+int FileCalls::remove(const std::string& path) {
+  if (const int error = fault(FileCall::Remove, path)) return failWith(error, -1);
+  return ::unlink(path.c_str());
+}
+
 FileCalls& systemFileCalls() {
   static FileCalls calls;
   return calls;

@@ -11,7 +11,19 @@
 
 namespace platform {
 
-enum class FileCall { Open, Read, Write, Sync, Rename, Lock, MayWrite, ChangeMode, Close };
+enum class FileCall {
+  Open,
+  Read,
+  Write,
+  Sync,
+  Rename,
+  Lock,
+  MayWrite,
+  ChangeMode,
+  Close,
+  MakeDirectory,
+  Remove
+};
 
 class FileCalls {
  public:
@@ -31,6 +43,8 @@ class FileCalls {
   int mayWrite(const std::string& path);
   int changeMode(int fd, mode_t mode);
   int close(int fd);
+  int makeDirectory(const std::string& path, mode_t mode);
+  int remove(const std::string& path);  // a file, not a directory
 
  protected:
   // 0 lets the call go ahead; an error number makes it fail with that error instead. `path` is

@@ -91,13 +91,15 @@ std::string ScoreStore::load(const std::string& fresh, const Enough& enough) {
   return *bytes;
 }
 
-void ScoreStore::save(const Enough& enough, const Change& change) {
+void ScoreStore::save(const Enough& enough, const Change& change, const Alongside& alongside) {
   const fs::path real = followLinks(path_);
   const DirectoryLock lock(calls_, real.parent_path(), wait_);
   checkReplaceable(calls_, real);
   // The file on disk now: another game in the same directory may have saved since the start.
   const std::optional<std::string> changed = change(readIfExists(real, enough));
-  if (changed) write(real, *changed);
+  if (!changed) return;
+  write(real, *changed);
+  if (alongside) alongside(real.parent_path());
 }
 
 std::optional<std::string> ScoreStore::readIfExists(const fs::path& real, const Enough& enough) {

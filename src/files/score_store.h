@@ -23,6 +23,9 @@ class ScoreStore {
   // What a save writes given the file on disk now (none when there is no file): the new bytes,
   // or none to leave the file as it is.
   using Change = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+  // What else is written under the same lock once new bytes are in place, told the folder the
+  // file really lives in (the replays kept beside it).
+  using Alongside = std::function<void(const std::filesystem::path& directory)>;
 
   ScoreStore(std::filesystem::path directory, std::string name, FileCalls& calls,
              LockWait wait = {});
@@ -40,7 +43,7 @@ class ScoreStore {
   // what `change` makes of the file now. A file marked read-only, or that this user may not
   // write, is left as it is, and so is the file after any failure: both throw FileError and leave
   // no temporary file behind.
-  void save(const Enough& enough, const Change& change);
+  void save(const Enough& enough, const Change& change, const Alongside& alongside = {});
 
  private:
   std::optional<std::string> readIfExists(const std::filesystem::path& real, const Enough& enough);

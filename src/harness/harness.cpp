@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "harness/harness.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "harness/png_shot.h"
@@ -67,10 +69,26 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
     if (action->isShot()) {
       // A shot that cannot be written ends the run (FileError), as any output file does.
       writeShot(action->shot, machine_.screen());
-    } else if (applyInput(machine_, action->input) == Applied::Quit && !finishing_) {
+    } else if (give(action->input) == Applied::Quit && !finishing_) {
       throw ProgramExit{kExitNormal};
     }
   }
+}
+
+// The script's input goes into the session's recording as the game takes it, a key at a time:
+// a key lost to a full keyboard never reached the game.
+Applied Harness::give(const InputEvent& event) {
+  if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Text) &&
+      keys::firstKeyLength(event.keys) < event.keys.size()) {
+    for (std::string& key : keys::split(event.keys))
+      give(keyEvent(0, std::move(key)));
+    return Applied::Taken;
+  }
+  InputEvent taken = event;
+  taken.at = machine_.now();
+  const Applied applied = applyInput(machine_, taken);
+  if (applied == Applied::Taken) scriptInput_.record(taken);
+  return applied;
 }
 
 void Harness::record(std::string_view ev, const TraceRecord& fields) {

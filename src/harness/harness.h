@@ -11,6 +11,7 @@
 #include "files/output_file.h"
 #include "harness/frame_log.h"
 #include "harness/game_watcher.h"
+#include "harness/recorder.h"
 #include "harness/script.h"
 #include "harness/trace_sink.h"
 #include "machine/host.h"
@@ -42,6 +43,9 @@ class Harness : public HarnessPort, public Host {
   Host* backEnd() const { return backEnd_; }
   // Told of every named point and of the game's controls; may be null.
   void setWatcher(GameWatcher* watcher) { watcher_ = watcher; }
+  // The script's input, as the game takes it, goes into the session's recording too (the real
+  // input gets there through the back end's recorder).
+  void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
   // How the program learns that it has been asked to end (the app's signal flag); none by
   // default. The back end may ask too (the page never does).
   void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
@@ -65,12 +69,14 @@ class Harness : public HarnessPort, public Host {
 
  private:
   void run(const std::vector<const ScriptAction*>& actions);
+  Applied give(const InputEvent& event);
 
   Machine& machine_;
   Host* backEnd_;
   GameWatcher* watcher_ = nullptr;
   std::function<bool()> stopCheck_;
   ScriptPlayer script_;
+  Recorder scriptInput_;
   TraceSink* trace_ = nullptr;
   FrameLog* frameLog_ = nullptr;
   std::vector<OutputFile*> outputs_;

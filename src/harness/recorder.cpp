@@ -112,7 +112,10 @@ void Recorder::record(const InputEvent& event) {
                               std::to_string(event.x) + " " + std::to_string(event.y));
       return;
     case InputEvent::Kind::Quit:
-      writeLine(event.at, "quit");
+      // The end goes to the file alone: a session's recording is cut at each save, never ended.
+      if (out_ == nullptr) return;
+      *out_ << "at " << scriptMillis(event.at) << " quit\n";
+      out_->flush();
       return;
   }
 }
@@ -131,7 +134,7 @@ void Recorder::key(Micros at, std::string_view key) {
   const std::string name = scriptKeyName(key);
   // The window hands the game only keys that have names; anything else would be lost here.
   if (name.empty()) {
-    *out_ << "# at " << scriptMillis(at) << " a key with no name\n";
+    put("# at " + scriptMillis(at) + " a key with no name\n");
     return;
   }
   writeLine(at, "key " + name);
@@ -140,7 +143,13 @@ void Recorder::key(Micros at, std::string_view key) {
 // Each line goes out at once, so a session that is killed still leaves its input behind, in the
 // temporary file beside the recording (output_file.h).
 void Recorder::writeLine(Micros at, const std::string& action) {
-  *out_ << "at " << scriptMillis(at) << ' ' << action << '\n';
+  put("at " + scriptMillis(at) + ' ' + action + '\n');
+}
+
+void Recorder::put(const std::string& line) {
+  if (session_ != nullptr) session_->add(line);
+  if (out_ == nullptr) return;
+  *out_ << line;
   out_->flush();
 }
 

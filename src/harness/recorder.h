@@ -11,6 +11,7 @@
 
 #include "files/output_file.h"
 #include "harness/input_event.h"
+#include "harness/session_recording.h"
 #include "machine/cost_model.h"
 
 namespace platform {
@@ -35,7 +36,11 @@ class Recorder {
   // For tests: write to a stream owned by the caller.
   explicit Recorder(std::ostream* out);
 
-  bool enabled() const { return out_ != nullptr; }
+  // Every line written from now on goes into the session's recording as well (the closing
+  // `quit` excepted: a session's recording is cut at each save, never ended).
+  void keepIn(SessionRecording* session) { session_ = session; }
+
+  bool enabled() const { return out_ != nullptr || session_ != nullptr; }
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
   OutputFile* file() const { return file_.get(); }
@@ -51,9 +56,11 @@ class Recorder {
   void key(Micros at, std::string_view key);
   void writeHeader();
   void writeLine(Micros at, const std::string& action);
+  void put(const std::string& line);
 
   std::unique_ptr<OutputFile> file_;
   std::ostream* out_ = nullptr;
+  SessionRecording* session_ = nullptr;
 };
 
 }  // namespace platform

@@ -123,6 +123,12 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--scale", "-3"}, "option --scale needs a whole number from 1 to 10, not '-3'"},
       {{"bad\x1b[0m"}, "unexpected argument 'bad\\x1B[0m'"},
       {{"--mute=1"}, "option --mute takes no argument"},
+      {{"--verify"}, "option --verify needs FILE..."},
+      {{"--verify", "a.replay", "--script", "s.txt"}, "--script cannot go with --verify"},
+      {{"--watch", "a.replay", "--dir", "d"}, "--dir cannot go with --watch"},
+      {{"--watch", "a.replay", "--headless"}, "--watch plays in the window"},
+      {{"--watch", "a.replay", "b.replay"}, "unexpected argument 'b.replay'"},
+      {{"--verify", "a.replay", "--watch", "b.replay"}, "cannot go together"},
   };
   for (const BadArgs& c : cases) {
     std::ostringstream name;
@@ -136,6 +142,11 @@ TEST(Options, BadArgumentsNameTheOption) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
+}
+
+TEST(Options, VerifyTakesEveryWordThatFollowsIt) {
+  const Options options = parseOptions({"--verify", "a.replay", "replays", "--no-config"});
+  EXPECT_EQ(options.verify, (std::vector<std::string>{"a.replay", "replays"}));
 }
 
 TEST(Options, TheColourAdapterSwitchMayComeBeforeHeadless) {

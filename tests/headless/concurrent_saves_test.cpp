@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Games that save into one directory at the same moment: each pair of games is started
 // together on the same table and enters two names; every entry of a game that ended well is in
-// the final table, and no temporary file is left.
+// the final table with its replay that verifies, no replay is left without its entry, and no
+// temporary file is left.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "game/state/high_scores.h"
+#include "harness/replay_store.h"
 #include "support/run_piramelo.h"
 
 namespace {
@@ -38,6 +41,26 @@ void playPair(const fs::path& dir) {
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+// Each replay in the folder is the replay of the entry at its row, and each entry of these
+// games has its replay.
+void expectEveryEntryWithItsReplay(const fs::path& scores) {
+  const scoring::HighScoreTable table = scoring::parseHighScoreFile(readFile(scores / "QZ.SCO"));
+  std::set<std::string> expected;
+  for (int row = 1; row <= scoring::kHighScoreEntries; ++row) {
+    const scoring::HighScoreEntry& entry = table[static_cast<std::size_t>(row - 1)];
+    if (entry.score > 1)
+      expected.insert(platform::ReplayStore::fileName(row, {entry.name, entry.score}));
+  }
+  std::set<std::string> found;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scores / "replays"))
+    found.insert(entry.path().filename().string());
+  EXPECT_EQ(found, expected);
+  // Each verifies, though the other game's entry came in between: a check puts on disk, at
+  // each save, the table its game found there.
+  const auto check = testing_support::runPiramelo({"--verify", "replays"}, scores);
+  EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+}
+
 TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {
   TempDir dir;
   fs::create_directory(dir / "scores");
@@ -45,6 +68,7 @@ TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     const fs::path scores = dir / "scores";
     writeFile(scores / "QZ.SCO", scoring::formatHighScoreFile(kTable));
+    fs::remove_all(scores / "replays");
     const std::string a = "Ana" + std::to_string(pair);
     const std::string b = "Bia" + std::to_string(pair);
     writeFile(scores / "a.script", shortGameNamed(a));
@@ -62,6 +86,7 @@ TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(scores))
       EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    expectEveryEntryWithItsReplay(scores);
   }
 }
 

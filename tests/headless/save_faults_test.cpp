@@ -168,7 +168,10 @@ TEST(SaveFaults, TheScoreFileKeepsWhatItIs) {
     const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
     EXPECT_EQ(run.exitCode, c.code) << run.err;
     EXPECT_EQ(modeOf(dir / "QZ.SCO"), mode);
-    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"QZ.SCO", "s.script"}));
+    // A saved entry keeps its replay beside the table.
+    std::set<std::string> expected{"QZ.SCO", "s.script"};
+    if (c.message.empty()) expected.insert("replays");
+    EXPECT_EQ(entries(dir.path()), expected);
     if (c.message.empty()) {
       EXPECT_NE(readFile(dir / "QZ.SCO").find("Ana\r\n"), std::string::npos);
     } else {
@@ -190,7 +193,8 @@ TEST(SaveFaults, ALinkedScoreFileStaysALink) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(dir / "QZ.SCO"));
   EXPECT_EQ(readFile(dir / "shared" / "scores").rfind("Ana\r\n", 0), 0u);
-  EXPECT_EQ(entries(dir / "shared"), std::set<std::string>{"scores"});
+  // The replays are kept beside the table itself, under its lock.
+  EXPECT_EQ(entries(dir / "shared"), (std::set<std::string>{"replays", "scores"}));
 }
 
 // A ".." after a linked folder goes up from where the folder really is, as the system says:

@@ -29,6 +29,10 @@ int shell(const TempDir& dir, const std::string& command) {
 // is the last, and its signals are caught by then), or has said that it waits for the score lock.
 const std::string kUntilItWrites =
     "for i in $(seq 400); do ls s.log.tmp-* >/dev/null 2>&1 && break; sleep 0.05; done; ";
+// Both outputs' temporaries made, however loaded the machine (the trace's besides the stranger's).
+const std::string kUntilBothWrite =
+    "for i in $(seq 400); do [ \"$(ls -d s.log.tmp-* t.jsonl.tmp-* 2>/dev/null | wc -l)\" -ge 3 ] "
+    "&& break; sleep 0.05; done; ";
 const std::string kUntilItSays =
     "for i in $(seq 400); do grep -q waiting err && break; sleep 0.05; done; ";
 
@@ -171,7 +175,7 @@ TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
   ASSERT_EQ(shell(dir,
                   "\"$game\" --headless --max-ms 999999999999 --trace t.jsonl --sound-log "
                   "s.log & game_pid=$!; " +
-                      kUntilItWrites +
+                      kUntilBothWrite +
                       "kill -KILL $game_pid; wait $game_pid; "
                       "true"),
             0);

@@ -358,6 +358,48 @@ async function storageFailureOnSave(base) {
   }
 }
 
+// The replay the page kept of the scripted game verifies natively, and the page watches it with
+// the viewer's keys.
+async function replaySavedAndWatched(base) {
+  const browser = await openBrowser();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'piramelo-page-replay-'));
+  try {
+    const {page} = browser;
+    await page.goto(`${base}/index.html?unpaced=1&script=${encodeURIComponent(SCRIPT_URL)}`);
+    assert.equal(await waitForEnd(page), 0, 'the scripted game\'s exit code');
+    const replays = await page.evaluate(() => {
+      const FS = window.Module.FS;
+      return FS.readdir('/scores/replays')
+          .filter((name) => name.endsWith('.replay'))
+          .map((name) => [name, Array.from(FS.readFile('/scores/replays/' + name))]);
+    });
+    assert.equal(replays.length, 1, 'the replays the page kept');
+    const file = path.join(dir, replays[0][0]);
+    fs.writeFileSync(file, Buffer.from(replays[0][1]));
+    const said = childProcess.execFileSync(path.resolve(nativeProgram), ['--verify', file], {
+      encoding: 'utf8',
+    });
+    assert.match(said, /: verified: /, 'the native check of the page\'s replay');
+
+    await page.goto(base + '/index.html');
+    await page.waitForFunction(() => window.piramelo && window.piramelo.running);
+    await Promise.all([page.waitForNavigation(), page.setInputFiles('#replay-file', file)]);
+    await page.waitForFunction(() => document.title.startsWith('Piramelo - watching'), null, {
+      timeout: GAME_TIMEOUT_MS,
+    });
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.title.endsWith('(2x)'), null, {
+      timeout: GAME_TIMEOUT_MS,
+    });
+    await page.keyboard.press('Escape');
+    assert.equal(await waitForEnd(page), 0, 'the exit code after Esc');
+    assert.deepEqual(browser.errors, [], 'errors on the page');
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
 // --- Figures (printed, never failed: this machine's clocks are shared) ---------------------------
 
 // The share of a core the page's main thread took over `millis`, from the browser's own count.
@@ -380,7 +422,7 @@ function downloadSize() {
   const zlib = require('zlib');
   let total = 0;
   const names = ['index.html', 'page.js', 'page.css', 'screen_inputs.js', 'touch.js',
-    'standalone.js', 'manifest.webmanifest', 'piramelo.js', 'piramelo.wasm'];
+    'standalone.js', 'manifest.webmanifest', 'replays.js', 'piramelo.js', 'piramelo.wasm'];
   for (const name of names) {
     const file = path.join(webDir, name);
     if (fs.existsSync(file)) total += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
@@ -426,6 +468,10 @@ const CHECKS = [
   [
     'a script chosen as a file replays unpaced as the native run, and its score survives a reload',
     (base, native) => replayAndReload(base, native, 'file'),
+  ],
+  [
+    'the replay the page keeps of a game verifies natively and is watched on the page',
+    (base) => replaySavedAndWatched(base),
   ],
   [
     'a script named in the address replays in real time as the native run',

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/output_names.h"
+#include "app/replay_check.h"
+#include "app/replay_keeper.h"
 #include "app/stop_signals.h"
 #include "app/wiring.h"
 #include "backends/support/display_check.h"
@@ -126,7 +128,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   if (!options.headless) {
     std::string error = "this program has no window";
     if (launcher.open != nullptr) {
-      window = launcher.open(options, files, &outputs->recorder, &error);
+      window = launcher.open(options, files, &outputs->recorder, nullptr, &error);
     }
     if (window.host == nullptr) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
@@ -145,6 +147,12 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   run.frameLog = outputs->frameLog.get();
   run.watched = outputs->watched();
   run.game = core::GameConfig{options.dir};
+  // The session is always recorded, so that every entry it saves keeps its replay.
+  platform::SessionRecording session(&std::cerr);
+  outputs->recorder.keepIn(&session);
+  run.session = &session;
+  app::ReplayKeeper replays(session, options.colorAdapter);
+  run.game.replays = replays.hooks();
   run.stopAsked = app::stopRequested;
 
   const app::RunEnd end = app::playRun(std::move(run));
@@ -161,6 +169,47 @@ int play(platform::Options options, const WindowLauncher& launcher) {
     code = reportFailure(error.what());
   }
   return code;
+}
+
+// A replay played in the window, in a private folder of its own: the player's QZ.SCO is never
+// touched, and the real input is the viewer's.
+int watch(platform::Options options, const WindowLauncher& launcher) {
+  constexpr platform::Micros kShownAfterTheSave = 5'000'000;
+  if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+    return reportFailure("cannot open the window: " + *missing);
+  }
+  platform::desktop::DesktopFiles files;
+  std::string error;
+  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
+                                      std::cerr, &error)) {
+    return reportFailure(error);
+  }
+  platform::Replay replay;
+  std::unique_ptr<app::ReplayFolder> folder;
+  try {
+    replay = app::readReplay(options.watch);
+    folder = std::make_unique<app::ReplayFolder>(replay.header);
+  } catch (const platform::ReplayError& failure) {
+    return reportFailure(failure.what());
+  } catch (const platform::FileError& failure) {
+    return reportFailure(failure.what());
+  }
+  const platform::sdl::Watching watching{replay.header.gameStart, app::entryText(replay.header)};
+  OpenedWindow window;
+  error = "this program has no window";
+  if (launcher.open != nullptr) window = launcher.open(options, files, nullptr, &watching, &error);
+  if (window.host == nullptr) return reportFailure("cannot open the window: " + error);
+  app::Run run;
+  run.machine.colorAdapter = replay.header.colorAdapter;
+  run.machine.maxTime = replay.header.gameEnd + kShownAfterTheSave;
+  run.backEnd = window.host;
+  if (window.sound != nullptr) run.listeners.push_back(window.sound);
+  run.script = platform::ScriptPlayer(std::move(replay.input));
+  run.game = core::GameConfig{folder->path()};
+  run.stopAsked = app::stopRequested;
+  const app::RunEnd end = app::playRun(std::move(run));
+  if (window.keepChanges) window.keepChanges(files, options);
+  return end.code;
 }
 
 }  // namespace
@@ -180,11 +229,14 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
     std::cout << platform::versionText() << "\n";
     return platform::kExitNormal;
   }
+  // A check needs no window: it runs here, in the program without one.
+  if (!options.verify.empty()) return app::verifyReplays(options.verify, std::cout, std::cerr);
   if (!options.headless && launcher.open == nullptr && launcher.handOver != nullptr) {
     return launcher.handOver(argv);
   }
   app::catchStopSignals();
   try {
+    if (!options.watch.empty()) return watch(options, launcher);
     return play(options, launcher);
   } catch (const std::exception& error) {
     // Nothing may end the program without a word (the game's own failures are reported in it).

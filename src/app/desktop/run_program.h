@@ -11,6 +11,7 @@
 
 #include "app/desktop/desktop_files.h"
 #include "app/options.h"
+#include "backends/support/viewer.h"
 #include "harness/game_watcher.h"
 #include "harness/recorder.h"
 #include "machine/host.h"
@@ -28,10 +29,11 @@ struct OpenedWindow {
 };
 
 struct WindowLauncher {
-  // Opens the window for a run; on failure sets `error` and gives no host.
+  // Opens the window for a run (a replay watched when `watching` is given); on failure sets
+  // `error` and gives no host.
   OpenedWindow (*open)(const platform::Options& options,
                        const platform::desktop::DesktopFiles& files, platform::Recorder* recorder,
-                       std::string* error) = nullptr;
+                       const platform::sdl::Watching* watching, std::string* error) = nullptr;
   // Replaces this process by the window program with the same arguments; returns the exit code
   // only when that fails.
   int (*handOver)(char** argv) = nullptr;

@@ -11,7 +11,8 @@ namespace {
 
 platform::sdl::WindowSettings windowSettings(const platform::Options& options,
                                              const platform::desktop::DesktopFiles& files,
-                                             platform::Recorder* recorder) {
+                                             platform::Recorder* recorder,
+                                             const platform::sdl::Watching* watching) {
   platform::sdl::WindowSettings settings;
   settings.video.scale = options.scale;
   settings.video.fullscreen = options.fullscreen;
@@ -24,14 +25,17 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   settings.pauseUnfocused = options.pauseUnfocused;
   settings.speedPercent = options.speed;
   settings.recorder = recorder;
+  if (watching != nullptr) settings.watching = *watching;
   settings.shotFolder = files.shotFolder;
   return settings;
 }
 
 program::OpenedWindow openWindow(const platform::Options& options,
                                  const platform::desktop::DesktopFiles& files,
-                                 platform::Recorder* recorder, std::string* error) {
-  auto host = std::make_shared<platform::sdl::SdlHost>(windowSettings(options, files, recorder));
+                                 platform::Recorder* recorder,
+                                 const platform::sdl::Watching* watching, std::string* error) {
+  auto host =
+      std::make_shared<platform::sdl::SdlHost>(windowSettings(options, files, recorder, watching));
   if (!host->open(error)) return {};
   program::OpenedWindow window{host, host.get(), host.get(), host.get(), {}};
   platform::sdl::SdlHost* shown = host.get();

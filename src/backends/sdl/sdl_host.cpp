@@ -70,6 +70,10 @@ Micros SdlHost::wallNow() {
 
 SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {
   pacer_.setSpeed(settings_.speedPercent);
+  if (settings_.watching) {
+    viewer_ = std::make_unique<Viewer>(*settings_.watching);
+    viewerKeys_ = std::make_unique<Machine>();
+  }
 }
 
 SdlHost::~SdlHost() = default;
@@ -150,9 +154,18 @@ void SdlHost::advanced(Machine& machine) {
 
 void SdlHost::serve(Machine& machine) {
   if (!video_) return;
-  const Micros now = machine.now();
-  nextServe_ = now + kServeInterval;
+  nextServe_ = machine.now() + kServeInterval;
   Micros wall = wallNow();
+  if (viewer_) {
+    followViewer(machine);
+    // Up to the replay's game the window only shows what is drawn, at full speed.
+    if (viewer_->skipping(machine.now())) {
+      attend(machine, wall);
+      return;
+    }
+    wall = wallNow();
+  }
+  const Micros now = pacedNow(machine);
   Micros lead = pacer_.lead(wall, now);
   const Micros threshold =
       wall - counters_.lastFrameWall > kQuietAfter ? kQuietThreshold : kSleepThreshold;
@@ -178,7 +191,7 @@ bool SdlHost::attend(Machine& machine, Micros wall) {
   const bool gave = wall >= nextPump_ && pumpEvents(machine, wall);
   if (titleNoteUntil_ != 0 && wall >= titleNoteUntil_) {
     titleNoteUntil_ = 0;
-    video_->setTitleNote("");
+    showTitle("");
   }
   // A frame at most once a refresh, as soon as the game has drawn something new; the screen is
   // compared at most once a millisecond, which is plenty while the game draws and little work
@@ -192,8 +205,10 @@ bool SdlHost::attend(Machine& machine, Micros wall) {
 
 bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
   nextPump_ = wall + kPumpInterval;
-  InputFeed feed(machine, settings_.recorder);
+  // While a replay is watched the real input reaches the viewer, never the game.
+  InputFeed feed = inputFeed(machine);
   const WindowRequests requests = input_->pump(feed);
+  if (viewer_) takeViewerKeys(machine);
   if (requests.toggleFullscreen) {
     video_->toggleFullscreen();
     noteInTitle(video_->fullscreen() ? "full screen" : "window", wall, kToggleNoteTime);
@@ -210,14 +225,14 @@ bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
     takeScreenshot(machine, wall, requests.shownScreenshot);
   }
   if (requests.quit) quitAsked_ = true;
-  audio_->follow(std::min(machine.now(), pacer_.virtualAt(wall)));
+  audio_->follow(std::min(machine.now(), livedAt(wall)));
   endIfQuitAsked();
   const bool focusLost = requests.focused == std::optional<bool>(false);
   if (requests.pause || (focusLost && settings_.pauseUnfocused)) {
     holdPause(machine);
     endIfQuitAsked();  // the window closed while paused
   }
-  return feed.gaveInput();
+  return !viewer_ && feed.gaveInput();
 }
 
 void SdlHost::endIfQuitAsked() {
@@ -254,7 +269,7 @@ void SdlHost::sleepAtMost(Micros duration) {
 }
 
 void SdlHost::noteInTitle(const std::string& note, Micros wall, Micros duration) {
-  video_->setTitleNote(note);
+  showTitle(note);
   titleNoteUntil_ = wall + duration;
 }
 
@@ -295,7 +310,7 @@ void SdlHost::holdPause(Machine& machine) {
   video_->setPaused(true);
   present(machine, true, pausedAt);
   audio_->hold(true);
-  InputFeed feed(machine, settings_.recorder);
+  InputFeed feed = inputFeed(machine);
   while (!machine.stopAsked()) {
     SdlInput::waitForEvent(static_cast<int>(kLongestSleep / kMicrosPerMilli));
     const WindowRequests requests = input_->pumpPaused(feed);
@@ -316,9 +331,14 @@ void SdlHost::holdPause(Machine& machine) {
   paused_ = false;
 }
 
+// While a replay is watched the real input reaches the viewer, never the game.
+InputFeed SdlHost::inputFeed(Machine& machine) {
+  return InputFeed(viewerKeys_ ? *viewerKeys_ : machine, viewer_ ? nullptr : settings_.recorder);
+}
+
 void SdlHost::pointReached(Machine& machine, Point point) {
-  if (!input_) return;
-  InputFeed feed(machine, settings_.recorder);
+  if (!input_ || viewer_) return;
+  InputFeed feed = inputFeed(machine);
   input_->pointReached(point, feed);
 }
 
@@ -331,8 +351,63 @@ bool SdlHost::fullscreen() const {
 }
 
 void SdlHost::applyVolume() {
-  const bool silent = muted_ || (settings_.muteUnfocused && !focused_);
+  const bool silent = muted_ || (settings_.muteUnfocused && !focused_) ||
+                      (viewer_ && (viewer_->paused() || viewer_->speedStep() != 0));
   audio_->setVolume(silent ? 0.0f : settings_.volume);
+}
+
+// --- A replay watched ----------------------------------------------------------------------
+
+void SdlHost::takeViewerKeys(Machine& machine) {
+  for (std::string key = viewerKeys_->keyboard().poll(); !key.empty();
+       key = viewerKeys_->keyboard().poll()) {
+    if (viewer_->key(key, machine.now())) quitAsked_ = true;
+  }
+}
+
+// After a pause, a change of speed or the skip to the game, the pacing starts anew from now.
+void SdlHost::followViewer(Machine& machine) {
+  const bool skipping = viewer_->skipping(machine.now());
+  const std::string title = viewer_->title(machine.now());
+  if (title != viewerTitle_) {
+    viewerTitle_ = title;
+    if (titleNoteUntil_ == 0) showTitle("");
+  }
+  if (skipping) return;
+  if (viewer_->paused()) waitWhilePaused(machine);
+  if (viewer_->changes() != viewerChanges_) {
+    viewerChanges_ = viewer_->changes();
+    pacer_.rebase(wallNow(), pacedNow(machine));
+    applyVolume();
+  }
+}
+
+// The game stands still until the viewer goes on (or ends the watch, or closes the window).
+void SdlHost::waitWhilePaused(Machine& machine) {
+  applyVolume();
+  showTitle("");
+  while (viewer_->paused()) {
+    present(machine, false, wallNow());
+    sleepAtMost(kLongestSleep);
+    pumpEvents(machine, wallNow());
+  }
+  viewerTitle_ = viewer_->title(machine.now());
+  showTitle("");
+}
+
+Micros SdlHost::pacedNow(const Machine& machine) const {
+  return viewer_ ? viewer_->paced(machine.now()) : machine.now();
+}
+
+// The moment of the game the wall clock has reached, on the game's own clock.
+Micros SdlHost::livedAt(Micros wall) const {
+  const Micros lived = pacer_.virtualAt(wall);
+  return viewer_ ? viewer_->unpaced(lived) : lived;
+}
+
+void SdlHost::showTitle(const std::string& note) {
+  if (!viewer_) return video_->setTitleNote(note);
+  video_->setTitleNote(note.empty() ? viewerTitle_ : viewerTitle_ + " - " + note);
 }
 
 void SdlHost::holdErrorReport(Machine& machine) {
@@ -373,7 +448,9 @@ void SdlHost::finishing(Machine& machine) {
 
 void SdlHost::onSound(const Sound& sound) {
   if (!audio_) return;
-  const Micros lived = pacer_.based() ? pacer_.virtualAt(wallNow()) : sound.start;
+  // A replay watched is heard only at its own pace.
+  if (viewer_ && !viewer_->audible(sound.start)) return;
+  const Micros lived = pacer_.based() ? livedAt(wallNow()) : sound.start;
   audio_->add(sound, std::min(lived, sound.start));
 }
 

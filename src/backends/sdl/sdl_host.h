@@ -17,6 +17,7 @@
 
 #include "backends/sdl/window_settings.h"
 #include "backends/support/pacer.h"
+#include "backends/support/viewer.h"
 #include "harness/game_watcher.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
@@ -28,6 +29,7 @@ class SdlSession;
 class SdlVideo;
 class SdlAudio;
 class SdlInput;
+class InputFeed;
 
 // What the window has done, for the benchmarks.
 struct WindowCounters {
@@ -75,11 +77,19 @@ class SdlHost : public platform::Host,
   void noteInTitle(const std::string& note, Micros wall, Micros duration);
   // Holds the game until the player goes on; the clock and the sound stand still meanwhile.
   void holdPause(Machine& machine);
+  InputFeed inputFeed(Machine& machine);
   // The window was closed: the run ends, once.
   void endIfQuitAsked();
   void reportFirstFrame() const;
   static void startControllers();
   void applyVolume();
+  // A replay watched: the viewer's keys, its pause and its speed.
+  void takeViewerKeys(Machine& machine);
+  void followViewer(Machine& machine);
+  void waitWhilePaused(Machine& machine);
+  Micros pacedNow(const Machine& machine) const;
+  Micros livedAt(Micros wall) const;
+  void showTitle(const std::string& note);
 
   WindowSettings settings_;
   std::unique_ptr<SdlSession> session_;  // first, so that SDL_Quit comes last
@@ -99,6 +109,10 @@ class SdlHost : public platform::Host,
   bool paused_ = false;
   bool quitAsked_ = false;
   bool quitGiven_ = false;
+  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<Machine> viewerKeys_;  // where the real input goes while a replay is watched
+  int viewerChanges_ = -1;
+  std::string viewerTitle_;
 };
 
 }  // namespace platform::sdl

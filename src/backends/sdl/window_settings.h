@@ -6,6 +6,7 @@
 
 #include "backends/support/letterbox.h"
 #include "backends/support/renderer_choice.h"
+#include "backends/support/viewer.h"
 #include "harness/recorder.h"
 
 namespace platform::sdl {
@@ -27,6 +28,7 @@ struct WindowSettings {
   int speedPercent = 100;                  // the old machine's clock against real time, 50..100
   Recorder* recorder = nullptr;            // where the real input is written down, if anywhere
   std::filesystem::path shotFolder = ".";  // where F12 writes, made when the first shot is taken
+  std::optional<Watching> watching;        // a replay watched: the real input is the viewer's
 };
 
 }  // namespace platform::sdl

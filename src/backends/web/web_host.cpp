@@ -16,7 +16,9 @@
 #include "backends/web/page_clock.h"
 #include "backends/web/page_input.h"
 #include "backends/web/page_points.h"
+#include "backends/web/page_title.h"
 #include "backends/web/page_video.h"
+#include "machine/errors.h"
 #include "machine/machine.h"
 
 namespace platform::web {
@@ -64,10 +66,21 @@ WebHost::WebHost(WebHostSettings settings)
       audioTiming_(pageAudioTiming(settings.speedPercent)),
       renderer_(audioTiming_) {
   pacer_.setSpeed(settings_.speedPercent);
+  if (settings_.watching) {
+    viewer_ = std::make_unique<sdl::Viewer>(*settings_.watching);
+    viewerKeys_ = std::make_unique<Machine>();
+  }
+}
+
+// While a replay is watched the real input reaches the viewer, never the game.
+sdl::InputFeed WebHost::inputFeed(Machine& machine) {
+  return sdl::InputFeed(viewerKeys_ ? *viewerKeys_ : machine,
+                        viewer_ ? nullptr : settings_.recorder);
 }
 
 void WebHost::pointReached(Machine& machine, Point point) {
-  sdl::InputFeed feed(machine, nullptr);
+  if (viewer_) return;  // a replay watched takes no input from the page
+  sdl::InputFeed feed = inputFeed(machine);
   follower_.pointReached(point, feed);
 }
 
@@ -88,6 +101,7 @@ std::optional<Micros> WebHost::quietUntil(const Machine& /*machine*/) const {
 void WebHost::serve(Machine& machine) {
   nextServe_ = machine.now() + kServeInterval;
   Micros wall = wallNow();
+  if (viewer_) return serveWatched(machine);
   if (!settings_.paced) {
     serveUnpaced(machine, wall);
     return;
@@ -99,6 +113,31 @@ void WebHost::serve(Machine& machine) {
     wall = wallNow();
     lead = pacer_.lead(wall, machine.now());
   } while (lead >= kFrameAhead);
+}
+
+void WebHost::serveWatched(Machine& machine) {
+  if (viewer_->skipping(machine.now())) return serveUnpaced(machine, wallNow());
+  while (viewer_->paused())
+    giveWay(machine, kLongestSleep);
+  if (viewer_->changes() != viewerChanges_) {
+    viewerChanges_ = viewer_->changes();
+    pacer_.rebase(wallNow(), viewer_->paced(machine.now()));
+  }
+  Micros lead = pacer_.lead(wallNow(), viewer_->paced(machine.now()));
+  if (lead < kFrameAhead && wallNow() - lastGiveWay_ < kLongestBusy) return;
+  do {
+    giveWay(machine, lead);
+    lead = pacer_.lead(wallNow(), viewer_->paced(machine.now()));
+  } while (lead >= kFrameAhead && !viewer_->paused());
+}
+
+void WebHost::takeViewerKeys(Machine& machine) {
+  for (std::string key = viewerKeys_->keyboard().poll(); !key.empty();
+       key = viewerKeys_->keyboard().poll()) {
+    if (viewer_->key(key, machine.now())) throw ProgramExit{kExitNormal};
+  }
+  const std::string title = viewer_->title(machine.now());
+  if (title != viewerTitle_) showWatching(viewerTitle_ = title);
 }
 
 void WebHost::serveUnpaced(Machine& machine, Micros wall) {
@@ -114,9 +153,10 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   lastGiveWay_ = wallNow();
   playSound(machine.now());
   fitPicture();
-  sdl::InputFeed feed(machine, nullptr);
+  sdl::InputFeed feed = inputFeed(machine);
   takeKeys(feed);
   takePads(feed);
+  if (viewer_) takeViewerKeys(machine);
   if (takeFocusChange() < 0) pauseAsked_ = true;
   if (pauseAsked_ && settings_.paced) holdPause(machine);
   pauseAsked_ = false;
@@ -210,6 +250,7 @@ void WebHost::finishing(Machine& machine) {
 }
 
 void WebHost::onSound(const Sound& sound) {
+  if (viewer_ && !viewer_->audible(sound.start)) return;
   if (settings_.paced) renderer_.add(sound);
 }
 
@@ -247,7 +288,7 @@ void WebHost::holdPause(Machine& machine) {
   const Micros pausedAt = wallNow();
   present(machine.screen());
   showPauseOverlay();
-  sdl::InputFeed feed(machine, nullptr);
+  sdl::InputFeed feed = inputFeed(machine);
   while (!pauseEnded(feed))
     sleepFor(kLongestSleep);
   // The time paused is not made up for, and the next frame covers the banner.

@@ -15,7 +15,9 @@
 // Unpaced, the game runs as fast as it can (a scripted replay), silent, and still shows a frame
 // now and then.
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,8 +25,10 @@
 #include "backends/support/pacer.h"
 #include "backends/support/pad_follower.h"
 #include "backends/support/sound_renderer.h"
+#include "backends/support/viewer.h"
 #include "backends/web/page_video.h"
 #include "harness/game_watcher.h"
+#include "harness/recorder.h"
 #include "machine/cost_model.h"
 #include "machine/host.h"
 #include "machine/joysticks.h"
@@ -39,7 +43,9 @@ namespace platform::web {
 
 struct WebHostSettings {
   bool paced = true;
-  int speedPercent = 100;  // the old machine's clock against real time, 50..100
+  int speedPercent = 100;                 // the old machine's clock against real time, 50..100
+  Recorder* recorder = nullptr;           // where the page's input is written down, if anywhere
+  std::optional<sdl::Watching> watching;  // a replay watched: the page's input is the viewer's
 };
 
 class WebHost : public platform::Host,
@@ -77,11 +83,15 @@ class WebHost : public platform::Host,
   void takePads(sdl::InputFeed& feed);
   // Holds the game until a key, a button or the focus come back; neither reaches the game.
   void holdPause(Machine& machine);
+  sdl::InputFeed inputFeed(Machine& machine);
   bool pauseEnded(sdl::InputFeed& feed);
   // Renders the speaker's samples that the page has room for.
   void playSound(Micros now);
   // Places the canvas by the window's rule when the page's room for it has changed.
   void fitPicture();
+  // A replay watched: full speed to its game, then its pace as the viewer sets it.
+  void serveWatched(Machine& machine);
+  void takeViewerKeys(Machine& machine);
 
   WebHostSettings settings_;
   sdl::Pacer pacer_;
@@ -98,6 +108,10 @@ class WebHost : public platform::Host,
   sdl::SquareWaveRenderer renderer_;
   std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;
+  std::unique_ptr<sdl::Viewer> viewer_;
+  std::unique_ptr<Machine> viewerKeys_;  // where the page's input goes while a replay is watched
+  int viewerChanges_ = -1;
+  std::string viewerTitle_;
 };
 
 }  // namespace platform::web

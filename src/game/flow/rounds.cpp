@@ -55,6 +55,7 @@ void traceGameStart(Game& game) {
 
 Flow newGame(Game& game) {
   GameState& s = game.state;
+  game.gameStart = game.machine.now();
   traceGameStart(game);
   s.roundNumber = 1;
   showRoundIntro(game);

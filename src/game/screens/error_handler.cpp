@@ -2,6 +2,7 @@
 #include "game/screens/error_handler.h"
 
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "files/directory_lock.h"
@@ -59,20 +60,48 @@ auto withRetries(core::Game& game, Action action) {
   }
 }
 
+// The replay of a saved entry is kept beside it; a failure there is kept for the report, so
+// that it never costs the entry.
+HighScoreFile::Alongside keepReplay(core::Game& game, const HighScoreEntry& entry,
+                                    std::optional<std::string>& failure) {
+  if (!game.config.replays.entrySaved) return {};
+  return [&game, &entry, &failure](const std::filesystem::path& directory,
+                                   const HighScoreTable& before, int place) {
+    core::SavedGame saved{
+        directory,         before, place, entry, game.state.roundNumber, game.gameStart,
+        game.machine.now()};
+    try {
+      game.config.replays.entrySaved(saved);
+    } catch (const platform::FileError& error) {
+      failure = error.what();
+    }
+  };
+}
+
 }  // namespace
 
 HighScoreTable loadHighScores(core::Game& game) {
   return withRetries(game, [&game] {
     if (game.config.fetchScores) game.config.fetchScores();
+    if (game.config.replays.scoresLoaded) {
+      std::string bytes;
+      HighScoreTable table = scoreFileOf(game).load(&bytes);
+      game.config.replays.scoresLoaded(bytes);
+      return table;
+    }
     return scoreFileOf(game).load();
   });
 }
 
 int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
   return withRetries(game, [&game, &entry] {
-    SavedEntry saved = scoreFileOf(game).saveEntry(game.highScores, entry);
+    std::optional<std::string> replayFailure;
+    if (game.config.replays.savingEntry) game.config.replays.savingEntry();
+    SavedEntry saved =
+        scoreFileOf(game).saveEntry(game.highScores, entry, keepReplay(game, entry, replayFailure));
     game.highScores = std::move(saved.table);
     if (game.config.storeScores) game.config.storeScores();
+    if (replayFailure) stopWithErrorReport(game, *replayFailure);
     return saved.entry;
   });
 }

@@ -34,20 +34,32 @@ platform::ScoreStore::Enough HighScoreFile::wholeTable() const {
   };
 }
 
-HighScoreTable HighScoreFile::load() {
-  return parsed(store_.load(formatHighScoreFile(HighScoreTable{}), wholeTable()), path());
+HighScoreTable HighScoreFile::load(std::string* read) {
+  std::string bytes = store_.load(formatHighScoreFile(HighScoreTable{}), wholeTable());
+  HighScoreTable table = parsed(bytes, path());
+  if (read != nullptr) *read = std::move(bytes);
+  return table;
 }
 
-SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry) {
+SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry,
+                                    const Alongside& alongside) {
   SavedEntry saved;
-  store_.save(wholeTable(), [&](const std::optional<std::string>& onDisk) {
-    // The table on disk now: another game in the same directory may have saved since the start.
-    saved.table = onDisk ? parsed(*onDisk, path()) : known;
-    saved.entry = qualifyingEntry(saved.table, entry.score);
-    if (saved.entry == 0) return std::optional<std::string>();
-    insertEntry(saved.table, saved.entry, entry.name, entry.score);
-    return std::optional<std::string>(formatHighScoreFile(saved.table));
-  });
+  HighScoreTable before;
+  store_.save(
+      wholeTable(),
+      [&](const std::optional<std::string>& onDisk) {
+        // The table on disk now: another game in the same directory may have saved since the
+        // start.
+        saved.table = onDisk ? parsed(*onDisk, path()) : known;
+        saved.entry = qualifyingEntry(saved.table, entry.score);
+        if (saved.entry == 0) return std::optional<std::string>();
+        before = saved.table;
+        insertEntry(saved.table, saved.entry, entry.name, entry.score);
+        return std::optional<std::string>(formatHighScoreFile(saved.table));
+      },
+      [&](const fs::path& directory) {
+        if (alongside) alongside(directory, before, saved.entry);
+      });
   return saved;
 }
 

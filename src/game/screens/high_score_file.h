@@ -9,6 +9,7 @@
 // name into the table that is on disk then, so that no game's entry is lost to another's. The
 // lock is waited for as `LockWait` says.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "files/file_calls.h"
@@ -42,13 +43,20 @@ class HighScoreFile {
   // left by a save that was cut off are removed. Every other failure (a missing directory, an
   // unreadable file, a directory, bad content) throws HighScoreFileError and changes nothing
   // on disk. Only as much of the file is read as a table needs.
-  HighScoreTable load();
+  // `bytes`, when given, gets what was read of the file.
+  HighScoreTable load(std::string* bytes = nullptr);
 
   // Enters (name, score) into the table on disk, which is `known` unless another game has
   // saved since this one loaded it, and writes the result. A file marked read-only, or that
   // this user may not write, is left as it is, and so is the file after any failure: both
   // throw HighScoreFileError and leave no temporary file behind.
-  SavedEntry saveEntry(const HighScoreTable& known, const HighScoreEntry& entry);
+  // `alongside`, when given, runs under the same lock once a new table is in place, told the
+  // folder the file lives in, the table before and the row the entry took (the replays kept
+  // beside the file).
+  using Alongside =
+      std::function<void(const std::filesystem::path&, const HighScoreTable& before, int entry)>;
+  SavedEntry saveEntry(const HighScoreTable& known, const HighScoreEntry& entry,
+                       const Alongside& alongside = {});
 
   // Replaces the file by the table's bytes, with the same care.
   void save(const HighScoreTable& table);

@@ -10,6 +10,7 @@
 #include "files/file_calls.h"
 #include "game/state/game_state.h"
 #include "game/state/high_scores.h"
+#include "game/state/replay_hooks.h"
 #include "machine/machine.h"
 #include "port/harness_port.h"
 
@@ -28,6 +29,7 @@ struct GameConfig {
   // How long another game may hold the score folder's lock before a save asks the player
   // whether to try again.
   std::chrono::milliseconds scoreLockBound{10000};
+  ReplayHooks replays{};
 };
 
 // What the trace says of the turn in progress.
@@ -48,6 +50,7 @@ struct Game {
   // The move the computer player accepted last; it lives for the whole run.
   Move lastAutoDir = Move::Unset;
   TurnLog turn;
+  platform::Micros gameStart = 0;  // the virtual time the game in progress started
 };
 
 // Busy wait of 10 x n empty loop iterations, on the machine's clock.

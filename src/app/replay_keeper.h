@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Keeps, beside QZ.SCO, the replay of every entry the session saves: the session's input from
+// power-on to the save, under a header that says how the session started and what it saved.
+#include <string>
+#include <vector>
+
+#include "files/file_calls.h"
+#include "game/state/replay_hooks.h"
+#include "harness/replay_file.h"
+#include "harness/session_recording.h"
+
+namespace app {
+
+class ReplayKeeper {
+ public:
+  ReplayKeeper(const platform::SessionRecording& session, bool colorAdapter,
+               platform::FileCalls& calls = platform::systemFileCalls())
+      : session_(session), colorAdapter_(colorAdapter), calls_(calls) {}
+
+  // The hooks for the game's configuration; they refer to this keeper, which outlives the run.
+  core::ReplayHooks hooks();
+
+  // The replay of a saved entry as it would be written now.
+  std::string replayOf(const core::SavedGame& saved) const;
+
+ private:
+  void entrySaved(const core::SavedGame& saved);
+
+  const platform::SessionRecording& session_;
+  bool colorAdapter_;
+  platform::FileCalls& calls_;
+  std::string scoresAtStart_;
+  std::vector<std::string> tablesAtSaves_;
+  int saves_ = 0;
+};
+
+}  // namespace app

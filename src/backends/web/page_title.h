@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The page's title and status line while a replay is watched: what is watched, and how.
+#include <string>
+
+namespace platform::web {
+
+void showWatching(const std::string& text);
+
+}  // namespace platform::web

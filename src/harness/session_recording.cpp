@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "harness/session_recording.h"
+
+namespace platform {
+
+void SessionRecording::add(std::string_view line) {
+  if (!whole_) return;
+  if (lines_ + 1 > mostLines_ || text_.size() + line.size() > mostBytes_) {
+    whole_ = false;
+    if (warnings_ != nullptr) {
+      *warnings_ << "piramelo: warning: this session's input passed " << mostLines_
+                 << " events; the games it still plays are kept without their replays\n";
+    }
+    return;
+  }
+  text_.append(line);
+  ++lines_;
+}
+
+}  // namespace platform
