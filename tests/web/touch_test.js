@@ -503,7 +503,9 @@ async function main() {
   const bounded = CHECKS.filter(([name]) => name.includes(only)).map(([name, check]) => [
     name, (...args) => {
       reached = 'its start';
-      return within(check(...args), () => `stopped at ${reached}`, CHECK_MS);
+      return within(check(...args), () => `stopped at ${reached}`, CHECK_MS).catch((error) => {
+        throw new Error(`${error.message || error}\n(at ${reached})`);
+      });
     }
   ]);
   const failed = await runChecks(bounded, server);
