@@ -418,6 +418,15 @@ function buildAgain(dir) {
   ]);
 }
 
+// From a start to the menu: the title goes on to it by itself after a while, which a loaded
+// machine may have reached before the first look.
+async function toMenu(page) {
+  await page.waitForFunction(() => ['title', 'menu'].includes(window.piramelo.screen), null,
+                             {timeout: WAIT_MS});
+  if ((await page.evaluate(() => window.piramelo.screen)) === 'title') await page.tap('#key-space');
+  await waitForPoint(page, 'menu');
+}
+
 async function updateAtTheNextStart() {
   const dir = copyOfPage();
   const server = await startServer(dir);
@@ -435,12 +444,10 @@ async function updateAtTheNextStart() {
     // The next start finds the new build and fetches it, while the old one plays a game.
     step('the start that finds the new build');
     await page.reload();
-    await waitForPoint(page, 'title');
+    await toMenu(page);
     await page.evaluate(() => {
       window.stillTheSameStart = true;
     });
-    await page.tap('#key-space');
-    await waitForPoint(page, 'menu');
     await page.tap('#key-esc');
     await waitForPoint(page, 'pause');
     step('the new build fetched during a game');
@@ -458,7 +465,9 @@ async function updateAtTheNextStart() {
     // The start after that is the new build's.
     step('the start that takes the new build');
     await page.reload();
-    await waitForPoint(page, 'title');
+    // It starts again once the new build has taken over; the game runs in the second start.
+    await page.waitForFunction(() => window.piramelo && window.piramelo.running, null,
+                               {timeout: WAIT_MS});
     assert.equal(await page.evaluate(() => window.pirameloTestBuild), 'second',
                  'the new build at the next start');
     const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
