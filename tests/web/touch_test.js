@@ -32,6 +32,7 @@ const PHONE = devices['Pixel 5'];
 const TABLET = devices['Galaxy Tab S4 landscape'];
 const FIRST_VISIT_LIMIT = 260000;
 const WAIT_MS = 180000;
+const CHECK_MS = 420000;
 // Typed on the phone's keyboard: a letter at a time, a word completed, a letter taken back.
 const NAME = 'Jo\u00e3o A\u00e7a\u00ed';
 // The name in QZ.SCO: its bytes in the old Portuguese code page.
@@ -288,13 +289,23 @@ async function gameByTouch(base, device, upright, shots, menuScreens = false) {
 
 // --- Installed and offline -----------------------------------------------------------------------
 
-// Fails with `what` when `promise` has not settled within WAIT_MS.
-function within(promise, what) {
+// Fails with `what` (a text, or a function giving it then) when `promise` has not settled within
+// `ms`.
+function within(promise, what, ms = WAIT_MS) {
   let timer;
   const late = new Promise((resolve, reject) => {
-    timer = setTimeout(() => reject(new Error(`${what}: nothing after ${WAIT_MS} ms`)), WAIT_MS);
+    timer = setTimeout(() => {
+      reject(new Error(`${typeof what === 'function' ? what() : what}: nothing after ${ms} ms`));
+    }, ms);
   });
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// Where the check in progress has got to, for the report of one that stops answering.
+let reached = 'its start';
+
+function step(what) {
+  reached = what;
 }
 
 async function serviceWorkerReady(page) {
@@ -407,6 +418,15 @@ function buildAgain(dir) {
   ]);
 }
 
+// From a start to the menu: the title goes on to it by itself after a while, which a loaded
+// machine may have reached before the first look.
+async function toMenu(page) {
+  await page.waitForFunction(() => ['title', 'menu'].includes(window.piramelo.screen), null,
+                             {timeout: WAIT_MS});
+  if ((await page.evaluate(() => window.piramelo.screen)) === 'title') await page.tap('#key-space');
+  await waitForPoint(page, 'menu');
+}
+
 async function updateAtTheNextStart() {
   const dir = copyOfPage();
   const server = await startServer(dir);
@@ -416,20 +436,21 @@ async function updateAtTheNextStart() {
     await page.goto(server.base + '/index.html');
     await waitForTitle(page);
     await serviceWorkerReady(page);
+    step('the first build kept');
     const first = serviceWorkerVersion(dir);
     buildAgain(dir);
     const second = serviceWorkerVersion(dir);
     assert.notEqual(first, second, 'the new build\'s version');
     // The next start finds the new build and fetches it, while the old one plays a game.
+    step('the start that finds the new build');
     await page.reload();
-    await waitForPoint(page, 'title');
+    await toMenu(page);
     await page.evaluate(() => {
       window.stillTheSameStart = true;
     });
-    await page.tap('#key-space');
-    await waitForPoint(page, 'menu');
     await page.tap('#key-esc');
     await waitForPoint(page, 'pause');
+    step('the new build fetched during a game');
     await page.waitForFunction(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       return registration && registration.waiting !== null;
@@ -442,8 +463,11 @@ async function updateAtTheNextStart() {
     assert.equal(await page.evaluate(() => window.pirameloTestBuild), undefined,
                  'the new build in the middle of a game');
     // The start after that is the new build's.
+    step('the start that takes the new build');
     await page.reload();
-    await waitForPoint(page, 'title');
+    // It starts again once the new build has taken over; the game runs in the second start.
+    await page.waitForFunction(() => window.piramelo && window.piramelo.running, null,
+                               {timeout: WAIT_MS});
     assert.equal(await page.evaluate(() => window.pirameloTestBuild), 'second',
                  'the new build at the next start');
     const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
@@ -454,6 +478,7 @@ async function updateAtTheNextStart() {
       console.log(server.requests.map((r) => `${r.method} ${r.file} ${r.status}`).join('\n'));
     throw error;
   } finally {
+    step('closing the browser');
     await browser.close();
     server.stop();
     fs.rmSync(dir, {recursive: true, force: true});
@@ -483,7 +508,16 @@ async function main() {
   const server = await startServer(webDir);
   // PIRAMELO_CHECK=TEXT runs only the checks whose name holds TEXT.
   const only = process.env.PIRAMELO_CHECK || '';
-  const failed = await runChecks(CHECKS.filter(([name]) => name.includes(only)), server);
+  // A check that stops answering fails with where it had got to, rather than hold up the run.
+  const bounded = CHECKS.filter(([name]) => name.includes(only)).map(([name, check]) => [
+    name, (...args) => {
+      reached = 'its start';
+      return within(check(...args), () => `stopped at ${reached}`, CHECK_MS).catch((error) => {
+        throw new Error(`${error.message || error}\n(at ${reached})`);
+      });
+    }
+  ]);
+  const failed = await runChecks(bounded, server);
   server.stop();
   console.log(failed === 0 ? 'all touch checks passed' : `${failed} touch check(s) failed`);
   process.exit(failed === 0 ? 0 : 1);
