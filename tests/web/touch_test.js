@@ -444,6 +444,22 @@ async function toMenu(page) {
   await waitForPoint(page, 'menu');
 }
 
+// Waits until the page's game runs the build named `build`, across the page's own restarts
+// (an evaluation in a page that is starting again fails and is tried again).
+async function runningBuild(page, build) {
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const seen = await page.evaluate(() => window.piramelo && window.piramelo.running ?
+                                         String(window.pirameloTestBuild) : null)
+                     .catch(() => null);
+    if (seen === build) return;
+    if (Date.now() > deadline) {
+      assert.fail(`the running build at the next start: ${seen}, not ${build}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 async function updateAtTheNextStart() {
   const dir = copyOfPage();
   const server = await startServer(dir);
@@ -481,12 +497,10 @@ async function updateAtTheNextStart() {
                  'the new build in the middle of a game');
     // The start after that is the new build's.
     step('the start that takes the new build');
-    await page.reload();
-    // It starts again once the new build has taken over; the game runs in the second start.
-    await page.waitForFunction(() => window.piramelo && window.piramelo.running, null,
-                               {timeout: WAIT_MS});
-    assert.equal(await page.evaluate(() => window.pirameloTestBuild), 'second',
-                 'the new build at the next start');
+    // The page starts again by itself once the new build has taken over, which may cut the
+    // reload's own navigation short: look, until the game runs, at whichever start is there.
+    await page.reload({waitUntil: 'commit'}).catch(() => {});
+    await runningBuild(page, 'second');
     const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
     assert.deepEqual(kept, ['piramelo-' + second], 'the builds kept');
     assert.deepEqual(browser.errors, [], 'errors on the page');
