@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the flood fill remembers of the fills it made. Which pixels a fill paints depends only on
+// which pixels around them are the border: a fill started again at the same place over the same
+// border shape (each tile's face, on every board drawn) paints the runs it painted before, and
+// they need not be looked for again.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// A run a fill painted: pixels begin to end - 1 of a row.
+struct FillSpan {
+  int row = 0;
+  int begin = 0;
+  int end = 0;
+};
+
+class FillMemo {
+ public:
+  // The runs the fill from (x, y) over `border` painted before, when the pixels it looked at
+  // (its runs' rows and columns and one pixel round them) are the border where they were then;
+  // nullptr otherwise. `pixels` is the screen, 320 x 200.
+  const std::vector<FillSpan>* recall(const std::uint8_t* pixels, int x, int y, int border) const;
+  // Keeps the runs of a fill just made, from the screen as the fill left it. Fills too large to
+  // be worth it are not kept.
+  void remember(const std::uint8_t* pixels, int x, int y, int border, int paint,
+                const std::vector<FillSpan>& spans);
+
+ private:
+  struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+  };
+  struct Entry {
+    Frame frame;
+    std::vector<std::uint8_t> open;  // 0x80 where a pixel of the frame is not the border
+    std::vector<FillSpan> spans;
+  };
+  static std::uint32_t keyOf(int x, int y, int border);
+  static void readOpen(const std::uint8_t* pixels, const Frame& frame, int border,
+                       std::vector<std::uint8_t>& open);
+
+  std::unordered_map<std::uint32_t, Entry> entries_;
+};
+
+}  // namespace platform
