@@ -31,35 +31,50 @@ Block openBits(const std::uint8_t* at, int border) {
   return ((pixels ^ borders) + 0x7F) & 0x80;
 }
 
-// The bytes of the frame's last block of a row that lie inside it.
-Block lastBlockMask(int width) {
-  Block mask{};
-  const int inside = width - (blocksIn(width) - 1) * kBlock;
-  for (int i = 0; i < inside; ++i)
-    mask[i] = 0xFF;
-  return mask;
-}
-
 }  // namespace
 
 std::uint32_t FillMemo::keyOf(int x, int y, int border) {
   return static_cast<std::uint32_t>((y * kScreenWidth + x) * 4 + border);
 }
 
-void FillMemo::readOpen(const std::uint8_t* pixels, const Frame& frame, int border,
-                        std::vector<std::uint8_t>& open) {
+// 0xFF for the pixels a fill looks at: those it painted and their neighbours above, below, left
+// and right (it stops at each of those that is the border, and looks at no pixel beyond).
+void FillMemo::markLookedAt(const Frame& frame, const std::vector<FillSpan>& spans,
+                            std::vector<std::uint8_t>& care) {
+  const int rowBytes = blocksIn(frame.width) * kBlock;
+  care.assign(static_cast<std::size_t>(frame.height * rowBytes), 0);
+  const auto mark = [&](int row, int begin, int end) {
+    if (row < frame.top || row >= frame.top + frame.height) return;
+    begin = std::max(begin, frame.left);
+    end = std::min(end, frame.left + frame.width);
+    std::uint8_t* const at = care.data() + (row - frame.top) * rowBytes - frame.left;
+    std::fill(at + begin, at + end, 0xFF);
+  };
+  for (const FillSpan& span : spans) {
+    mark(span.row, span.begin - 1, span.end + 1);
+    mark(span.row - 1, span.begin, span.end);
+    mark(span.row + 1, span.begin, span.end);
+  }
+}
+
+// Whether each pixel looked at is open (0x80) or the border (0), in blocks of sixteen a row.
+std::vector<std::uint8_t> FillMemo::readOpen(const std::uint8_t* pixels, const Entry& entry,
+                                             int border) {
+  const Frame& frame = entry.frame;
   const int blocks = blocksIn(frame.width);
-  const Block last = lastBlockMask(frame.width);
-  open.resize(static_cast<std::size_t>(frame.height * blocks * kBlock));
+  std::vector<std::uint8_t> open(entry.care.size());
   std::uint8_t* into = open.data();
+  const std::uint8_t* care = entry.care.data();
   for (int row = frame.top; row < frame.top + frame.height; ++row) {
     const std::uint8_t* from = pixels + row * kScreenWidth + frame.left;
-    for (int b = 0; b < blocks; ++b, into += kBlock) {
-      Block bits = openBits(from + b * kBlock, border);
-      if (b == blocks - 1) bits &= last;
+    for (int b = 0; b < blocks; ++b, into += kBlock, care += kBlock) {
+      Block looked;
+      std::memcpy(&looked, care, sizeof looked);
+      const Block bits = openBits(from + b * kBlock, border) & looked;
       std::memcpy(into, &bits, sizeof bits);
     }
   }
+  return open;
 }
 
 const std::vector<FillSpan>* FillMemo::recall(const std::uint8_t* pixels, int x, int y,
@@ -69,17 +84,17 @@ const std::vector<FillSpan>* FillMemo::recall(const std::uint8_t* pixels, int x,
   const Entry& entry = found->second;
   const Frame& frame = entry.frame;
   const int blocks = blocksIn(frame.width);
-  const Block last = lastBlockMask(frame.width);
   const std::uint8_t* kept = entry.open.data();
+  const std::uint8_t* care = entry.care.data();
   Block differ{};
   for (int row = frame.top; row < frame.top + frame.height; ++row) {
     const std::uint8_t* from = pixels + row * kScreenWidth + frame.left;
-    for (int b = 0; b < blocks; ++b, kept += kBlock) {
-      Block bits = openBits(from + b * kBlock, border);
-      if (b == blocks - 1) bits &= last;
+    for (int b = 0; b < blocks; ++b, kept += kBlock, care += kBlock) {
+      Block looked;
       Block then;
+      std::memcpy(&looked, care, sizeof looked);
       std::memcpy(&then, kept, sizeof then);
-      differ |= bits ^ then;
+      differ |= (openBits(from + b * kBlock, border) & looked) ^ then;
     }
   }
   std::uint64_t halves[2];
@@ -113,7 +128,8 @@ void FillMemo::remember(const std::uint8_t* pixels, int x, int y, int border, in
   if (entries_.size() >= kMostEntries) entries_.clear();
   Entry& entry = entries_[keyOf(x, y, border)];
   entry.frame = frame;
-  readOpen(pixels, frame, border, entry.open);
+  markLookedAt(frame, spans, entry.care);
+  entry.open = readOpen(pixels, entry, border);
   if ((paint & 3) == border) {
     // The fill has just made its runs the border: before it they were open.
     const int rowBytes = blocksIn(frame.width) * kBlock;

@@ -20,8 +20,8 @@ struct FillSpan {
 class FillMemo {
  public:
   // The runs the fill from (x, y) over `border` painted before, when the pixels it looked at
-  // (its runs' rows and columns and one pixel round them) are the border where they were then;
-  // nullptr otherwise. `pixels` is the screen, 320 x 200.
+  // (those it painted and their neighbours) are the border where they were then and nowhere
+  // else; nullptr otherwise. `pixels` is the screen, 320 x 200.
   const std::vector<FillSpan>* recall(const std::uint8_t* pixels, int x, int y, int border) const;
   // Keeps the runs of a fill just made, from the screen as the fill left it. Fills too large to
   // be worth it are not kept.
@@ -36,13 +36,18 @@ class FillMemo {
     int height = 0;
   };
   struct Entry {
-    Frame frame;
-    std::vector<std::uint8_t> open;  // 0x80 where a pixel of the frame is not the border
+    Frame frame;  // the runs' rows and columns and one pixel round them
+    // Both in blocks of sixteen pixels a row: 0xFF for each pixel the fill looked at, and 0x80
+    // for each of those that was not the border.
+    std::vector<std::uint8_t> care;
+    std::vector<std::uint8_t> open;
     std::vector<FillSpan> spans;
   };
   static std::uint32_t keyOf(int x, int y, int border);
-  static void readOpen(const std::uint8_t* pixels, const Frame& frame, int border,
-                       std::vector<std::uint8_t>& open);
+  static void markLookedAt(const Frame& frame, const std::vector<FillSpan>& spans,
+                           std::vector<std::uint8_t>& care);
+  static std::vector<std::uint8_t> readOpen(const std::uint8_t* pixels, const Entry& entry,
+                                            int border);
 
   std::unordered_map<std::uint32_t, Entry> entries_;
 };

@@ -606,8 +606,10 @@ DrawWork Screen::drawPath(std::string_view commands) {
   if (commands != lastPath_) {
     lastPath_.assign(commands);
     lastPathSteps_ = readPath(commands);
+    lastPathStencil_ = stencilOf(lastPathSteps_);
   }
   DrawWork work;
+  if (drawStencil(work)) return work;
   for (const PathStep& step : lastPathSteps_) {
     ++work.commands;
     if (step.setsColor) {
@@ -621,6 +623,57 @@ DrawWork Screen::drawPath(std::string_view commands) {
     pen_ = step.returnPen ? from : target;
   }
   return work;
+}
+
+Screen::PathStencil Screen::stencilOf(const std::vector<PathStep>& steps) {
+  // Far inside the 16-bit coordinates, so that no corner is ever clamped.
+  constexpr int kFarthest = 1000;
+  PathStencil stencil;
+  if (steps.empty() || !steps.front().setsColor) return stencil;
+  stencil.color = static_cast<std::uint8_t>(steps.front().x & 3);
+  stencil.commands = static_cast<int>(steps.size());
+  PenPoint pen;
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    const PathStep& step = steps[i];
+    if (step.setsColor || !step.relative) return stencil;
+    if (std::abs(step.x) > kFarthest || std::abs(step.y) > kFarthest) return stencil;
+    const PenPoint target{pen.x + step.x, pen.y + step.y};
+    if (std::abs(target.x) > kFarthest || std::abs(target.y) > kFarthest) return stencil;
+    for (const PenPoint corner : {pen, target}) {
+      stencil.least = {std::min(stencil.least.x, corner.x), std::min(stencil.least.y, corner.y)};
+      stencil.most = {std::max(stencil.most.x, corner.x), std::max(stencil.most.y, corner.y)};
+    }
+    if (!step.noDraw) {
+      traceLine(pen.x, pen.y, target.x, target.y, [&stencil](int x, int y) {
+        stencil.offsets.push_back(y * kScreenWidth + x);
+        stencil.firstRow = std::min(stencil.firstRow, y);
+        stencil.lastRow = std::max(stencil.lastRow, y);
+      });
+      stencil.pixels += std::max(std::abs(step.x), std::abs(step.y)) + 1;
+    }
+    if (!step.returnPen) pen = target;
+  }
+  stencil.end = pen;
+  stencil.usable = true;
+  return stencil;
+}
+
+// The last path drawn through its stencil, when it has one and all of it falls on the screen.
+bool Screen::drawStencil(DrawWork& work) {
+  const PathStencil& stencil = lastPathStencil_;
+  if (!stencil.usable) return false;
+  if (!onScreen(pen_.x + stencil.least.x, pen_.y + stencil.least.y) ||
+      !onScreen(pen_.x + stencil.most.x, pen_.y + stencil.most.y))
+    return false;
+  std::uint8_t* const origin = pixels_.data() + indexOf(pen_.x, pen_.y);
+  for (const std::int32_t offset : stencil.offsets)
+    origin[offset] = stencil.color;
+  touchRows(pen_.y + stencil.firstRow, pen_.y + stencil.lastRow);
+  pathColor_ = stencil.color;
+  pen_ = {pen_.x + stencil.end.x, pen_.y + stencil.end.y};
+  work.commands = stencil.commands;
+  work.pixels = stencil.pixels;
+  return true;
 }
 
 // --- Circles -----------------------------------------------------------------------------

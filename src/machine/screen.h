@@ -158,6 +158,24 @@ class Screen {
   int pathColor_ = 3;
   std::string lastPath_;
   std::vector<PathStep> lastPathSteps_;
+  // The last path's pixels as offsets from the pen, for a path of one colour given first and
+  // moves that are all relative (a tile's outline): wherever all its corners fall on the screen,
+  // its lines set the same pixels around the pen, so it is drawn by setting those.
+  struct PathStencil {
+    bool usable = false;
+    std::uint8_t color = 0;
+    int commands = 0;
+    int pixels = 0;
+    PenPoint least;    // the smallest offsets of any corner from the pen
+    PenPoint most;     // and the largest
+    PenPoint end;      // where the pen ends, from where it started
+    int firstRow = 0;  // the rows drawn on, from the pen's
+    int lastRow = 0;
+    std::vector<std::int32_t> offsets;
+  };
+  PathStencil lastPathStencil_;
+  static PathStencil stencilOf(const std::vector<PathStep>& steps);
+  bool drawStencil(DrawWork& work);
   // Fill bookkeeping, kept from fill to fill for its space: the rows still to look at, each with
   // the stretch of the run next to it that was painted and the way the fill goes on, and a bit
   // for the first pixel of every run painted, cleared over the rows reached when the fill ends.
