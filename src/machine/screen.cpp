@@ -377,6 +377,13 @@ void fillWithZeros(std::uint8_t* target, std::size_t size) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
   const Pixels16 zeros{};
   std::size_t i = 0;
+  // Four stores a step: the loop's own count and test cost as much as a store.
+  for (; i + 64 <= size; i += 64) {
+    std::memcpy(target + i, &zeros, sizeof zeros);
+    std::memcpy(target + i + 16, &zeros, sizeof zeros);
+    std::memcpy(target + i + 32, &zeros, sizeof zeros);
+    std::memcpy(target + i + 48, &zeros, sizeof zeros);
+  }
   for (; i + 16 <= size; i += 16)
     std::memcpy(target + i, &zeros, sizeof zeros);
   for (; i < size; ++i)
@@ -404,9 +411,12 @@ void Screen::setPixel(int x, int y, int value) {
 }
 
 void Screen::touchRows(int from, int to) {
-  ++changes_;
-  for (int row = std::max(from, 0); row <= std::min(to, kScreenHeight - 1); ++row)
-    rowChanges_[static_cast<std::size_t>(row)] = changes_;
+  // The count in a local: a store into the rows' counts might otherwise be taken as one into it.
+  const std::uint64_t count = ++changes_;
+  const int first = std::max(from, 0);
+  const int last = std::min(to, kScreenHeight - 1);
+  if (first > last) return;
+  std::fill(rowChanges_.begin() + first, rowChanges_.begin() + last + 1, count);
 }
 
 // --- Video memory ------------------------------------------------------------------------
@@ -529,32 +539,33 @@ void Screen::scrollUp() {
 
 namespace {
 
-// The eight pixels of every glyph row pattern, leftmost first: colour 3 where a bit is set.
-using CellRow = std::array<std::uint8_t, kCellSize>;
-const std::array<CellRow, 256>& cellRows() {
-  static const std::array<CellRow, 256> rows = [] {
-    std::array<CellRow, 256> table{};
-    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+// Every character's cell as its 64 pixels, row by row (colour 3 where the glyph has a bit), made
+// the first time the character is drawn: a cell is then eight stores.
+using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
+const CellPixels& cellOf(unsigned char c) {
+  static std::array<CellPixels, 256> cells{};
+  static std::array<bool, 256> made{};
+  if (!made[c]) {
+    const Glyph& rows = glyph(c);
+    for (std::size_t y = 0; y < kCellSize; ++y) {
       for (std::size_t x = 0; x < kCellSize; ++x)
-        table[bits][x] = (bits & (0x80U >> x)) != 0 ? 3 : 0;
+        cells[c][y * kCellSize + x] = (rows[y] & (0x80U >> x)) != 0 ? 3 : 0;
     }
-    return table;
-  }();
-  return rows;
+    made[c] = true;
+  }
+  return cells[c];
 }
 
 }  // namespace
 
 void Screen::drawCell(int row, int column, unsigned char c) {
-  const Glyph& rows = glyph(c);
-  const std::array<CellRow, 256>& patterns = cellRows();
+  const CellPixels& cell = cellOf(c);
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
   touchRows(top, top + kCellSize - 1);
-  for (int y = 0; y < kCellSize; ++y) {
-    const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
-    std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
-  }
+  std::uint8_t* const target = &pixels_[indexOf(left, top)];
+  for (int y = 0; y < kCellSize; ++y)
+    std::memcpy(target + y * kScreenWidth, cell.data() + y * kCellSize, kCellSize);
 }
 
 // --- Lines, boxes and paths --------------------------------------------------------------
