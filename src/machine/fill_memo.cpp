@@ -22,13 +22,16 @@ int blocksIn(int width) {
   return (width + kBlock - 1) / kBlock;
 }
 
-// 0x80 in each byte whose pixel is not the border, 0 where it is: pixels hold 0..3, so a pixel
-// XOR the border is 0 exactly on the border and adding 0x7F carries into the top bit otherwise.
-Block openBits(const std::uint8_t* at, int border) {
+// 0x80 in each byte whose pixel is looked at (0x80 in `care`) and is not the border: pixels hold
+// 0..3, so a pixel XOR the border is 0 exactly on the border and adding 0x7F carries into the
+// top bit otherwise.
+Block openBits(const std::uint8_t* at, const std::uint8_t* care, int border) {
   Block pixels;
+  Block looked;
   std::memcpy(&pixels, at, sizeof pixels);
+  std::memcpy(&looked, care, sizeof looked);
   const auto borders = static_cast<std::uint8_t>(border);
-  return ((pixels ^ borders) + 0x7F) & 0x80;
+  return ((pixels ^ borders) + 0x7F) & looked;
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ std::uint32_t FillMemo::keyOf(int x, int y, int border) {
   return static_cast<std::uint32_t>((y * kScreenWidth + x) * 4 + border);
 }
 
-// 0xFF for the pixels a fill looks at: those it painted and their neighbours above, below, left
+// 0x80 for the pixels a fill looks at: those it painted and their neighbours above, below, left
 // and right (it stops at each of those that is the border, and looks at no pixel beyond).
 void FillMemo::markLookedAt(const Frame& frame, const std::vector<FillSpan>& spans,
                             std::vector<std::uint8_t>& care) {
@@ -48,7 +51,7 @@ void FillMemo::markLookedAt(const Frame& frame, const std::vector<FillSpan>& spa
     begin = std::max(begin, frame.left);
     end = std::min(end, frame.left + frame.width);
     std::uint8_t* const at = care.data() + (row - frame.top) * rowBytes - frame.left;
-    std::fill(at + begin, at + end, 0xFF);
+    std::fill(at + begin, at + end, 0x80);
   };
   for (const FillSpan& span : spans) {
     mark(span.row, span.begin - 1, span.end + 1);
@@ -68,17 +71,14 @@ std::vector<std::uint8_t> FillMemo::readOpen(const std::uint8_t* pixels, const E
   for (int row = frame.top; row < frame.top + frame.height; ++row) {
     const std::uint8_t* from = pixels + row * kScreenWidth + frame.left;
     for (int b = 0; b < blocks; ++b, into += kBlock, care += kBlock) {
-      Block looked;
-      std::memcpy(&looked, care, sizeof looked);
-      const Block bits = openBits(from + b * kBlock, border) & looked;
+      const Block bits = openBits(from + b * kBlock, care, border);
       std::memcpy(into, &bits, sizeof bits);
     }
   }
   return open;
 }
 
-const std::vector<FillSpan>* FillMemo::recall(const std::uint8_t* pixels, int x, int y,
-                                              int border) const {
+const FillResult* FillMemo::recall(const std::uint8_t* pixels, int x, int y, int border) const {
   const auto found = entries_.find(keyOf(x, y, border));
   if (found == entries_.end()) return nullptr;
   const Entry& entry = found->second;
@@ -90,16 +90,14 @@ const std::vector<FillSpan>* FillMemo::recall(const std::uint8_t* pixels, int x,
   for (int row = frame.top; row < frame.top + frame.height; ++row) {
     const std::uint8_t* from = pixels + row * kScreenWidth + frame.left;
     for (int b = 0; b < blocks; ++b, kept += kBlock, care += kBlock) {
-      Block looked;
       Block then;
-      std::memcpy(&looked, care, sizeof looked);
       std::memcpy(&then, kept, sizeof then);
-      differ |= (openBits(from + b * kBlock, border) & looked) ^ then;
+      differ |= openBits(from + b * kBlock, care, border) ^ then;
     }
   }
   std::uint64_t halves[2];
   std::memcpy(halves, &differ, sizeof halves);
-  return (halves[0] | halves[1]) == 0 ? &entry.spans : nullptr;
+  return (halves[0] | halves[1]) == 0 ? &entry.result : nullptr;
 }
 
 void FillMemo::remember(const std::uint8_t* pixels, int x, int y, int border, int paint,
@@ -138,7 +136,12 @@ void FillMemo::remember(const std::uint8_t* pixels, int x, int y, int border, in
       std::fill(row + span.begin - frame.left, row + span.end - frame.left, 0x80);
     }
   }
-  entry.spans = spans;
+  entry.result.spans = spans;
+  entry.result.pixels = 0;
+  for (const FillSpan& span : spans)
+    entry.result.pixels += span.end - span.begin;
+  entry.result.top = top;
+  entry.result.bottom = bottom;
 }
 
 }  // namespace platform

@@ -17,12 +17,20 @@ struct FillSpan {
   int end = 0;
 };
 
+// What a fill painted: its runs, its pixels and the rows it reached.
+struct FillResult {
+  std::vector<FillSpan> spans;
+  int pixels = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
 class FillMemo {
  public:
   // The runs the fill from (x, y) over `border` painted before, when the pixels it looked at
   // (those it painted and their neighbours) are the border where they were then and nowhere
   // else; nullptr otherwise. `pixels` is the screen, 320 x 200.
-  const std::vector<FillSpan>* recall(const std::uint8_t* pixels, int x, int y, int border) const;
+  const FillResult* recall(const std::uint8_t* pixels, int x, int y, int border) const;
   // Keeps the runs of a fill just made, from the screen as the fill left it. Fills too large to
   // be worth it are not kept.
   void remember(const std::uint8_t* pixels, int x, int y, int border, int paint,
@@ -37,11 +45,11 @@ class FillMemo {
   };
   struct Entry {
     Frame frame;  // the runs' rows and columns and one pixel round them
-    // Both in blocks of sixteen pixels a row: 0xFF for each pixel the fill looked at, and 0x80
-    // for each of those that was not the border.
+    // Both in blocks of sixteen pixels a row: 0x80 for each pixel the fill looked at, and for
+    // each of those that was not the border.
     std::vector<std::uint8_t> care;
     std::vector<std::uint8_t> open;
-    std::vector<FillSpan> spans;
+    FillResult result;
   };
   static std::uint32_t keyOf(int x, int y, int border);
   static void markLookedAt(const Frame& frame, const std::vector<FillSpan>& spans,

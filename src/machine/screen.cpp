@@ -735,16 +735,11 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
   const auto closed = static_cast<std::uint8_t>(border);
   const std::uint64_t borders = kEachPixel * closed;
   const std::uint64_t values = kEachPixel * static_cast<std::uint8_t>(paint & 3);
-  if (const std::vector<FillSpan>* spans = fillMemo_.recall(pixels_.data(), x, y, border)) {
-    int top = y;
-    int bottom = y;
-    for (const FillSpan& span : *spans) {
+  if (const FillResult* recalled = fillMemo_.recall(pixels_.data(), x, y, border)) {
+    for (const FillSpan& span : recalled->spans)
       paintRun(&pixels_[indexOf(span.begin, span.row)], span.end - span.begin, values);
-      work.pixels += span.end - span.begin;
-      top = std::min(top, span.row);
-      bottom = std::max(bottom, span.row);
-    }
-    touchRows(top, bottom);
+    touchRows(recalled->top, recalled->bottom);
+    work.pixels = recalled->pixels;
     return work;
   }
   fillSpans_.clear();
@@ -842,10 +837,13 @@ void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict sour
 // bytes past a row are its next row's, and the screen's past the sprite take a zero, which
 // leaves them as they were. So each row needs its last block's room in the image and on the
 // screen. Sixteen pixels go in one step on the desktop (and as two words in the browser).
+// `Blocks` is the blocks a row takes when known (the game's sprites take two), 0 otherwise: a
+// count known here leaves no loop within the row.
+template <int Blocks>
 void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
                      int sourceStride, int rows, int width) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
-  const int last = (width - 1) / 16 * 16;
+  const int last = Blocks > 0 ? (Blocks - 1) * 16 : (width - 1) / 16 * 16;
   Pixels16 lastMask{};
   for (int i = 0; i < 16; ++i)
     lastMask[i] = i < width - last ? 3 : 0;
@@ -862,6 +860,17 @@ void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __rest
     std::memcpy(&spriteBlock, source + last, sizeof spriteBlock);
     screenBlock ^= spriteBlock & lastMask;
     std::memcpy(target + last, &screenBlock, sizeof screenBlock);
+  }
+}
+
+void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
+                     int sourceStride, int rows, int width) {
+  if (width <= 16) {
+    xorRowsInBlocks<1>(target, source, sourceStride, rows, width);
+  } else if (width <= 32) {
+    xorRowsInBlocks<2>(target, source, sourceStride, rows, width);
+  } else {
+    xorRowsInBlocks<0>(target, source, sourceStride, rows, width);
   }
 }
 
