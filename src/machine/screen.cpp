@@ -351,18 +351,25 @@ class BorderRow {
 // A run's paint in words: the last word may overlap the one before, which writes the same
 // pixels again with the same paint. A call to the library's own fill costs more than the few
 // pixels most runs hold.
+// Runs of up to sixteen pixels (nearly all of a tile's) take no loop: two stores from the two
+// ends, which meet or overlap.
 void paintRun(std::uint8_t* target, int length, std::uint64_t values) {
-  if (length >= 8) {
+  if (length > 16) {
     for (int i = 0; i + 8 < length; i += 8)
       std::memcpy(target + i, &values, 8);
+    std::memcpy(target + length - 8, &values, 8);
+  } else if (length >= 8) {
+    std::memcpy(target, &values, 8);
     std::memcpy(target + length - 8, &values, 8);
   } else if (length >= 4) {
     const auto four = static_cast<std::uint32_t>(values);
     std::memcpy(target, &four, 4);
     std::memcpy(target + length - 4, &four, 4);
-  } else {
-    for (int i = 0; i < length; ++i)
-      target[i] = static_cast<std::uint8_t>(values);
+  } else if (length > 0) {
+    const auto one = static_cast<std::uint8_t>(values);
+    target[0] = one;
+    target[length / 2] = one;
+    target[length - 1] = one;
   }
 }
 
@@ -415,8 +422,9 @@ void Screen::touchRows(int from, int to) {
   const std::uint64_t count = ++changes_;
   const int first = std::max(from, 0);
   const int last = std::min(to, kScreenHeight - 1);
-  if (first > last) return;
-  std::fill(rowChanges_.begin() + first, rowChanges_.begin() + last + 1, count);
+  std::uint64_t* const rows = rowChanges_.data();
+  for (int row = first; row <= last; ++row)
+    rows[row] = count;
 }
 
 // --- Video memory ------------------------------------------------------------------------
@@ -677,8 +685,19 @@ bool Screen::drawStencil(DrawWork& work) {
       !onScreen(pen_.x + stencil.most.x, pen_.y + stencil.most.y))
     return false;
   std::uint8_t* const origin = pixels_.data() + indexOf(pen_.x, pen_.y);
-  for (const std::int32_t offset : stencil.offsets)
-    origin[offset] = stencil.color;
+  const std::uint8_t color = stencil.color;
+  const std::int32_t* const offsets = stencil.offsets.data();
+  const std::size_t count = stencil.offsets.size();
+  // Four a step: the loop's own count and test cost as much as a pixel.
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    origin[offsets[i]] = color;
+    origin[offsets[i + 1]] = color;
+    origin[offsets[i + 2]] = color;
+    origin[offsets[i + 3]] = color;
+  }
+  for (; i < count; ++i)
+    origin[offsets[i]] = color;
   touchRows(pen_.y + stencil.firstRow, pen_.y + stencil.lastRow);
   pathColor_ = stencil.color;
   pen_ = {pen_.x + stencil.end.x, pen_.y + stencil.end.y};
