@@ -80,7 +80,7 @@ std::vector<std::uint8_t> FillMemo::readOpen(const std::uint8_t* pixels, const E
 
 const FillResult* FillMemo::recall(const std::uint8_t* pixels, int x, int y, int border) const {
   const auto found = entries_.find(keyOf(x, y, border));
-  if (found == entries_.end()) return nullptr;
+  if (found == entries_.end() || found->second.care.empty()) return nullptr;
   const Entry& entry = found->second;
   const Frame& frame = entry.frame;
   const int blocks = blocksIn(frame.width);
@@ -124,7 +124,11 @@ void FillMemo::remember(const std::uint8_t* pixels, int x, int y, int border, in
       (frame.top + frame.height - 1) * kScreenWidth + frame.left + blocksIn(frame.width) * kBlock;
   if (lastByte > kScreenWidth * kScreenHeight) return;
   if (entries_.size() >= kMostEntries) entries_.clear();
-  Entry& entry = entries_[keyOf(x, y, border)];
+  // A fill is kept the second time it is made from its place: many are made once only (the
+  // pictures the start-up draws), and keeping one costs more than making it.
+  const auto [place, first] = entries_.try_emplace(keyOf(x, y, border));
+  if (first) return;
+  Entry& entry = place->second;
   entry.frame = frame;
   markLookedAt(frame, spans, entry.care);
   entry.open = readOpen(pixels, entry, border);

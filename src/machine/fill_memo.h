@@ -31,8 +31,8 @@ class FillMemo {
   // (those it painted and their neighbours) are the border where they were then and nowhere
   // else; nullptr otherwise. `pixels` is the screen, 320 x 200.
   const FillResult* recall(const std::uint8_t* pixels, int x, int y, int border) const;
-  // Keeps the runs of a fill just made, from the screen as the fill left it. Fills too large to
-  // be worth it are not kept.
+  // Keeps the runs of a fill just made, from the screen as the fill left it, from the second
+  // fill made from its place on. Fills too large to be worth it are not kept.
   void remember(const std::uint8_t* pixels, int x, int y, int border, int paint,
                 const std::vector<FillSpan>& spans);
 

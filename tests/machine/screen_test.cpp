@@ -879,8 +879,8 @@ TEST(ScreenCircle, TheFiguresFillsStayInTheirOutlines) {
 // --- Sprites ---------------------------------------------------------------------------------
 
 // A fill made again from the same place paints what it painted before when the pixels it looked
-// at are the border where they were; each change below comes between the two fills, and the
-// second must still paint what a pixel-by-pixel fill paints.
+// at are the border where they were (it is kept from its second time on); each change below
+// comes before the third, which must still paint what a pixel-by-pixel fill paints.
 TEST(ScreenFill, AFillMadeAgainPaintsWhatAPixelByPixelFillPaints) {
   struct Case {
     const char* name;
@@ -903,7 +903,8 @@ TEST(ScreenFill, AFillMadeAgainPaintsWhatAPixelByPixelFillPaints) {
     Screen s;
     s.drawBox(10, 10, 40, 30, 3);
     s.drawBox(18, 14, 22, 18, 3);  // a hole
-    s.paintRegion(15, 15, c.paint == 3 ? 3 : 1, 3);
+    for (int k = 0; k < 2; ++k)
+      s.paintRegion(15, 15, c.paint == 3 ? 3 : 1, 3);
     c.change(s);
     Screen::Pixels expected = s.pixels();
     const int painted = referenceFill(expected, 15, 15, c.paint, 3);
@@ -923,7 +924,8 @@ TEST(ScreenFill, AFillMadeAgainAtTheEdgesPaintsWhatAPixelByPixelFillPaints) {
       Screen s;
       s.drawLine(x, corner.y, x, y, 3);
       s.drawLine(corner.x, y, x, y, 3);
-      s.paintRegion(corner.x, corner.y, 1, 3);
+      for (int k = 0; k < 2; ++k)
+        s.paintRegion(corner.x, corner.y, 1, 3);
       if (opened) s.setPixel(x, (corner.y + y) / 2, 0);
       Screen::Pixels expected = s.pixels();
       const int painted = referenceFill(expected, corner.x, corner.y, 2, 3);
