@@ -14,7 +14,7 @@ RunEnd playRun(Run run) {
   for (platform::SoundListener* listener : run.listeners)
     machine.speaker().addListener(listener);
   harness.setWatcher(run.watcher);
-  harness.setStopCheck(std::move(run.stopAsked));
+  harness.setStopCheck(run.stopAsked);
   harness.setScript(std::move(run.script));
   harness.recordScriptInput(run.session);
   if (run.trace != nullptr) harness.setTrace(run.trace);

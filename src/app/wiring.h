@@ -32,7 +32,7 @@ struct Run {
   core::GameConfig game;
   // The session's recording, which the script's input goes into as well; null: none.
   platform::SessionRecording* session = nullptr;
-  std::function<bool()> stopAsked;  // the stop signals' flag; none: nothing stops the run
+  bool (*stopAsked)() = nullptr;  // the stop signals' flag; none: nothing stops the run
 };
 
 struct RunEnd {

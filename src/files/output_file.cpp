@@ -133,6 +133,7 @@ bool OutputFile::deliver(std::string_view bytes) {
 bool OutputFile::record(const FileError& error) {
   failed_ = true;
   failure_ = error.what();
+  if (failureListener_) failureListener_();
   return false;
 }
 

@@ -9,8 +9,10 @@
 // was given (/dev/stdout, /dev/stderr, /dev/fd/N: a shell's pipe, a terminal, a file opened with
 // >>) is written in place, never replaced. Every write is checked:
 // after the first that fails, what follows is dropped and throwIfFailed() throws the FileError
-// that names the file and the reason (the machine looks at every step, machine.h).
+// that names the file and the reason (the harness hears of the failure and ends the run at the
+// next step, harness.h).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -40,6 +42,9 @@ class OutputFile {
   std::ostream& stream() { return stream_; }
   // Throws the failure of a write, once.
   void throwIfFailed();
+  // Called when a write fails and the failure is kept for throwIfFailed(), so that whoever
+  // throws it need not look after every step; null: no one is told.
+  void onFailure(std::function<void()> listener) { failureListener_ = std::move(listener); }
   // Writes out what is buffered, closes and renames into place. Throws FileError, unless a
   // failure has already been thrown by a write.
   void close();
@@ -75,6 +80,7 @@ class OutputFile {
   bool failed_ = false;
   bool reported_ = false;
   std::string failure_;
+  std::function<void()> failureListener_;
   bool closed_ = false;
   bool stopping_ = false;
   Buffer buffer_;

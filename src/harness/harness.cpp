@@ -11,11 +11,27 @@
 namespace platform {
 
 Harness::Harness(Machine& machine, Host* backEnd) : machine_(machine), backEnd_(backEnd) {
+  updateHearing();
   machine_.setHost(this);
 }
 
 Harness::~Harness() {
+  for (OutputFile* file : outputs_)
+    file->onFailure(nullptr);
   machine_.setHost(backEnd_);
+}
+
+void Harness::watchOutput(OutputFile* file) {
+  if (file == nullptr) return;
+  outputs_.push_back(file);
+  file->onFailure([this] {
+    outputFailed_ = true;
+    updateHearing();
+  });
+}
+
+void Harness::updateHearing() {
+  setHearsAdvances(backEnd_ != nullptr || frameLog_ != nullptr || outputFailed_);
 }
 
 void Harness::setTrace(TraceSink* trace) {
@@ -38,7 +54,7 @@ void Harness::holdErrorReport(Machine& machine) {
 }
 
 bool Harness::stopAsked() const {
-  return (stopCheck_ && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
+  return (stopCheck_ != nullptr && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
 }
 
 void Harness::polling(Machine& machine) {

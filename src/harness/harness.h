@@ -34,12 +34,13 @@ class Harness : public HarnessPort, public Host {
   // The random draws of each turn are kept for the trace only while it is written.
   void setTrace(TraceSink* trace);
   // The frame log looks at the screen each time the clock moves on, only while it is written.
-  void setFrameLog(FrameLog* frameLog) { frameLog_ = frameLog; }
+  void setFrameLog(FrameLog* frameLog) {
+    frameLog_ = frameLog;
+    updateHearing();
+  }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
   // step, with the failure's FileError.
-  void watchOutput(OutputFile* file) {
-    if (file != nullptr) outputs_.push_back(file);
-  }
+  void watchOutput(OutputFile* file);
   Host* backEnd() const { return backEnd_; }
   // Told of every named point and of the game's controls; may be null.
   void setWatcher(GameWatcher* watcher) { watcher_ = watcher; }
@@ -48,7 +49,8 @@ class Harness : public HarnessPort, public Host {
   void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
   // How the program learns that it has been asked to end (the app's signal flag); none by
   // default. The back end may ask too (the page never does).
-  void setStopCheck(std::function<bool()> check) { stopCheck_ = std::move(check); }
+  // A plain function, as it is asked at every advance of the clock.
+  void setStopCheck(bool (*check)()) { stopCheck_ = check; }
 
   // What the game tells the harness.
   void reach(Point point) override;
@@ -69,17 +71,21 @@ class Harness : public HarnessPort, public Host {
 
  private:
   void run(const std::vector<const ScriptAction*>& actions);
+  // The machine calls advanced() and goingOn() only while there is a back end to tell, a
+  // frame log to look at the screen, or an output whose write has failed to report.
+  void updateHearing();
   Applied give(const InputEvent& event);
 
   Machine& machine_;
   Host* backEnd_;
   GameWatcher* watcher_ = nullptr;
-  std::function<bool()> stopCheck_;
+  bool (*stopCheck_)() = nullptr;
   ScriptPlayer script_;
   Recorder scriptInput_;
   TraceSink* trace_ = nullptr;
   FrameLog* frameLog_ = nullptr;
   std::vector<OutputFile*> outputs_;
+  bool outputFailed_ = false;  // a watched output's write has failed since it was watched
   bool finishing_ = false;
 };
 

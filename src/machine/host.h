@@ -41,6 +41,19 @@ class Host {
   // Whether the program has been asked to end (Ctrl+C, SIGTERM): the machine ends the run at
   // its next step, and every wait of the program's own ends early.
   virtual bool stopAsked() const { return false; }
+
+  // Whether advanced() and goingOn() have anything to do: the machine calls them at an advance
+  // of the clock only while they have. The clock advances a few hundred thousand times a
+  // virtual hour, and a host with nothing to follow, show or watch (the harness run headless)
+  // says so, so that an advance costs no call. Read at every advance: a host sets it as its
+  // work comes and goes. stopAsked() is asked at every advance whatever this says.
+  bool hearsAdvances() const { return hearsAdvances_; }
+
+ protected:
+  void setHearsAdvances(bool hears) { hearsAdvances_ = hears; }
+
+ private:
+  bool hearsAdvances_ = true;
 };
 
 }  // namespace platform

@@ -19,11 +19,12 @@ Machine::Machine(MachineConfig config, Host* host)
 void Machine::advanceTo(Micros time) {
   if (time <= now_) return;
   now_ = time;
-  if (host_ != nullptr) host_->advanced(*this);
+  if (hostHears()) host_->advanced(*this);
   if (config_.maxTime && now_ > *config_.maxTime && !ending_) throw ProgramExit{kExitNormal};
   if (ending_) return;
   if (stopAsked()) throw ProgramExit{kExitNormal};
-  if (host_ != nullptr) host_->goingOn(*this);
+  // Asked again: what advanced() did (a write that failed) may have given the host work.
+  if (hostHears()) host_->goingOn(*this);
 }
 
 void Machine::charge(Micros cost) {
@@ -61,7 +62,7 @@ long Machine::skipQuietPolls(long most, PollRound round) {
   now_ += rounds * each;
   // The host hears of the time passed (the frame log looks at the screen before the next
   // drawing), but no input can come and the time limit was kept: nothing else is due.
-  if (host_ != nullptr && rounds > 0) host_->advanced(*this);
+  if (rounds > 0 && hostHears()) host_->advanced(*this);
   return static_cast<long>(rounds);
 }
 

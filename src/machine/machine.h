@@ -122,6 +122,7 @@ class Machine {
   void charge(const DrawWork& work, Micros start, Micros perPixel);
   void pollingInput();
   void advanceTo(Micros time);
+  bool hostHears() const { return host_ != nullptr && host_->hearsAdvances(); }
 
   MachineConfig config_;
   Host* host_;
