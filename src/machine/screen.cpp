@@ -490,18 +490,25 @@ void Screen::locate(int row, int column) {
 int Screen::putText(std::string_view text, bool lineEnd, int* scrolled) {
   putDownHeldStamp();
   int scrolls = 0;
+  // The text rows written are marked changed once, at the end: nothing looks at the screen
+  // before then, and a scroll on the way marks every row itself.
+  int firstRow = kTextRows;
+  int lastRow = 0;
   for (const char c : text) {
     // A character written in the last column leaves the position there; only the next
     // character (not a line end) moves on, so a full row followed by a line end leaves no
     // empty row.
     if (pendingWrap_) newLine(&scrolls);
     drawCell(row_, column_, static_cast<unsigned char>(c));
+    firstRow = std::min(firstRow, row_);
+    lastRow = std::max(lastRow, row_);
     if (column_ == kTextColumns) {
       pendingWrap_ = true;
     } else {
       ++column_;
     }
   }
+  if (lastRow > 0) touchRows((firstRow - 1) * kCellSize, lastRow * kCellSize - 1);
   if (lineEnd) newLine(&scrolls);
   if (scrolled != nullptr) *scrolled = scrolls;
   return static_cast<int>(text.size());
@@ -570,7 +577,6 @@ void Screen::drawCell(int row, int column, unsigned char c) {
   const CellPixels& cell = cellOf(c);
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
-  touchRows(top, top + kCellSize - 1);
   std::uint8_t* const target = &pixels_[indexOf(left, top)];
   for (int y = 0; y < kCellSize; ++y)
     std::memcpy(target + y * kScreenWidth, cell.data() + y * kCellSize, kCellSize);

@@ -131,6 +131,7 @@ class Screen {
   void lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work);
   void newLine(int* scrolled);
   void scrollUp();
+  // The cell's pixels only: the caller marks its rows changed.
   void drawCell(int row, int column, unsigned char c);
   // Draws the stamp held back, if there is one: first thing in every operation but a stamp.
   void putDownHeldStamp() const;
