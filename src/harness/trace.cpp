@@ -311,118 +311,147 @@ void appendRandom(std::string& out, float value) {
 
 // --- Fields ------------------------------------------------------------------------------
 
+namespace {
+
+// Names and strings up to this long with nothing to escape (every name the game gives, and its
+// words) go out a byte at a time into room made once; the rest through appendJsonString.
+constexpr std::size_t kLongestPlain = 40;
+
+// Copies `text` to `at` when it is short and has nothing to escape, and gives the end; null
+// otherwise.
+char* copyPlain(char* at, std::string_view text) {
+  if (text.size() > kLongestPlain) return nullptr;
+  for (const char c : text) {
+    if (needsEscape(c)) return nullptr;
+    *at++ = c;
+  }
+  return at;
+}
+
+}  // namespace
+
 void TraceFields::name(std::string_view fieldName) {
   // No comma before the first field, nor before the first member of an object begun here.
   const bool comma = !text_.empty() && text_.back() != '{';
-  // A short name with nothing to escape (every name the game gives) goes out with its comma,
-  // quotes and colon in one piece: a record has a score of them.
-  constexpr std::size_t kLongestInOnePiece = 40;
-  if (fieldName.size() <= kLongestInOnePiece &&
-      std::none_of(fieldName.begin(), fieldName.end(), needsEscape)) {
-    char piece[kLongestInOnePiece + 4];
-    char* at = piece;
-    if (comma) *at++ = ',';
-    *at++ = '"';
-    std::memcpy(at, fieldName.data(), fieldName.size());
-    at += fieldName.size();
-    *at++ = '"';
-    *at++ = ':';
-    text_.append(piece, static_cast<std::size_t>(at - piece));
+  char* at = text_.room(kLongestPlain + 4);
+  if (comma) *at++ = ',';
+  *at++ = '"';
+  if (char* const end = copyPlain(at, fieldName)) {
+    end[0] = '"';
+    end[1] = ':';
+    text_.grewTo(end + 2);
     return;
   }
-  if (comma) text_ += ',';
-  appendJsonString(text_, fieldName);
-  text_ += ':';
+  std::string piece = comma ? "," : "";
+  appendJsonString(piece, fieldName);
+  piece += ':';
+  text_.append(piece);
+}
+
+void TraceFields::integer(long long value) {
+  constexpr std::size_t kLongest = 24;
+  char* const at = text_.room(kLongest);
+  text_.grewTo(std::to_chars(at, at + kLongest, value).ptr);
+}
+
+void TraceFields::string(std::string_view text) {
+  char* const at = text_.room(kLongestPlain + 2);
+  at[0] = '"';
+  if (char* const end = copyPlain(at + 1, text)) {
+    *end = '"';
+    text_.grewTo(end + 1);
+    return;
+  }
+  std::string quoted;
+  appendJsonString(quoted, text);
+  text_.append(quoted);
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
   name(fieldName);
-  appendInteger(text_, value);
+  integer(value);
   return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, bool value) {
   name(fieldName);
-  text_ += value ? "true" : "false";
+  text_.append(value ? "true" : "false");
   return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, std::string_view text) {
   name(fieldName);
-  appendJsonString(text_, text);
+  string(text);
   return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, const TraceFields& object) {
   name(fieldName);
-  text_ += '{';
-  text_ += object.text_;
-  text_ += '}';
+  text_.append('{');
+  text_.append(object.members());
+  text_.append('}');
   return *this;
 }
 
 TraceFields& TraceFields::beginObject(std::string_view fieldName) {
   name(fieldName);
-  text_ += '{';
+  text_.append('{');
   return *this;
 }
 
 TraceFields& TraceFields::endObject() {
-  text_ += '}';
+  text_.append('}');
   return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> numbers) {
   name(fieldName);
-  text_ += '[';
+  text_.append('[');
   bool first = true;
   for (int n : numbers) {
-    if (!first) text_ += ',';
+    if (!first) text_.append(',');
     first = false;
-    appendInteger(text_, n);
+    integer(n);
   }
-  text_ += ']';
+  text_.append(']');
   return *this;
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, const std::vector<long long>& numbers) {
   name(fieldName);
-  text_ += '[';
+  text_.append('[');
   for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text_ += ',';
-    appendInteger(text_, numbers[i]);
+    if (i > 0) text_.append(',');
+    integer(numbers[i]);
   }
-  text_ += ']';
+  text_.append(']');
   return *this;
 }
 
 TraceFields& TraceFields::addNull(std::string_view fieldName) {
   name(fieldName);
-  text_ += "null";
+  text_.append("null");
   return *this;
 }
 
 TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
   name(fieldName);
-  appendRandom(text_, value);
+  char* const at = text_.room(kRandomRoom);
+  text_.grewTo(at + writeRandom(at, value));
   return *this;
 }
 
 TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vector<float>& values) {
   name(fieldName);
-  // The values are written straight into room made for the longest, then the rest cut off:
-  // a turn draws dozens of them.
-  const std::size_t start = text_.size();
-  text_.resize(start + 2 + values.size() * (kRandomRoom + 1));
-  char* const first = text_.data() + start;
-  char* at = first;
+  // The values are written straight into room made for the longest: a turn draws dozens.
+  char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
   *at++ = '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) *at++ = ',';
     at += writeRandom(at, values[i]);
   }
   *at++ = ']';
-  text_.resize(start + static_cast<std::size_t>(at - first));
+  text_.grewTo(at);
   return *this;
 }
 

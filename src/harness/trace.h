@@ -12,6 +12,7 @@
 
 #include "files/output_file.h"
 #include "harness/trace_sink.h"
+#include "harness/trace_text.h"
 #include "machine/cost_model.h"
 #include "port/trace_record.h"
 
@@ -47,11 +48,13 @@ class TraceFields {
   // Back to no fields, keeping the space the text had.
   void clear() { text_.clear(); }
   // The members as JSON text without the braces: `"a":1,"b":true`.
-  std::string_view members() const { return text_; }
+  std::string_view members() const { return text_.view(); }
 
  private:
   void name(std::string_view fieldName);
-  std::string text_;
+  void integer(long long value);
+  void string(std::string_view text);
+  TraceText text_;
 };
 
 // The virtual clock in milliseconds, as JSON writes it: at most three decimals.

@@ -127,6 +127,29 @@ TEST(TraceLayout, StringsAsTheLibraryWritesThem) {
     EXPECT_EQ(ownString(text), libraryString(text)) << text;
 }
 
+// Names and strings go out a byte at a time when short and plain, through appendJsonString
+// otherwise: either way as the library writes them, with the comma between fields.
+TEST(TraceLayout, FieldNamesAndStringsAsTheLibraryWritesThem) {
+  const std::string cases[] = {"",
+                               "n",
+                               "snake-off",
+                               std::string(40, 'a'),
+                               std::string(41, 'b'),
+                               std::string(39, 'c') + "\"",
+                               std::string("\0H", 2),
+                               "Jo\xc3\xa3o",
+                               "A\xff",
+                               std::string(60, 'd') + "\n"};
+  for (const std::string& text : cases) {
+    TraceFields fields;
+    fields.add(text, text).add("then", text).beginObject(text).add(text, 1).endObject();
+    const std::string word = libraryString(text);
+    EXPECT_EQ(std::string(fields.members()),
+              word + ":" + word + ",\"then\":" + word + "," + word + ":{" + word + ":1}")
+        << text;
+  }
+}
+
 TEST(TraceLayout, AWholeRecordAsTheLibraryWritesIt) {
   const std::vector<float> draws = {0.760049343f, 0.0f, 5.96046448e-08f, 0.5f};
   TraceFields where;
