@@ -420,11 +420,11 @@ void Screen::setPixel(int x, int y, int value) {
 void Screen::touchRows(int from, int to) {
   // The count in a local: a store into the rows' counts might otherwise be taken as one into it.
   const std::uint64_t count = ++changes_;
-  const int first = std::max(from, 0);
-  const int last = std::min(to, kScreenHeight - 1);
-  std::uint64_t* const rows = rowChanges_.data();
-  for (int row = first; row <= last; ++row)
-    rows[row] = count;
+  const int first = std::max(from, 0) / kCellSize;
+  const int last = std::min(to, kScreenHeight - 1) / kCellSize;
+  std::uint64_t* const bands = bandChanges_.data();
+  for (int band = first; band <= last; ++band)
+    bands[band] = count;
 }
 
 // --- Video memory ------------------------------------------------------------------------

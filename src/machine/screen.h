@@ -119,9 +119,12 @@ class Screen {
   // Which rows may have changed, for whatever shows the screen: every write stamps the rows it
   // touched with a count that only grows, so that each reader (the window, a frame log) keeps the
   // count it last saw and asks which rows are newer, without taking the news from another.
+  // The counts are kept for each text row's band of eight screen rows, not for each row: a
+  // sprite's stamp marks four or five instead of thirty-one, and a reader compares the rows a
+  // band holds with what it showed before it draws them again.
   std::uint64_t changeCount() const { return changes_; }
   bool rowChangedSince(int row, std::uint64_t seen) const {
-    return rowChanges_[static_cast<std::size_t>(row)] > seen;
+    return bandChanges_[static_cast<std::size_t>(row / kCellSize)] > seen;
   }
 
  private:
@@ -147,7 +150,7 @@ class Screen {
     SpriteImage image;  // a copy: the caller's image may change or go before it is drawn
   };
   mutable HeldStamp heldStamp_;
-  std::array<std::uint64_t, kScreenHeight> rowChanges_{};
+  std::array<std::uint64_t, kTextRows> bandChanges_{};
   std::uint64_t changes_ = 0;
   bool adapterPresent_ = true;
   int background_ = 0;

@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "files/output_file.h"
 #include "harness/trace.h"
 #include "machine/errors.h"
+#include "support/failing_file_calls.h"
+#include "support/run_piramelo.h"
 
 namespace platform {
 namespace {
@@ -137,6 +140,22 @@ TEST(HarnessTrace, AnotherFormIsASinkOfItsOwn) {
   h.record("life", TraceRecord().add("lives", 2).add("round", 1));
   h.finish(0);
   EXPECT_EQ(sink.text, "life@2000:2 exit@2000:1 flushed");
+}
+
+// A watched output whose write fails ends the run at the clock's next advance, though nothing
+// else (no back end, no frame log) has the harness hear the clock.
+TEST(HarnessOutputs, AFailedWriteEndsTheRunAtTheNextAdvance) {
+  const testing_support::TempDir dir;
+  testing_support::FailingFileCalls calls;
+  calls.fillAfter(0);
+  OutputFile file((dir.path() / "out.txt").string(), calls);
+  Machine machine;
+  Harness harness(machine);
+  harness.watchOutput(&file);
+  machine.wait(1'000);
+  file.stream() << "written" << std::flush;
+  EXPECT_THROW(machine.wait(1'000), FileError);
+  machine.wait(1'000);  // thrown once
 }
 
 }  // namespace
