@@ -9,12 +9,13 @@
 namespace app {
 
 RunEnd playRun(Run run) {
-  platform::Machine machine(run.machine);
+  platform::MachineConfig config = run.machine;
+  config.stopAsked = run.stopAsked;
+  platform::Machine machine(config);
   platform::Harness harness(machine, run.backEnd);
   for (platform::SoundListener* listener : run.listeners)
     machine.speaker().addListener(listener);
   harness.setWatcher(run.watcher);
-  harness.setStopCheck(run.stopAsked);
   harness.setScript(std::move(run.script));
   harness.recordScriptInput(run.session);
   if (run.trace != nullptr) harness.setTrace(run.trace);

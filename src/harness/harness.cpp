@@ -54,7 +54,7 @@ void Harness::holdErrorReport(Machine& machine) {
 }
 
 bool Harness::stopAsked() const {
-  return (stopCheck_ != nullptr && stopCheck_()) || (backEnd_ != nullptr && backEnd_->stopAsked());
+  return backEnd_ != nullptr && backEnd_->stopAsked();
 }
 
 void Harness::polling(Machine& machine) {
@@ -116,7 +116,7 @@ void Harness::finish(int code) {
   if (finishing_) return;
   finishing_ = true;
   // Asked to stop, the last records must not wait for a reader that has stopped reading.
-  if (stopAsked()) {
+  if (machine_.stopAsked()) {
     for (OutputFile* file : outputs_)
       file->stopWaiting();
   }

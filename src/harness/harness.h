@@ -47,10 +47,6 @@ class Harness : public HarnessPort, public Host {
   // The script's input, as the game takes it, goes into the session's recording too (the real
   // input gets there through the back end's recorder).
   void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
-  // How the program learns that it has been asked to end (the app's signal flag); none by
-  // default. The back end may ask too (the page never does).
-  // A plain function, as it is asked at every advance of the clock.
-  void setStopCheck(bool (*check)()) { stopCheck_ = check; }
 
   // What the game tells the harness.
   void reach(Point point) override;
@@ -79,7 +75,6 @@ class Harness : public HarnessPort, public Host {
   Machine& machine_;
   Host* backEnd_;
   GameWatcher* watcher_ = nullptr;
-  bool (*stopCheck_)() = nullptr;
   ScriptPlayer script_;
   Recorder scriptInput_;
   TraceSink* trace_ = nullptr;

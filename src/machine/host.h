@@ -46,7 +46,7 @@ class Host {
   // of the clock only while they have. The clock advances a few hundred thousand times a
   // virtual hour, and a host with nothing to follow, show or watch (the harness run headless)
   // says so, so that an advance costs no call. Read at every advance: a host sets it as its
-  // work comes and goes. stopAsked() is asked at every advance whatever this says.
+  // work comes and goes. stopAsked() is asked only while this says yes.
   bool hearsAdvances() const { return hearsAdvances_; }
 
  protected:

@@ -40,6 +40,10 @@ struct MachineConfig {
   bool colorAdapter = true;
   std::optional<Micros> maxTime;  // end the run (exit 0) once the clock passes it
   std::size_t keyboardCapacity = 0;
+  // Whether the program has been asked to end (the stop signals' flag), asked at every advance
+  // of the clock: a plain function, as there are a few hundred thousand a virtual hour. None:
+  // only the host can stop the run.
+  bool (*stopAsked)() = nullptr;
 };
 
 class Machine {
@@ -113,8 +117,12 @@ class Machine {
   Keyboard& keyboard() { return keyboard_; }
   Joysticks& joysticks() { return joysticks_; }
   Host* host() const { return host_; }
-  // The host's answer: the program has been asked to end.
-  bool stopAsked() const { return host_ != nullptr && host_->stopAsked(); }
+  // The program has been asked to end: the stop check's answer, or a host's that hears the
+  // clock.
+  bool stopAsked() const {
+    return (config_.stopAsked != nullptr && config_.stopAsked()) ||
+           (hostHears() && host_->stopAsked());
+  }
   void setHost(Host* host) { host_ = host; }
 
  private:
