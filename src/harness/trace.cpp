@@ -328,6 +328,16 @@ char* copyPlain(char* at, std::string_view text) {
   return at;
 }
 
+// The rest, through appendJsonString: kept out of the callers, whose few bytes a field would
+// otherwise wait on the saving of every register this needs.
+[[gnu::noinline]] void appendQuoted(TraceText& out, std::string_view before, std::string_view text,
+                                    std::string_view after) {
+  std::string piece(before);
+  appendJsonString(piece, text);
+  piece += after;
+  out.append(piece);
+}
+
 }  // namespace
 
 void TraceFields::name(std::string_view fieldName) {
@@ -342,10 +352,7 @@ void TraceFields::name(std::string_view fieldName) {
     text_.grewTo(end + 2);
     return;
   }
-  std::string piece = comma ? "," : "";
-  appendJsonString(piece, fieldName);
-  piece += ':';
-  text_.append(piece);
+  appendQuoted(text_, comma ? "," : "", fieldName, ":");
 }
 
 void TraceFields::integer(long long value) {
@@ -362,9 +369,7 @@ void TraceFields::string(std::string_view text) {
     text_.grewTo(end + 1);
     return;
   }
-  std::string quoted;
-  appendJsonString(quoted, text);
-  text_.append(quoted);
+  appendQuoted(text_, "", text, "");
 }
 
 TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
