@@ -114,7 +114,15 @@ void Machine::printNumber(int n, bool lineEnd) {
 
 void Machine::printFormatted(std::string_view format, std::initializer_list<FormatValue> values,
                              bool lineEnd) {
-  printText(formatUsing(format, std::vector<FormatValue>(values)), lineEnd);
+  // A screen prints its standing line every turn, most often with the values it printed last.
+  const bool asLast = format == lastFormat_ && std::equal(values.begin(), values.end(),
+                                                          lastValues_.begin(), lastValues_.end());
+  if (!asLast) {
+    lastFormat_.assign(format);
+    lastValues_.assign(values.begin(), values.end());
+    lastFormatted_ = formatUsing(format, lastValues_);
+  }
+  printText(lastFormatted_, lineEnd);
 }
 
 void Machine::drawPath(std::string_view commands) {

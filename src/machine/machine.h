@@ -140,6 +140,10 @@ class Machine {
   Joysticks joysticks_;
   Random random_;
   std::vector<float> draws_;
+  // The last formatted print's format, values and text.
+  std::string lastFormat_;
+  std::vector<FormatValue> lastValues_;
+  std::string lastFormatted_;
   bool keepDraws_ = false;
   Micros now_ = 0;
   bool ending_ = false;

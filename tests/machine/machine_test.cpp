@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/errors.h"
+#include "support/screen_text.h"
 
 namespace platform {
 namespace {
@@ -88,6 +89,38 @@ TEST(MachineRandom, DrawsAreRecordedOnlyWhileTracing) {
   Machine m;
   m.random();
   EXPECT_TRUE(m.takeRandomDraws().empty());
+}
+
+// A formatted print made again with the format and the values of the last one prints the text
+// kept from it: each print in turn must show what formatting it afresh shows.
+TEST(MachinePrint, EachFormattedPrintShowsWhatItsOwnFormattingGives) {
+  struct Print {
+    std::string_view format;
+    std::initializer_list<FormatValue> values;
+  };
+  const Print prints[] = {
+      {"SCORE ##### LIVES #", {120, 3}},
+      {"SCORE ##### LIVES #", {120, 3}},  // the same again
+      {"SCORE ##### LIVES #", {120, 2}},  // the last value changed
+      {"SCORE ##### LIVES #", {125, 2}},  // the first
+      {"SCORE #####", {125, 2}},          // the format, cut short
+      {"SCORE ##### LIVES #", {125}},     // a value fewer
+      {"NAME \\  \\", {std::string("ANA")}},
+      {"NAME \\  \\", {std::string("ANA")}},
+      {"NAME \\  \\", {std::string("ANABELA")}},
+      {"NAME \\  \\", {125}},  // a number where the text was
+  };
+  Machine m;
+  int row = 1;
+  for (const Print& print : prints) {
+    m.locate(row, 1);
+    m.printFormatted(print.format, print.values, false);
+    std::string expected = formatUsing(print.format, std::vector<FormatValue>(print.values));
+    expected.erase(expected.find_last_not_of(' ') + 1);  // as the row's text is read
+    EXPECT_EQ(testing_support::rowText(m.screen(), row), expected)
+        << print.format << " on row " << row;
+    ++row;
+  }
 }
 
 }  // namespace
