@@ -255,6 +255,19 @@ TEST(ScreenText, WrappingOffTheLastRowScrolls) {
   EXPECT_TRUE(cellBlank(s, 25, 1));
 }
 
+// Whoever shows the screen learns of every screen row a print wrote, on each text row it
+// reached, and of no row beyond them.
+TEST(ScreenText, APrintMarksTheRowsOfEveryTextRowItWrote) {
+  Screen s;
+  s.locate(3, 30);
+  const std::uint64_t seen = s.changeCount();
+  s.putText("wraps onto the next row", false);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const bool written = y >= 2 * kCellSize && y < 4 * kCellSize;
+    EXPECT_EQ(s.rowChangedSince(y, seen), written) << y;
+  }
+}
+
 TEST(ScreenText, ClearBlanksEverythingAndGoesHome) {
   Screen s;
   s.locate(10, 10);
