@@ -21,7 +21,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 
 class WholeFile;
 
@@ -81,4 +81,4 @@ class OutputFile {
   std::ostream stream_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::files

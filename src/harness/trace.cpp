@@ -13,7 +13,9 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 
 namespace {
 
@@ -410,7 +412,7 @@ TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vect
 
 // --- Trace -------------------------------------------------------------------------------
 
-Trace::Trace(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+Trace::Trace(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
   out_ = &file_->stream();
 }
 
@@ -448,4 +450,4 @@ void Trace::close() {
   if (file_) file_->close();
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

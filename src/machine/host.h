@@ -10,7 +10,7 @@
 
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 class Machine;
 
@@ -43,4 +43,4 @@ class Host {
   virtual bool stopAsked() const { return false; }
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -12,7 +12,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -761,4 +761,4 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   return width * height;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

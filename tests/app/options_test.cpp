@@ -9,7 +9,7 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::app {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -70,7 +70,7 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_EQ(o.script, "in.txt");
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_EQ(o.soundLog, "s.csv");
-    EXPECT_EQ(o.maxTime, Micros{1'500'500});
+    EXPECT_EQ(o.maxTime, machine::Micros{1'500'500});
     EXPECT_FALSE(o.colorAdapter);
     EXPECT_EQ(o.dir, "hs");
   }
@@ -80,7 +80,7 @@ TEST(Options, ValuesAreTakenAsTheyStand) {
   // Only the first '=' splits, and a later option of the same name wins.
   const Options o = parseOptions({"--script=a=b.txt", "--max-ms", "0", "--max-ms=20", "--dir=.."});
   EXPECT_EQ(o.script, "a=b.txt");
-  EXPECT_EQ(o.maxTime, Micros{20'000});
+  EXPECT_EQ(o.maxTime, machine::Micros{20'000});
   EXPECT_EQ(o.dir, "..");
   EXPECT_FALSE(parseOptions({"--headless"}).maxTime.has_value());
   EXPECT_TRUE(parseOptions({"--help"}).help);
@@ -138,7 +138,7 @@ TEST(Options, BadArgumentsNameTheOption) {
     try {
       parseOptions(c.args);
       ADD_FAILURE() << "no error";
-    } catch (const UsageError& error) {
+    } catch (const machine::UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
@@ -184,4 +184,4 @@ TEST(Options, Version) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::app

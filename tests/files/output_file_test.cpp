@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace platform {
+namespace piramelo::files {
 namespace {
 
 TEST(OutputFile, TheProgramsOwnDescriptorsAreKnownByName) {
@@ -25,4 +25,4 @@ TEST(OutputFile, TheProgramsOwnDescriptorsAreKnownByName) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::files

@@ -11,7 +11,11 @@
 #include "harness/trace.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Machine;
+using port::Point;
+using port::TraceRecord;
 namespace {
 
 ScriptPlayer scriptOf(const std::string& text) {
@@ -44,12 +48,12 @@ TEST(HarnessScript, QuitEndsTheProgram) {
   Machine m;
   Harness h(m);
   h.setScript(scriptOf("on title quit\n"));
-  EXPECT_THROW(h.reach(Point::Title), ProgramExit);
+  EXPECT_THROW(h.reach(Point::Title), machine::ProgramExit);
 }
 
 // The harness stands between the machine and its back end: the back end still sees every
 // advance of the clock, each named point by its name, and the end of the run.
-struct CountingBackEnd : Host {
+struct CountingBackEnd : machine::Host {
   int advances = 0;
   int finishes = 0;
   std::vector<std::string> points;
@@ -118,12 +122,12 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
 class NamesOnly : public TraceSink {
  public:
   bool enabled() const override { return true; }
-  void write(std::string_view ev, Micros now, const TraceRecord& record) override {
+  void write(std::string_view ev, machine::Micros now, const TraceRecord& record) override {
     text += std::string(ev) + "@" + std::to_string(now) + ":" +
             std::to_string(record.fields().size()) + " ";
   }
   void flush() override { text += "flushed"; }
-  OutputFile* file() const override { return nullptr; }
+  files::OutputFile* file() const override { return nullptr; }
   std::string text;
 };
 
@@ -140,4 +144,4 @@ TEST(HarnessTrace, AnotherFormIsASinkOfItsOwn) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -5,7 +5,7 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 TEST(MachineClock, PollsOfTheTitleAndTheMenuTakeAboutTenSeconds) {
@@ -91,4 +91,4 @@ TEST(MachineRandom, DrawsAreRecordedOnlyWhileTracing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

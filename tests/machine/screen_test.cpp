@@ -12,7 +12,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 // --- Helpers -------------------------------------------------------------------------------
@@ -986,4 +986,4 @@ TEST_F(StampFixture, AnEmptyImageTouchesNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

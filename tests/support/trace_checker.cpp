@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
@@ -409,4 +409,4 @@ CheckingStream::LineBuffer::int_type CheckingStream::LineBuffer::overflow(int_ty
   return c;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -58,4 +58,4 @@ int takeFocusChange() {
   return pageTakeFocusChange();
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -9,12 +9,12 @@
 #include "app/desktop/settings_file.h"
 #include "support/run_piramelo.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 struct EdgeCase {
   std::string text;
@@ -58,4 +58,4 @@ TEST(SettingsFile, TheHeadlessModeNeverReadsIt) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop
