@@ -109,7 +109,7 @@ uninstall:
 # The readers of QZ.SCO, scripts, the command line and the settings file under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer settings_fuzzer
+FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer settings_fuzzer replay_fuzzer
 
 .PHONY: fuzz soak mutants
 
