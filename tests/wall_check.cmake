@@ -2,20 +2,7 @@
 # The wall of one library (cmake/layer_wall.cmake): with its include paths, every header of its
 # folder compiles, and not one of the outside libraries' headers does. Run by CTest:
 #   cmake -DCXX=... -DINCLUDES=a;b -DSRC=src -DFOLDER=game/state -DWORK=dir -P wall_check.cmake
-set(flags)
-foreach(dir IN LISTS INCLUDES)
-  list(APPEND flags -I${dir})
-endforeach()
-file(MAKE_DIRECTORY ${WORK})
-
-function(compile text result_var output_var)
-  set(source ${WORK}/check.cpp)
-  file(WRITE ${source} "${text}")
-  execute_process(COMMAND ${CXX} -std=c++20 -fsyntax-only ${flags} ${source}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  set(${result_var} ${result} PARENT_SCOPE)
-  set(${output_var} "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/compile_check.cmake)
 
 file(GLOB headers RELATIVE ${SRC} ${SRC}/${FOLDER}/*.h)
 set(all "")

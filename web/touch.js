@@ -6,8 +6,9 @@
 // The jump buttons sit where the thumbs rest: the up jumps above the down jumps, the left ones
 // under the left thumb and the right ones under the right, beside the picture when the phone
 // is held sideways and below it when upright, so both ways a jump is the same thumb in the same
-// place and no finger covers the board. They give the default move keys 8, 7, 4 and 5, as a
-// controller's D-pad does.
+// place and no finger covers the board. Each gives its move (0 up-right, 1 up-left, 2 down-left,
+// 3 down-right) and the game takes it as the move key in force, as a controller's D-pad does, so
+// the jumps follow the keyboard set-up.
 //
 // The controls show on a touch screen (the first touch shows them on a device whose main pointer
 // is a mouse), or with touch=1 in the address; touch=0 keeps them away.
@@ -21,10 +22,10 @@ window.pirameloTouch = (function() {
   const UNTYPABLE = /[^\x20-\x7e\u00e1\u00e0\u00e2\u00e3\u00e9\u00ea\u00ed\u00f3\u00f4\u00f5\u00fa\u00fc\u00e7\u00c1\u00c0\u00c2\u00c3\u00c9\u00ca\u00cd\u00d3\u00d4\u00d5\u00da\u00dc\u00c7]/g;
 
   const JUMPS = [
-    {id: 'jump-ul', label: '\u2196', code: 'Digit7', text: '7', name: 'Jump up and left'},
-    {id: 'jump-ur', label: '\u2197', code: 'Digit8', text: '8', name: 'Jump up and right'},
-    {id: 'jump-ll', label: '\u2199', code: 'Digit4', text: '4', name: 'Jump down and left'},
-    {id: 'jump-lr', label: '\u2198', code: 'Digit5', text: '5', name: 'Jump down and right'},
+    {id: 'jump-ul', label: '\u2196', code: 'TouchJump1', text: '', name: 'Jump up and left'},
+    {id: 'jump-ur', label: '\u2197', code: 'TouchJump0', text: '', name: 'Jump up and right'},
+    {id: 'jump-ll', label: '\u2199', code: 'TouchJump2', text: '', name: 'Jump down and left'},
+    {id: 'jump-lr', label: '\u2198', code: 'TouchJump3', text: '', name: 'Jump down and right'},
   ];
   const KEYS = [
     {id: 'key-space', input: 'space', label: 'SPACE', code: 'Space', text: ' ', wide: true},

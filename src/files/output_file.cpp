@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 #include "files/file_error.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 // How long a stream that the program has been asked to leave may still take a write.
 constexpr int kStoppingWaitMs = 1000;
+// What a pipe that polls writable takes without waiting.
+constexpr std::size_t kSurePipeWrite = PIPE_BUF;
 
 bool writableSoon(int fd) {
   pollfd watched{fd, POLLOUT, 0};
@@ -147,8 +151,11 @@ bool OutputFile::put(std::string_view bytes) {
   }
   while (!bytes.empty()) {
     if (stopping_ && !writableSoon(direct_.get())) fail(EINTR);
-    // A stop signal interrupts a write to a stalled reader: the run ends with it.
-    const ssize_t written = calls_.write(direct_.get(), bytes.data(), bytes.size());
+    // A stop signal interrupts a write to a stalled reader: the run ends with it. Once stopping,
+    // no second signal is coming, so a write takes no more than a pipe is sure to take at once
+    // when it polls writable; a larger one could fill the pipe and wait for ever.
+    const std::size_t piece = stopping_ ? std::min(bytes.size(), kSurePipeWrite) : bytes.size();
+    const ssize_t written = calls_.write(direct_.get(), bytes.data(), piece);
     if (written <= 0) fail(written < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }

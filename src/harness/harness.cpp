@@ -99,6 +99,11 @@ void Harness::record(std::string_view ev, const TraceRecord& fields) {
 void Harness::finish(int code) {
   if (finishing_) return;
   finishing_ = true;
+  // Asked to stop, the last records must not wait for a reader that has stopped reading.
+  if (stopAsked()) {
+    for (OutputFile* file : outputs_)
+      file->stopWaiting();
+  }
   machine_.endRun();
   reach(Point::Exit);
   machine_.speaker().finish();

@@ -3,9 +3,14 @@
 // the system's own lookup.
 #include "files/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <array>
 #include <string>
+
+#include "files/file_error.h"
 
 namespace platform {
 namespace {
@@ -22,6 +27,45 @@ TEST(OutputFile, TheProgramsOwnDescriptorsAreKnownByName) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(descriptorNamed(c.name), c.fd) << c.name;
+}
+
+// A pipe whose reader has stopped reading, with a little room left in it.
+struct StalledPipe {
+  static constexpr std::size_t kRoom = 8 * 1024;
+  std::array<int, 2> ends{-1, -1};
+
+  StalledPipe() {
+    if (::pipe(ends.data()) != 0) return;
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(ends[1], block.data(), block.size()) > 0) {
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    std::array<char, kRoom> drained{};
+    EXPECT_EQ(::read(ends[0], drained.data(), drained.size()), static_cast<ssize_t>(kRoom));
+  }
+  ~StalledPipe() {
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+};
+
+// Once the program has been asked to stop there is no second signal to end a write that fills
+// the pipe: what is left fails with EINTR instead of waiting for ever, whatever room was left.
+TEST(OutputFile, AStoppingWriteToAStalledPipeEndsWithEINTR) {
+  StalledPipe pipe;
+  ASSERT_GE(pipe.ends[1], 0);
+  OutputFile file("/dev/fd/" + std::to_string(pipe.ends[1]));
+  file.stream() << std::string(64 * 1024, 'y');
+  file.stopWaiting();
+  try {
+    file.close();
+    FAIL() << "the close went through";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("cannot write: Interrupted system call"),
+              std::string::npos)
+        << error.what();
+  }
 }
 
 }  // namespace

@@ -221,8 +221,12 @@ async function tableShows(page) {
   });
 }
 
+// The move keys the tablet's keyboard set-up gives, in the set-up's order (up-left, up-right,
+// down-left, down-right): the jump buttons must follow them.
+const REMAPPED = ['q', 'w', 'a', 's'];
+
 // The menu's colour screen and keyboard set-up by touch: B and P change the colours, ESC
-// leaves; the set-up's four lines each end with ENTER, which keeps the key.
+// leaves; each of the set-up's four lines is a letter typed on the phone's keyboard and ENTER.
 async function menuScreensByTouch(page) {
   await page.tap('#key-c');
   await waitForPoint(page, 'colors');
@@ -231,12 +235,24 @@ async function menuScreensByTouch(page) {
   await waitForPoint(page, 'menu');
   await page.tap('#key-k');
   // The set-up has no way out but its four answers, so the menu comes back after the fourth.
-  for (let answer = 0; answer < 4; ++answer) {
+  for (const key of REMAPPED) {
     await waitForPoint(page, 'line');
+    await page.tap('#key-keyboard');
+    await page.keyboard.type(key);
     await page.tap('#key-enter');
     await page.waitForTimeout(300);
   }
   await waitForPoint(page, 'menu');
+}
+
+// The keys the game's turns read: after the set-up, only the new move keys.
+async function checkJumpsFollowTheSetUp(page) {
+  const keys = new Set((await traceRecords(page)).filter((r) => r.ev === 'turn' && r.key !== '')
+                           .map((r) => r.key));
+  assert.ok(keys.size > 0, 'no move read after the set-up');
+  for (const key of keys) {
+    assert.ok(REMAPPED.includes(key), `a jump gave ${key}, not a move key of the set-up`);
+  }
 }
 
 // `menuScreens`: the colour screen and the keyboard set-up first.
@@ -258,6 +274,7 @@ async function gameByTouch(base, device, upright, shots, menuScreens = false) {
       if (shots) await keepShot(page, shots + '-play');
     });
     assert.ok(turns > 0, 'no jump by touch');
+    if (menuScreens) await checkJumpsFollowTheSetUp(page);
     assert.equal(await page.evaluate(() => window.pirameloStandalone.awake()) === 'off', false,
                  'the screen kept awake during the game');
     await waitForPoint(page, 'ask');
@@ -427,6 +444,22 @@ async function toMenu(page) {
   await waitForPoint(page, 'menu');
 }
 
+// Waits until the page's game runs the build named `build`, across the page's own restarts
+// (an evaluation in a page that is starting again fails and is tried again).
+async function runningBuild(page, build) {
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const seen = await page.evaluate(() => window.piramelo && window.piramelo.running ?
+                                         String(window.pirameloTestBuild) : null)
+                     .catch(() => null);
+    if (seen === build) return;
+    if (Date.now() > deadline) {
+      assert.fail(`the running build at the next start: ${seen}, not ${build}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 async function updateAtTheNextStart() {
   const dir = copyOfPage();
   const server = await startServer(dir);
@@ -464,12 +497,10 @@ async function updateAtTheNextStart() {
                  'the new build in the middle of a game');
     // The start after that is the new build's.
     step('the start that takes the new build');
-    await page.reload();
-    // It starts again once the new build has taken over; the game runs in the second start.
-    await page.waitForFunction(() => window.piramelo && window.piramelo.running, null,
-                               {timeout: WAIT_MS});
-    assert.equal(await page.evaluate(() => window.pirameloTestBuild), 'second',
-                 'the new build at the next start');
+    // The page starts again by itself once the new build has taken over, which may cut the
+    // reload's own navigation short: look, until the game runs, at whichever start is there.
+    await page.reload({waitUntil: 'commit'}).catch(() => {});
+    await runningBuild(page, 'second');
     const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
     assert.deepEqual(kept, ['piramelo-' + second], 'the builds kept');
     assert.deepEqual(browser.errors, [], 'errors on the page');

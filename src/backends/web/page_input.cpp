@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <array>
+#include <string_view>
 
 namespace platform::web {
 
@@ -46,6 +47,17 @@ std::optional<PageKey> takePageKey() {
   const int flags = pageTakeKey(code.data(), kLongestCode, text.data(), kLongestText);
   if (flags == kNoKey) return std::nullopt;
   return PageKey{code.data(), text.data(), (flags & kAltFlag) != 0, (flags & kRepeatFlag) != 0};
+}
+
+std::optional<int> touchJump(const PageKey& key) {
+  static constexpr std::string_view kPrefix = "TouchJump";
+  const std::string_view code = key.code;
+  if (code.size() != kPrefix.size() + 1 || code.substr(0, kPrefix.size()) != kPrefix) {
+    return std::nullopt;
+  }
+  const char move = code.back();
+  if (move < '0' || move > '3') return std::nullopt;
+  return move - '0';
 }
 
 PadState readPad(int n) {

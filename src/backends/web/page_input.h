@@ -18,6 +18,10 @@ struct PageKey {
 // The oldest key press not yet taken, if any.
 std::optional<PageKey> takePageKey();
 
+// The move (0 up-right, 1 up-left, 2 down-left, 3 down-right) of a touch jump button's press,
+// which the page sends with the code "TouchJumpN"; nothing for any other key.
+std::optional<int> touchJump(const PageKey& key);
+
 // The state of the n-th game controller connected (0 or 1), its left stick and its first button.
 struct PadState {
   bool connected = false;

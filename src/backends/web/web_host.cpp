@@ -176,6 +176,11 @@ bool WebHost::present(const Screen& screen) {
 
 void WebHost::takeKeys(sdl::InputFeed& feed) {
   while (const std::optional<PageKey> key = takePageKey()) {
+    // A touch jump is the move key in force, whatever the keyboard set-up made it.
+    if (const std::optional<int> move = touchJump(*key)) {
+      feed.key(follower_.controls().moveKeys[*move]);
+      continue;
+    }
     const sdl::KeyOutcome outcome =
         translator_.keyDown(keyPressFromCode(key->code, key->alt, key->repeat));
     if (outcome.command == sdl::PortCommand::ToggleMute) toggleMute();

@@ -229,6 +229,20 @@ class VirtualController : public testing::Test {
   SDL_Joystick* pad_ = nullptr;
 };
 
+// A whole run with the controller's player as the host, QZ.SCO in `dir`; its trace.
+std::string playWithController(ControllerPlayer& player, const fs::path& dir) {
+  platform::Machine machine;
+  platform::Harness harness(machine, &player);
+  harness.setWatcher(&player);
+  player.harness = &harness;
+  std::ostringstream traced;
+  platform::Trace trace(&traced);
+  harness.setTrace(&trace);
+  core::Game game(machine, harness, core::GameConfig{dir});
+  EXPECT_EQ(core::runToExit(game), platform::kExitNormal);
+  return traced.str();
+}
+
 std::vector<nlohmann::json> turnsOf(const std::string& trace) {
   std::vector<nlohmann::json> turns;
   std::istringstream lines(trace);
@@ -245,17 +259,9 @@ std::vector<nlohmann::json> turnsOf(const std::string& trace) {
 TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
   const testing_support::TempDir dir;
   ControllerPlayer player(pad_, controllerPlan());
-  platform::Machine machine;
-  platform::Harness harness(machine, &player);
-  harness.setWatcher(&player);
-  player.harness = &harness;
-  std::ostringstream traced;
-  platform::Trace trace(&traced);
-  harness.setTrace(&trace);
-  core::Game game(machine, harness, core::GameConfig{dir.path()});
-  EXPECT_EQ(core::runToExit(game), platform::kExitNormal);
+  const std::string traced = playWithController(player, dir.path());
 
-  const std::vector<nlohmann::json> turns = turnsOf(traced.str());
+  const std::vector<nlohmann::json> turns = turnsOf(traced);
   const std::vector<nlohmann::json> scripted =
       turnsOf(readFile(fs::path(PIRAMELO_TEST_DATA) / "headless" / "golden" / "player_game.jsonl"));
   ASSERT_GT(scripted.size(), 24u);
@@ -290,18 +296,10 @@ TEST_F(VirtualController, TheDpadGivesTheMoveKeysSetOnTheKeyboardSetUp) {
   plan.insert({{Point::Turn, 2}, {SDL_CONTROLLER_BUTTON_DPAD_UP}});
   plan.insert({{Point::Turn, 3}, {SDL_CONTROLLER_BUTTON_INVALID, false, true}});
   ControllerPlayer player(pad_, std::move(plan));
-  platform::Machine machine;
-  platform::Harness harness(machine, &player);
-  harness.setWatcher(&player);
-  player.harness = &harness;
-  std::ostringstream traced;
-  platform::Trace trace(&traced);
-  harness.setTrace(&trace);
-  core::Game game(machine, harness, core::GameConfig{dir.path()});
-  EXPECT_EQ(core::runToExit(game), platform::kExitNormal);
+  const std::string traced = playWithController(player, dir.path());
 
-  const std::vector<nlohmann::json> turns = turnsOf(traced.str());
-  ASSERT_EQ(turns.size(), 2u) << traced.str();
+  const std::vector<nlohmann::json> turns = turnsOf(traced);
+  ASSERT_EQ(turns.size(), 2u) << traced;
   EXPECT_EQ(turns[0]["key"], "D");
   EXPECT_EQ(turns[0]["move"], "LR");
   EXPECT_EQ(turns[1]["key"], "B");
