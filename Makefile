@@ -106,10 +106,9 @@ uninstall:
 	  $$sudo rm -f "$$folders"; \
 	fi
 
-# The readers of QZ.SCO, scripts, the command line and the settings file under libFuzzer with the address and
+# The readers of QZ.SCO, scripts, replays, the command line and the settings file under libFuzzer with the address and
 # undefined-behaviour sanitizers (clang), FUZZ_SECONDS each; see fuzz/CMakeLists.txt.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = score_file_fuzzer script_fuzzer command_line_fuzzer settings_fuzzer replay_fuzzer
 
 .PHONY: fuzz soak mutants
 
@@ -117,7 +116,7 @@ fuzz:
 	@sh scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DPIRAMELO_FUZZ=ON -DPIRAMELO_TESTS=OFF -DPIRAMELO_BENCH=OFF -DPIRAMELO_WERROR=ON
-	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	cmake --build build-fuzz -j $(JOBS) --target piramelo_fuzzers
 	sh fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # SOAK_HOURS virtual hours of random input (seed in tests/support/random_script.h) in the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "harness/trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -314,7 +315,24 @@ void appendRandom(std::string& out, float value) {
 
 void TraceFields::name(std::string_view fieldName) {
   // No comma before the first field, nor before the first member of an object begun here.
-  if (!text_.empty() && text_.back() != '{') text_ += ',';
+  const bool comma = !text_.empty() && text_.back() != '{';
+  // A short name with nothing to escape (every name the game gives) goes out with its comma,
+  // quotes and colon in one piece: a record has a score of them.
+  constexpr std::size_t kLongestInOnePiece = 40;
+  if (fieldName.size() <= kLongestInOnePiece &&
+      std::none_of(fieldName.begin(), fieldName.end(), needsEscape)) {
+    char piece[kLongestInOnePiece + 4];
+    char* at = piece;
+    if (comma) *at++ = ',';
+    *at++ = '"';
+    std::memcpy(at, fieldName.data(), fieldName.size());
+    at += fieldName.size();
+    *at++ = '"';
+    *at++ = ':';
+    text_.append(piece, static_cast<std::size_t>(at - piece));
+    return;
+  }
+  if (comma) text_ += ',';
   appendJsonString(text_, fieldName);
   text_ += ':';
 }

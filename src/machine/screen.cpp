@@ -77,6 +77,33 @@ void traceLine(int x1, int y1, int x2, int y2, Visit visit) {
   }
 }
 
+// The pixels of traceLine's line set to one value, for a line whose ends are both on the screen
+// (so every pixel between is): the same walk from the same end, through a pointer that steps a
+// pixel along the line's long way and a row or a pixel the short way.
+void setLinePixels(std::uint8_t* cells, int x1, int y1, int x2, int y2, std::uint8_t value) {
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  if (steep ? y1 > y2 : x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int major = steep ? y2 - y1 : x2 - x1;
+  const int minor = std::abs(steep ? x2 - x1 : y2 - y1);
+  const int minorSign = (steep ? x2 >= x1 : y2 >= y1) ? 1 : -1;
+  const std::ptrdiff_t majorStep = steep ? kScreenWidth : 1;
+  const std::ptrdiff_t minorStep = steep ? minorSign : minorSign * kScreenWidth;
+  auto at = static_cast<std::ptrdiff_t>(indexOf(x1, y1));
+  int error = 2 * minor - major;
+  for (int i = 0; i <= major; ++i) {
+    cells[at] = value;
+    if (error > 0) {
+      at += minorStep;
+      error -= 2 * major;
+    }
+    error += 2 * minor;
+    at += majorStep;
+  }
+}
+
 // --- The path language -------------------------------------------------------------------
 
 class PathReader {
@@ -146,37 +173,89 @@ PenPoint offsetPen(PenPoint pen, long long dx, long long dy) {
   return {clampCoordinate(pen.x + dx), clampCoordinate(pen.y + dy)};
 }
 
-std::optional<PenPoint> readMoveTarget(PathReader& reader, PenPoint pen) {
-  const bool relative = reader.signComesNext();
-  const std::optional<int> x = reader.number();
-  if (!x || !reader.comma()) return std::nullopt;
-  const std::optional<int> y = reader.number();
-  if (!y) return std::nullopt;
-  return relative ? offsetPen(pen, *x, *y) : PenPoint{*x, *y};
-}
-
-// Where a drawing command takes the pen, or nothing when the command cannot be read.
-std::optional<PenPoint> readTarget(char letter, PathReader& reader, PenPoint pen) {
-  if (letter == 'M') return readMoveTarget(reader, pen);
-  if (letter != 'R' && letter != 'L' && letter != 'U' && letter != 'D') return std::nullopt;
-  const std::optional<int> n = reader.number();
-  if (!n) return std::nullopt;
-  switch (letter) {
-    case 'R':
-      return offsetPen(pen, *n, 0);
-    case 'L':
-      return offsetPen(pen, -*n, 0);
-    case 'U':
-      return offsetPen(pen, 0, -*n);
-    default:
-      return offsetPen(pen, 0, *n);
-  }
-}
-
 struct PathPrefix {
   bool noDraw = false;     // B: move only
   bool returnPen = false;  // N: the pen comes back after the command
 };
+
+// The move of a drawing command (the offset from the pen, or the place), or nothing when the
+// command cannot be read.
+std::optional<Screen::PathStep> readMove(char letter, PathReader& reader) {
+  Screen::PathStep step;
+  if (letter == 'M') {
+    step.relative = reader.signComesNext();
+    const std::optional<int> x = reader.number();
+    if (!x || !reader.comma()) return std::nullopt;
+    const std::optional<int> y = reader.number();
+    if (!y) return std::nullopt;
+    step.x = *x;
+    step.y = *y;
+    return step;
+  }
+  if (letter != 'R' && letter != 'L' && letter != 'U' && letter != 'D') return std::nullopt;
+  const std::optional<int> n = reader.number();
+  if (!n) return std::nullopt;
+  step.relative = true;
+  switch (letter) {
+    case 'R':
+      step.x = *n;
+      break;
+    case 'L':
+      step.x = -*n;
+      break;
+    case 'U':
+      step.y = -*n;
+      break;
+    default:
+      step.y = *n;
+  }
+  return step;
+}
+
+// Every command of a path that can be read, in order, with its prefixes.
+std::vector<Screen::PathStep> readPath(std::string_view commands) {
+  std::vector<Screen::PathStep> steps;
+  PathReader reader(commands);
+  PathPrefix prefix;
+  while (reader.nextCommand()) {
+    if (!reader.atLetter()) {
+      reader.skipBadCommand();
+      continue;
+    }
+    const char letter = reader.takeLetter();
+    if (letter == 'B') {
+      prefix.noDraw = true;
+      continue;
+    }
+    if (letter == 'N') {
+      prefix.returnPen = true;
+      continue;
+    }
+    const PathPrefix current = prefix;
+    prefix = {};
+    if (letter == 'C') {
+      const std::optional<int> color = reader.number();
+      if (!color) {
+        reader.skipBadCommand();
+        continue;
+      }
+      Screen::PathStep step;
+      step.setsColor = true;
+      step.x = *color;
+      steps.push_back(step);
+      continue;
+    }
+    std::optional<Screen::PathStep> step = readMove(letter, reader);
+    if (!step) {
+      reader.skipBadCommand();
+      continue;
+    }
+    step->noDraw = current.noDraw;
+    step->returnPen = current.returnPen;
+    steps.push_back(*step);
+  }
+  return steps;
+}
 
 // --- Circles -----------------------------------------------------------------------------
 
@@ -272,18 +351,25 @@ class BorderRow {
 // A run's paint in words: the last word may overlap the one before, which writes the same
 // pixels again with the same paint. A call to the library's own fill costs more than the few
 // pixels most runs hold.
+// Runs of up to sixteen pixels (nearly all of a tile's) take no loop: two stores from the two
+// ends, which meet or overlap.
 void paintRun(std::uint8_t* target, int length, std::uint64_t values) {
-  if (length >= 8) {
+  if (length > 16) {
     for (int i = 0; i + 8 < length; i += 8)
       std::memcpy(target + i, &values, 8);
+    std::memcpy(target + length - 8, &values, 8);
+  } else if (length >= 8) {
+    std::memcpy(target, &values, 8);
     std::memcpy(target + length - 8, &values, 8);
   } else if (length >= 4) {
     const auto four = static_cast<std::uint32_t>(values);
     std::memcpy(target, &four, 4);
     std::memcpy(target + length - 4, &four, 4);
-  } else {
-    for (int i = 0; i < length; ++i)
-      target[i] = static_cast<std::uint8_t>(values);
+  } else if (length > 0) {
+    const auto one = static_cast<std::uint8_t>(values);
+    target[0] = one;
+    target[length / 2] = one;
+    target[length - 1] = one;
   }
 }
 
@@ -298,6 +384,13 @@ void fillWithZeros(std::uint8_t* target, std::size_t size) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
   const Pixels16 zeros{};
   std::size_t i = 0;
+  // Four stores a step: the loop's own count and test cost as much as a store.
+  for (; i + 64 <= size; i += 64) {
+    std::memcpy(target + i, &zeros, sizeof zeros);
+    std::memcpy(target + i + 16, &zeros, sizeof zeros);
+    std::memcpy(target + i + 32, &zeros, sizeof zeros);
+    std::memcpy(target + i + 48, &zeros, sizeof zeros);
+  }
   for (; i + 16 <= size; i += 16)
     std::memcpy(target + i, &zeros, sizeof zeros);
   for (; i < size; ++i)
@@ -307,25 +400,31 @@ void fillWithZeros(std::uint8_t* target, std::size_t size) {
 }  // namespace
 
 Screen::Screen() {
-  fillStack_.reserve(kScreenHeight * 4);
+  fillStack_.resize(kScreenHeight * 4);
 }
 
 // --- Pixel memory ------------------------------------------------------------------------
 
 int Screen::pixel(int x, int y) const {
+  putDownHeldStamp();
   return onScreen(x, y) ? pixels_[indexOf(x, y)] : 0;
 }
 
 void Screen::setPixel(int x, int y, int value) {
   if (!onScreen(x, y)) return;
+  putDownHeldStamp();
   pixels_[indexOf(x, y)] = static_cast<std::uint8_t>(value & 3);
   touchRows(y, y);
 }
 
 void Screen::touchRows(int from, int to) {
-  ++changes_;
-  for (int row = std::max(from, 0); row <= std::min(to, kScreenHeight - 1); ++row)
-    rowChanges_[static_cast<std::size_t>(row)] = changes_;
+  // The count in a local: a store into the rows' counts might otherwise be taken as one into it.
+  const std::uint64_t count = ++changes_;
+  const int first = std::max(from, 0);
+  const int last = std::min(to, kScreenHeight - 1);
+  std::uint64_t* const rows = rowChanges_.data();
+  for (int row = first; row <= last; ++row)
+    rows[row] = count;
 }
 
 // --- Video memory ------------------------------------------------------------------------
@@ -374,6 +473,7 @@ void Screen::setColors(int background, int palette) {
 // --- Text --------------------------------------------------------------------------------
 
 void Screen::clear() {
+  heldStamp_.held = false;  // it would be cleared away at once
   fillWithZeros(pixels_.data(), pixels_.size());
   touchRows(0, kScreenHeight - 1);
   row_ = 1;
@@ -388,6 +488,7 @@ void Screen::locate(int row, int column) {
 }
 
 int Screen::putText(std::string_view text, bool lineEnd, int* scrolled) {
+  putDownHeldStamp();
   int scrolls = 0;
   for (const char c : text) {
     // A character written in the last column leaves the position there; only the next
@@ -407,6 +508,7 @@ int Screen::putText(std::string_view text, bool lineEnd, int* scrolled) {
 }
 
 void Screen::eraseBack() {
+  putDownHeldStamp();
   if (pendingWrap_) {
     pendingWrap_ = false;
   } else if (column_ > 1) {
@@ -445,32 +547,33 @@ void Screen::scrollUp() {
 
 namespace {
 
-// The eight pixels of every glyph row pattern, leftmost first: colour 3 where a bit is set.
-using CellRow = std::array<std::uint8_t, kCellSize>;
-const std::array<CellRow, 256>& cellRows() {
-  static const std::array<CellRow, 256> rows = [] {
-    std::array<CellRow, 256> table{};
-    for (std::size_t bits = 0; bits < table.size(); ++bits) {
+// Every character's cell as its 64 pixels, row by row (colour 3 where the glyph has a bit), made
+// the first time the character is drawn: a cell is then eight stores.
+using CellPixels = std::array<std::uint8_t, kCellSize * kCellSize>;
+const CellPixels& cellOf(unsigned char c) {
+  static std::array<CellPixels, 256> cells{};
+  static std::array<bool, 256> made{};
+  if (!made[c]) {
+    const Glyph& rows = glyph(c);
+    for (std::size_t y = 0; y < kCellSize; ++y) {
       for (std::size_t x = 0; x < kCellSize; ++x)
-        table[bits][x] = (bits & (0x80U >> x)) != 0 ? 3 : 0;
+        cells[c][y * kCellSize + x] = (rows[y] & (0x80U >> x)) != 0 ? 3 : 0;
     }
-    return table;
-  }();
-  return rows;
+    made[c] = true;
+  }
+  return cells[c];
 }
 
 }  // namespace
 
 void Screen::drawCell(int row, int column, unsigned char c) {
-  const Glyph& rows = glyph(c);
-  const std::array<CellRow, 256>& patterns = cellRows();
+  const CellPixels& cell = cellOf(c);
   const int left = (column - 1) * kCellSize;
   const int top = (row - 1) * kCellSize;
   touchRows(top, top + kCellSize - 1);
-  for (int y = 0; y < kCellSize; ++y) {
-    const CellRow& pattern = patterns[rows[static_cast<std::size_t>(y)]];
-    std::memcpy(&pixels_[indexOf(left, top + y)], pattern.data(), pattern.size());
-  }
+  std::uint8_t* const target = &pixels_[indexOf(left, top)];
+  for (int y = 0; y < kCellSize; ++y)
+    std::memcpy(target + y * kScreenWidth, cell.data() + y * kCellSize, kCellSize);
 }
 
 // --- Lines, boxes and paths --------------------------------------------------------------
@@ -490,8 +593,7 @@ void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
   if (onScreen(x1, y1) && onScreen(x2, y2)) {
     // Every pixel between two points on the screen is on it too: no check per pixel.
     const auto value = static_cast<std::uint8_t>(color & 3);
-    std::uint8_t* const cells = pixels_.data();
-    traceLine(x1, y1, x2, y2, [cells, value](int x, int y) { cells[indexOf(x, y)] = value; });
+    setLinePixels(pixels_.data(), x1, y1, x2, y2, value);
     touchRows(std::min(y1, y2), std::max(y1, y2));
     work.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
     return;
@@ -500,6 +602,7 @@ void Screen::lineTo(int x1, int y1, int x2, int y2, int color, DrawWork& work) {
 }
 
 DrawWork Screen::drawLine(int x1, int y1, int x2, int y2, int color) {
+  putDownHeldStamp();
   DrawWork work;
   work.commands = 1;
   lineTo(x1, y1, x2, y2, color, work);
@@ -507,6 +610,7 @@ DrawWork Screen::drawLine(int x1, int y1, int x2, int y2, int color) {
 }
 
 DrawWork Screen::drawBox(int x1, int y1, int x2, int y2, int color) {
+  putDownHeldStamp();
   DrawWork work;
   work.commands = 4;
   lineTo(x1, y1, x2, y1, color, work);
@@ -517,52 +621,96 @@ DrawWork Screen::drawBox(int x1, int y1, int x2, int y2, int color) {
 }
 
 DrawWork Screen::drawPath(std::string_view commands) {
+  putDownHeldStamp();
+  if (commands != lastPath_) {
+    lastPath_.assign(commands);
+    lastPathSteps_ = readPath(commands);
+    lastPathStencil_ = stencilOf(lastPathSteps_);
+  }
   DrawWork work;
-  PathReader reader(commands);
-  PathPrefix prefix;
-  while (reader.nextCommand()) {
-    if (!reader.atLetter()) {
-      reader.skipBadCommand();
-      continue;
-    }
-    const char letter = reader.takeLetter();
-    if (letter == 'B') {
-      prefix.noDraw = true;
-      continue;
-    }
-    if (letter == 'N') {
-      prefix.returnPen = true;
-      continue;
-    }
-    const PathPrefix current = prefix;
-    prefix = {};
-    if (letter == 'C') {
-      const std::optional<int> color = reader.number();
-      if (!color) {
-        reader.skipBadCommand();
-        continue;
-      }
-      pathColor_ = *color & 3;
-      ++work.commands;
-      continue;
-    }
-    const std::optional<PenPoint> target = readTarget(letter, reader, pen_);
-    if (!target) {
-      reader.skipBadCommand();
-      continue;
-    }
+  if (drawStencil(work)) return work;
+  for (const PathStep& step : lastPathSteps_) {
     ++work.commands;
+    if (step.setsColor) {
+      pathColor_ = step.x & 3;
+      continue;
+    }
     const PenPoint from = pen_;
-    if (!current.noDraw) lineTo(from.x, from.y, target->x, target->y, pathColor_, work);
-    pen_ = current.returnPen ? from : *target;
+    const PenPoint target =
+        step.relative ? offsetPen(pen_, step.x, step.y) : PenPoint{step.x, step.y};
+    if (!step.noDraw) lineTo(from.x, from.y, target.x, target.y, pathColor_, work);
+    pen_ = step.returnPen ? from : target;
   }
   return work;
+}
+
+Screen::PathStencil Screen::stencilOf(const std::vector<PathStep>& steps) {
+  // Far inside the 16-bit coordinates, so that no corner is ever clamped.
+  constexpr int kFarthest = 1000;
+  PathStencil stencil;
+  if (steps.empty() || !steps.front().setsColor) return stencil;
+  stencil.color = static_cast<std::uint8_t>(steps.front().x & 3);
+  stencil.commands = static_cast<int>(steps.size());
+  PenPoint pen;
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    const PathStep& step = steps[i];
+    if (step.setsColor || !step.relative) return stencil;
+    if (std::abs(step.x) > kFarthest || std::abs(step.y) > kFarthest) return stencil;
+    const PenPoint target{pen.x + step.x, pen.y + step.y};
+    if (std::abs(target.x) > kFarthest || std::abs(target.y) > kFarthest) return stencil;
+    for (const PenPoint corner : {pen, target}) {
+      stencil.least = {std::min(stencil.least.x, corner.x), std::min(stencil.least.y, corner.y)};
+      stencil.most = {std::max(stencil.most.x, corner.x), std::max(stencil.most.y, corner.y)};
+    }
+    if (!step.noDraw) {
+      traceLine(pen.x, pen.y, target.x, target.y, [&stencil](int x, int y) {
+        stencil.offsets.push_back(y * kScreenWidth + x);
+        stencil.firstRow = std::min(stencil.firstRow, y);
+        stencil.lastRow = std::max(stencil.lastRow, y);
+      });
+      stencil.pixels += std::max(std::abs(step.x), std::abs(step.y)) + 1;
+    }
+    if (!step.returnPen) pen = target;
+  }
+  stencil.end = pen;
+  stencil.usable = true;
+  return stencil;
+}
+
+// The last path drawn through its stencil, when it has one and all of it falls on the screen.
+bool Screen::drawStencil(DrawWork& work) {
+  const PathStencil& stencil = lastPathStencil_;
+  if (!stencil.usable) return false;
+  if (!onScreen(pen_.x + stencil.least.x, pen_.y + stencil.least.y) ||
+      !onScreen(pen_.x + stencil.most.x, pen_.y + stencil.most.y))
+    return false;
+  std::uint8_t* const origin = pixels_.data() + indexOf(pen_.x, pen_.y);
+  const std::uint8_t color = stencil.color;
+  const std::int32_t* const offsets = stencil.offsets.data();
+  const std::size_t count = stencil.offsets.size();
+  // Four a step: the loop's own count and test cost as much as a pixel.
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    origin[offsets[i]] = color;
+    origin[offsets[i + 1]] = color;
+    origin[offsets[i + 2]] = color;
+    origin[offsets[i + 3]] = color;
+  }
+  for (; i < count; ++i)
+    origin[offsets[i]] = color;
+  touchRows(pen_.y + stencil.firstRow, pen_.y + stencil.lastRow);
+  pathColor_ = stencil.color;
+  pen_ = {pen_.x + stencil.end.x, pen_.y + stencil.end.y};
+  work.commands = stencil.commands;
+  work.pixels = stencil.pixels;
+  return true;
 }
 
 // --- Circles -----------------------------------------------------------------------------
 
 DrawWork Screen::drawCircle(int x, int y, int r, int color, bool hasAngles, float start, float end,
                             float aspect) {
+  putDownHeldStamp();
   DrawWork work;
   work.commands = 1;
   if (r < 0) return work;
@@ -595,29 +743,37 @@ DrawWork Screen::drawCircle(int x, int y, int r, int color, bool hasAngles, floa
 // whole or not at all, and painting it is the only write. Each run found in a row is painted
 // once; it passes its extent on to the row beyond it, and back to the row it came from only where
 // it reaches past the run that found it. A run reached a second time (around a hole) is known by
-// the bit of its first pixel.
+// the bit of its first pixel. A fill made before over the same border shape paints the runs it
+// found then (the memo says when that is so).
 DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
+  putDownHeldStamp();
   DrawWork work;
   pen_ = {x, y};
   border &= 3;
   if (!onScreen(x, y) || pixels_[indexOf(x, y)] == border) return work;
   const auto closed = static_cast<std::uint8_t>(border);
-  const auto value = static_cast<std::uint8_t>(paint & 3);
   const std::uint64_t borders = kEachPixel * closed;
-  const std::uint64_t values = kEachPixel * value;
+  const std::uint64_t values = kEachPixel * static_cast<std::uint8_t>(paint & 3);
+  if (const FillResult* recalled = fillMemo_.recall(pixels_.data(), x, y, border)) {
+    for (const FillSpan& span : recalled->spans)
+      paintRun(&pixels_[indexOf(span.begin, span.row)], span.end - span.begin, values);
+    touchRows(recalled->top, recalled->bottom);
+    work.pixels = recalled->pixels;
+    return work;
+  }
+  fillSpans_.clear();
   int rowsFrom = y;
   int rowsTo = y;
-  fillStack_.clear();
-  const auto push = [&](int row, int begin, int end, int step) {
+  // Each run painted keeps at most three seeds: room for them is made once a run.
+  std::size_t seeds = 0;
+  if (fillStack_.size() < 4) fillStack_.resize(4);
+  fillStack_[seeds++] = {y, x, x + 1, 0};
+  const auto keep = [&](int row, int begin, int end, int step) {
     if (row < 0 || row >= kScreenHeight) return;
-    rowsFrom = std::min(rowsFrom, row);
-    rowsTo = std::max(rowsTo, row);
-    fillStack_.push_back({row, begin, end, step});
+    fillStack_[seeds++] = {row, begin, end, step};
   };
-  fillStack_.push_back({y, x, x + 1, 0});
-  while (!fillStack_.empty()) {
-    const FillRun from = fillStack_.back();
-    fillStack_.pop_back();
+  while (seeds > 0) {
+    const FillRun from = fillStack_[--seeds];
     std::uint8_t* const row = &pixels_[indexOf(0, from.row)];
     std::uint64_t* const reached =
         &fillReached_[static_cast<std::size_t>(from.row) * kReachedWordsPerRow];
@@ -637,14 +793,18 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
       if ((reachedWord & bit) == 0) {
         reachedWord |= bit;
         paintRun(row + at, end - at, values);
+        fillSpans_.push_back({from.row, at, end});
         work.pixels += end - at;
+        rowsFrom = std::min(rowsFrom, from.row);
+        rowsTo = std::max(rowsTo, from.row);
+        if (fillStack_.size() < seeds + 3) fillStack_.resize(2 * fillStack_.size());
         if (from.step == 0) {
-          push(from.row + 1, at, end, 1);
-          push(from.row - 1, at, end, -1);
+          keep(from.row + 1, at, end, 1);
+          keep(from.row - 1, at, end, -1);
         } else {
-          push(from.row + from.step, at, end, from.step);
-          if (at < from.begin - 1) push(from.row - from.step, at, from.begin - 1, -from.step);
-          if (end > from.end + 1) push(from.row - from.step, from.end + 1, end, -from.step);
+          keep(from.row + from.step, at, end, from.step);
+          if (at < from.begin - 1) keep(from.row - from.step, at, from.begin - 1, -from.step);
+          if (end > from.end + 1) keep(from.row - from.step, from.end + 1, end, -from.step);
         }
       }
       at = scan.nextOpen(end + 1, from.end);
@@ -653,6 +813,7 @@ DrawWork Screen::paintRegion(int x, int y, int paint, int border) {
   touchRows(rowsFrom, rowsTo);
   std::fill(fillReached_.begin() + rowsFrom * kReachedWordsPerRow,
             fillReached_.begin() + (rowsTo + 1) * kReachedWordsPerRow, 0);
+  fillMemo_.remember(pixels_.data(), x, y, border, paint, fillSpans_);
   return work;
 }
 
@@ -695,10 +856,13 @@ void xorRow(std::uint8_t* __restrict target, const std::uint8_t* __restrict sour
 // bytes past a row are its next row's, and the screen's past the sprite take a zero, which
 // leaves them as they were. So each row needs its last block's room in the image and on the
 // screen. Sixteen pixels go in one step on the desktop (and as two words in the browser).
+// `Blocks` is the blocks a row takes when known (the game's sprites take two), 0 otherwise: a
+// count known here leaves no loop within the row.
+template <int Blocks>
 void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
                      int sourceStride, int rows, int width) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
-  const int last = (width - 1) / 16 * 16;
+  const int last = Blocks > 0 ? (Blocks - 1) * 16 : (width - 1) / 16 * 16;
   Pixels16 lastMask{};
   for (int i = 0; i < 16; ++i)
     lastMask[i] = i < width - last ? 3 : 0;
@@ -718,9 +882,21 @@ void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __rest
   }
 }
 
+void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __restrict source,
+                     int sourceStride, int rows, int width) {
+  if (width <= 16) {
+    xorRowsInBlocks<1>(target, source, sourceStride, rows, width);
+  } else if (width <= 32) {
+    xorRowsInBlocks<2>(target, source, sourceStride, rows, width);
+  } else {
+    xorRowsInBlocks<0>(target, source, sourceStride, rows, width);
+  }
+}
+
 }  // namespace
 
 SpriteImage Screen::capture(int x1, int y1, int x2, int y2) const {
+  putDownHeldStamp();
   const int left = std::max(std::min(x1, x2), 0);
   const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
   const int top = std::max(std::min(y1, y2), 0);
@@ -746,6 +922,39 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   const int width = std::min(image.width, kScreenWidth - left);
   const int height = std::min(image.height, kScreenHeight - top);
   touchRows(top, top + height - 1);
+  if (undoesHeldStamp(left, top, image)) {
+    heldStamp_.held = false;
+  } else {
+    putDownHeldStamp();
+    heldStamp_.held = true;
+    heldStamp_.left = left;
+    heldStamp_.top = top;
+    heldStamp_.image.width = image.width;
+    heldStamp_.image.height = image.height;
+    heldStamp_.image.pixels.assign(image.pixels.begin(),
+                                   image.pixels.begin() + image.width * image.height);
+  }
+  return width * height;
+}
+
+// The same pixels XORed at the same place twice leave the screen as it was.
+bool Screen::undoesHeldStamp(int left, int top, const SpriteImage& image) const {
+  const HeldStamp& held = heldStamp_;
+  return held.held && held.left == left && held.top == top && held.image.width == image.width &&
+         held.image.height == image.height &&
+         std::memcmp(held.image.pixels.data(), image.pixels.data(), held.image.pixels.size()) == 0;
+}
+
+void Screen::putDownHeldStamp() const {
+  if (!heldStamp_.held) return;
+  heldStamp_.held = false;
+  xorImage(heldStamp_.left, heldStamp_.top, heldStamp_.image);
+}
+
+// The image XORed onto the screen at a place on it, clipped at the right and the bottom.
+void Screen::xorImage(int left, int top, const SpriteImage& image) const {
+  const int width = std::min(image.width, kScreenWidth - left);
+  const int height = std::min(image.height, kScreenHeight - top);
   std::uint8_t* const target = &pixels_[indexOf(left, top)];
   const std::uint8_t* const source = image.pixels.data();
   // Blocks for the rows whose last block has room in the image and on the screen: all but the
@@ -758,7 +967,6 @@ int Screen::stamp(int x, int y, const SpriteImage& image) {
   xorRowsInBlocks(target, source, image.width, inWords, width);
   for (int row = inWords; row < height; ++row)
     xorRow(target + row * kScreenWidth, source + row * image.width, width);
-  return width * height;
 }
 
 }  // namespace piramelo::machine

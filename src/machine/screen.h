@@ -5,10 +5,12 @@
 // each operation to the clock from the work it reports.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "machine/colors.h"
+#include "machine/fill_memo.h"
 #include "machine/sprite_image.h"
 
 namespace piramelo::machine {
@@ -41,7 +43,10 @@ class Screen {
   // Pixel memory. Reads outside the screen give 0; writes outside it are dropped.
   int pixel(int x, int y) const;
   void setPixel(int x, int y, int value);
-  const Pixels& pixels() const { return pixels_; }
+  const Pixels& pixels() const {
+    putDownHeldStamp();
+    return pixels_;
+  }
 
   // The adapter's video memory as the game's adapter test sees it: 80 bytes a row, four pixels
   // a byte (leftmost in the high bits), even rows from offset 0 and odd rows from 0x2000.
@@ -80,6 +85,16 @@ class Screen {
   //   B        prefix: the next command moves the pen without drawing
   // A command it does not know, or one missing its number, is skipped.
   DrawWork drawPath(std::string_view commands);
+  // A path's command as read. The last path drawn is kept read, so that a path drawn again (each
+  // tile's outline) is not read again: moves keep their offsets, as the pen differs each time.
+  struct PathStep {
+    bool setsColor = false;  // C n: x is the colour; otherwise a move to x, y
+    bool relative = false;   // x, y added to the pen
+    bool noDraw = false;
+    bool returnPen = false;
+    int x = 0;
+    int y = 0;
+  };
   // An ellipse or arc. aspect < 1: radii r across and r * aspect up and down; aspect >= 1: r
   // up and down and r / aspect across. With hasAngles, the arc runs counter-clockwise from
   // start to end (radians from the +x axis, y up on the screen).
@@ -96,6 +111,9 @@ class Screen {
   SpriteImage capture(int x1, int y1, int x2, int y2) const;
   // XOR of the image with its top-left at (x, y); a negative x or y counts as 0; what would
   // fall off the screen is clipped. Returns the pixels touched.
+  // The last stamp is held back until something looks at or draws on the screen: the same image
+  // stamped again at the same place before that (an animation's erase) undoes it, and neither is
+  // drawn. Every pixel anyone reads is the same as if each stamp were drawn at once.
   int stamp(int x, int y, const SpriteImage& image);
 
   // Which rows may have changed, for whatever shows the screen: every write stamps the rows it
@@ -114,8 +132,20 @@ class Screen {
   void newLine(int* scrolled);
   void scrollUp();
   void drawCell(int row, int column, unsigned char c);
+  // Draws the stamp held back, if there is one: first thing in every operation but a stamp.
+  void putDownHeldStamp() const;
+  bool undoesHeldStamp(int left, int top, const SpriteImage& image) const;
+  void xorImage(int left, int top, const SpriteImage& image) const;
 
-  Pixels pixels_{};
+  // Mutable so that a reader (const) can have the held stamp put down before it looks.
+  mutable Pixels pixels_{};
+  struct HeldStamp {
+    bool held = false;
+    int left = 0;
+    int top = 0;
+    SpriteImage image;  // a copy: the caller's image may change or go before it is drawn
+  };
+  mutable HeldStamp heldStamp_;
   std::array<std::uint64_t, kScreenHeight> rowChanges_{};
   std::uint64_t changes_ = 0;
   bool adapterPresent_ = true;
@@ -126,6 +156,26 @@ class Screen {
   bool pendingWrap_ = false;
   PenPoint pen_{};
   int pathColor_ = 3;
+  std::string lastPath_;
+  std::vector<PathStep> lastPathSteps_;
+  // The last path's pixels as offsets from the pen, for a path of one colour given first and
+  // moves that are all relative (a tile's outline): wherever all its corners fall on the screen,
+  // its lines set the same pixels around the pen, so it is drawn by setting those.
+  struct PathStencil {
+    bool usable = false;
+    std::uint8_t color = 0;
+    int commands = 0;
+    int pixels = 0;
+    PenPoint least;    // the smallest offsets of any corner from the pen
+    PenPoint most;     // and the largest
+    PenPoint end;      // where the pen ends, from where it started
+    int firstRow = 0;  // the rows drawn on, from the pen's
+    int lastRow = 0;
+    std::vector<std::int32_t> offsets;
+  };
+  PathStencil lastPathStencil_;
+  static PathStencil stencilOf(const std::vector<PathStep>& steps);
+  bool drawStencil(DrawWork& work);
   // Fill bookkeeping, kept from fill to fill for its space: the rows still to look at, each with
   // the stretch of the run next to it that was painted and the way the fill goes on, and a bit
   // for the first pixel of every run painted, cleared over the rows reached when the fill ends.
@@ -138,6 +188,8 @@ class Screen {
   static constexpr int kReachedWordsPerRow = kScreenWidth / 64;
   std::vector<FillRun> fillStack_;
   std::array<std::uint64_t, kReachedWordsPerRow * kScreenHeight> fillReached_{};
+  std::vector<FillSpan> fillSpans_;  // the runs of the fill being made, in the order painted
+  FillMemo fillMemo_;
 };
 
 }  // namespace piramelo::machine

@@ -48,6 +48,9 @@ TEST(Options, WindowAndSoundOptions) {
   EXPECT_EQ(o.volume, 0);
   EXPECT_TRUE(o.muteUnfocused);
   EXPECT_EQ(parseOptions({"--volume=100", "--scale", "10"}).volume, 100);
+  EXPECT_EQ(parseOptions({}).speed, 100);
+  EXPECT_EQ(parseOptions({"--speed", "50"}).speed, 50);
+  EXPECT_EQ(parseOptions({"--speed=100"}).speed, 100);
 }
 
 // A headless run takes the window's options as they come and leaves them unused.
@@ -121,6 +124,8 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--volume=0100"}, "not '0100'"},
       {{"--volume", "-1"}, "option --volume needs a whole number from 0 to 100, not '-1'"},
       {{"--scale", "-3"}, "option --scale needs a whole number from 1 to 10, not '-3'"},
+      {{"--speed", "49"}, "option --speed needs a whole number from 50 to 100, not '49'"},
+      {{"--speed=101"}, "not '101'"},
       {{"bad\x1b[0m"}, "unexpected argument 'bad\\x1B[0m'"},
       {{"--mute=1"}, "option --mute takes no argument"},
       {{"--verify"}, "option --verify needs FILE..."},

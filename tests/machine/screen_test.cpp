@@ -878,6 +878,93 @@ TEST(ScreenCircle, TheFiguresFillsStayInTheirOutlines) {
 
 // --- Sprites ---------------------------------------------------------------------------------
 
+// A fill made again from the same place paints what it painted before when the pixels it looked
+// at are the border where they were (it is kept from its second time on); each change below
+// comes before the third, which must still paint what a pixel-by-pixel fill paints.
+TEST(ScreenFill, AFillMadeAgainPaintsWhatAPixelByPixelFillPaints) {
+  struct Case {
+    const char* name;
+    std::function<void(Screen&)> change;
+    int paint;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Screen&) {}, 2},
+      {"the inside in other colours", [](Screen& s) { s.drawLine(12, 12, 30, 20, 2); }, 1},
+      {"a gap in the border", [](Screen& s) { s.setPixel(40, 20, 0); }, 2},
+      {"a gap in the hole's border", [](Screen& s) { s.setPixel(20, 16, 1); }, 2},
+      {"a wall across the inside", [](Screen& s) { s.drawLine(25, 10, 25, 30, 3); }, 2},
+      {"a border pixel inside", [](Screen& s) { s.setPixel(12, 12, 3); }, 2},
+      {"beyond the border, beside it", [](Screen& s) { s.setPixel(41, 20, 3); }, 2},
+      {"beyond the border's corner", [](Screen& s) { s.setPixel(9, 9, 3); }, 2},
+      {"the inside in the border colour", [](Screen& s) { s.paintRegion(15, 15, 3, 3); }, 2},
+      {"painted in the border colour again", [](Screen&) {}, 3},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.drawBox(10, 10, 40, 30, 3);
+    s.drawBox(18, 14, 22, 18, 3);  // a hole
+    for (int k = 0; k < 2; ++k)
+      s.paintRegion(15, 15, c.paint == 3 ? 3 : 1, 3);
+    c.change(s);
+    Screen::Pixels expected = s.pixels();
+    const int painted = referenceFill(expected, 15, 15, c.paint, 3);
+    EXPECT_EQ(s.paintRegion(15, 15, c.paint, 3).pixels, painted) << c.name;
+    EXPECT_TRUE(s.pixels() == expected) << c.name;
+  }
+}
+
+// The same at the screen's edges, where what a fill looks at is cut off.
+TEST(ScreenFill, AFillMadeAgainAtTheEdgesPaintsWhatAPixelByPixelFillPaints) {
+  const PenPoint corners[] = {
+      {0, 0}, {kScreenWidth - 1, 0}, {0, kScreenHeight - 1}, {kScreenWidth - 1, kScreenHeight - 1}};
+  for (const PenPoint corner : corners) {
+    const int x = corner.x == 0 ? 12 : kScreenWidth - 13;
+    const int y = corner.y == 0 ? 8 : kScreenHeight - 9;
+    for (const bool opened : {false, true}) {
+      Screen s;
+      s.drawLine(x, corner.y, x, y, 3);
+      s.drawLine(corner.x, y, x, y, 3);
+      for (int k = 0; k < 2; ++k)
+        s.paintRegion(corner.x, corner.y, 1, 3);
+      if (opened) s.setPixel(x, (corner.y + y) / 2, 0);
+      Screen::Pixels expected = s.pixels();
+      const int painted = referenceFill(expected, corner.x, corner.y, 2, 3);
+      EXPECT_EQ(s.paintRegion(corner.x, corner.y, 2, 3).pixels, painted)
+          << corner.x << "," << corner.y << (opened ? " opened" : "");
+      EXPECT_TRUE(s.pixels() == expected) << corner.x << "," << corner.y;
+    }
+  }
+}
+
+// A path of one colour and relative moves is drawn the second time from its pixels' offsets
+// round the pen, where all its corners fall on the screen: it must set what its lines set, at
+// the screen's edges (where the lines are drawn one by one) as in the middle. The lines one by
+// one come from the same path after a move to the pen, which no offsets can stand for.
+TEST(ScreenPath, APathDrawnAgainSetsWhatItsLinesSet) {
+  const char* const paths[] = {kTilePath, "c2;r5;bd3;nl4;m-2,+6;u9", "c1;m+40,-1;m-80,+3"};
+  const PenPoint pens[] = {{150, 25}, {15, 0}, {0, 100}, {5, 50}, {310, 50}, {304, 178}, {40, 199}};
+  for (const char* path : paths) {
+    for (const PenPoint pen : pens) {
+      SCOPED_TRACE(testing::Message() << path << " from " << pen.x << "," << pen.y);
+      Screen once;
+      drawNoise(once, 2);
+      Screen again = once;
+      const std::string moved =
+          "bm" + std::to_string(pen.x) + "," + std::to_string(pen.y) + ";" + path;
+      const DrawWork lineByLine = once.drawPath(moved);
+      for (int k = 0; k < 2; ++k) {
+        again.movePen(pen.x, pen.y);
+        const DrawWork work = again.drawPath(path);
+        EXPECT_EQ(work.commands + 1, lineByLine.commands);
+        EXPECT_EQ(work.pixels, lineByLine.pixels);
+      }
+      EXPECT_TRUE(again.pixels() == once.pixels());
+      EXPECT_EQ(again.pen(), once.pen());
+      EXPECT_EQ(again.pathColor(), once.pathColor());
+    }
+  }
+}
+
 Screen patterned() {
   Screen s;
   for (int y = 0; y < kScreenHeight; ++y) {
@@ -978,6 +1065,116 @@ TEST_F(StampFixture, WhatFallsOffTheEdgeIsClipped) {
     EXPECT_EQ(s.stamp(c.at.x, c.at.y, image), c.touched);
     s.stamp(c.at.x, c.at.y, image);
     EXPECT_EQ(s.pixels(), screen.pixels());
+  }
+}
+
+// The last stamp is held back until the screen is looked at or drawn on, and the same image
+// stamped again at the same place undoes it: whatever comes between, every pixel read is what
+// stamping each at once gives.
+TEST_F(StampFixture, AStampHeldBackLooksAsIfDrawnAtOnce) {
+  // A stamp, or a stamp with the screen looked at at once, so that none is held back.
+  using Stamp = std::function<void(Screen&, int, int, const SpriteImage&)>;
+  const Stamp held = [](Screen& s, int x, int y, const SpriteImage& i) { s.stamp(x, y, i); };
+  const Stamp atOnce = [](Screen& s, int x, int y, const SpriteImage& i) {
+    s.stamp(x, y, i);
+    s.pixel(0, 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Screen&, SpriteImage&, const Stamp&)> steps;
+  };
+  const auto flipped = [](const SpriteImage& from) {
+    SpriteImage other = from;
+    other.pixels[40] ^= 1;
+    return other;
+  };
+  const Case cases[] = {
+      {"stamped and looked at",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) { stamp(s, 40, 30, i); }},
+      {"stamped twice in one place",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         stamp(s, 40, 30, i);
+       }},
+      {"stamped three times",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         for (int k = 0; k < 3; ++k)
+           stamp(s, 40, 30, i);
+       }},
+      {"in two places",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         stamp(s, 41, 30, i);
+       }},
+      {"a negative place and zero",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, -3, 0, i);
+         stamp(s, 0, 0, i);
+       }},
+      {"a different image in the same place",
+       [flipped](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         stamp(s, 40, 30, flipped(i));
+       }},
+      {"the same image changed in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         i.pixels[40] ^= 2;
+         stamp(s, 40, 30, i);
+       }},
+      {"a pixel read in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         EXPECT_EQ(s.pixel(55, 45), patterned().pixel(55, 45) ^ i.at(15, 15));
+         stamp(s, 40, 30, i);
+       }},
+      {"a line drawn in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         s.drawLine(30, 40, 90, 40, 2);
+         stamp(s, 40, 30, i);
+       }},
+      {"a fill in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         s.paintRegion(55, 46, 1, 0);
+         stamp(s, 40, 30, i);
+       }},
+      {"text in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         s.locate(5, 6);
+         s.putText("AB", false);
+         stamp(s, 40, 30, i);
+       }},
+      {"a capture in between",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         const SpriteImage taken = s.capture(40, 30, 70, 61);
+         stamp(s, 40, 30, i);
+         stamp(s, 100, 100, taken);
+       }},
+      {"cleared after",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 40, 30, i);
+         s.clear();
+         stamp(s, 10, 10, i);
+       }},
+      {"off the corner",
+       [](Screen& s, SpriteImage& i, const Stamp& stamp) {
+         stamp(s, 300, 190, i);
+         stamp(s, 300, 190, i);
+         stamp(s, 310, 195, i);
+       }},
+  };
+  for (const Case& c : cases) {
+    Screen heldScreen = screen;
+    Screen reference = screen;
+    SpriteImage heldImage = image;
+    SpriteImage referenceImage = image;
+    c.steps(heldScreen, heldImage, held);
+    c.steps(reference, referenceImage, atOnce);
+    EXPECT_TRUE(heldScreen.pixels() == reference.pixels()) << c.name;
   }
 }
 

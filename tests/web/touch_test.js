@@ -33,6 +33,10 @@ const TABLET = devices['Galaxy Tab S4 landscape'];
 const FIRST_VISIT_LIMIT = 260000;
 const WAIT_MS = 180000;
 const CHECK_MS = 420000;
+// How long one look into the page may take before it is tried again.
+const LOOK_MS = 10000;
+// How long a start may take before it counts as stalled.
+const STALLED_START_MS = 45000;
 // Typed on the phone's keyboard: a letter at a time, a word completed, a letter taken back.
 const NAME = 'Jo\u00e3o A\u00e7a\u00ed';
 // The name in QZ.SCO: its bytes in the old Portuguese code page.
@@ -444,13 +448,36 @@ async function toMenu(page) {
   await waitForPoint(page, 'menu');
 }
 
-// Waits until the page's game runs the build named `build`, across the page's own restarts
-// (an evaluation in a page that is starting again fails and is tried again).
-async function runningBuild(page, build) {
+// Waits until the page's caches hold just the builds `expected`.
+async function keptBuildsAre(page, expected) {
   const deadline = Date.now() + WAIT_MS;
   for (;;) {
-    const seen = await page.evaluate(() => window.piramelo && window.piramelo.running ?
-                                         String(window.pirameloTestBuild) : null)
+    const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds', LOOK_MS)
+                     .catch(() => null);
+    if (kept !== null && JSON.stringify(kept) === JSON.stringify(expected)) return;
+    if (Date.now() > deadline) assert.deepEqual(kept, expected, 'the builds kept');
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
+// Waits until the page's game runs the build named `build`, across the page's own restarts
+// (an evaluation in a page that is starting again fails and is tried again). On a loaded
+// machine headless chromium now and then leaves the start after a take-over loading for good
+// (about one run in seven on two busy cores; the page's files were all served); the start is
+// then reloaded once, as a player would, and the log says so.
+async function runningBuild(page, build) {
+  const deadline = Date.now() + WAIT_MS;
+  let reloadAt = Date.now() + STALLED_START_MS;
+  for (;;) {
+    if (reloadAt !== null && Date.now() > reloadAt) {
+      console.log('     the start after the take-over stalled; reloaded once');
+      reloadAt = null;
+      await page.reload({waitUntil: 'commit'}).catch(() => {});
+    }
+    // A look that does not answer (the page in the middle of starting again) counts as none.
+    const seen = await within(page.evaluate(() => window.piramelo && window.piramelo.running ?
+                                                String(window.pirameloTestBuild) : null),
+                              'a look at the page', LOOK_MS)
                      .catch(() => null);
     if (seen === build) return;
     if (Date.now() > deadline) {
@@ -501,8 +528,8 @@ async function updateAtTheNextStart() {
     // reload's own navigation short: look, until the game runs, at whichever start is there.
     await page.reload({waitUntil: 'commit'}).catch(() => {});
     await runningBuild(page, 'second');
-    const kept = await within(page.evaluate(() => caches.keys()), 'the kept builds');
-    assert.deepEqual(kept, ['piramelo-' + second], 'the builds kept');
+    // The old build's files go once the new one is active, in the background.
+    await keptBuildsAre(page, ['piramelo-' + second]);
     assert.deepEqual(browser.errors, [], 'errors on the page');
   } catch (error) {
     if (process.env.PIRAMELO_DEBUG)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Every threshold of the rules with a case just below it, one on it and one just above it: the
-// bonus's extra life, the lives' cap, the score's cap, the FRUIT's threshold and its decline,
-// the SNAKE's entry (its tiles, its turns and its draw) and the level rows, a name's length and
-// the menu's polls before the demonstration.
+// bonus's extra life and its payment, the lives' cap, the score's cap, the end-of-round count,
+// the FRUIT's threshold and its decline, the SNAKE's entry (its tiles, its turns and its draw)
+// and the level rows, a name's length, the menu's polls before the demonstration and the
+// demonstration's polls at a pause.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/actors/round_end.h"
 #include "game/flow/main_loop.h"
 #include "game/flow/rounds.h"
 #include "game/screens/bonus_screen.h"
@@ -37,6 +39,10 @@ TEST(Boundaries, TheBonusGivesALifeFromAPendingBonusOf200) {
       {1, 200, 200, true},
       {1, 201, 201, true},
       {2, 199, 398, false},  // the test is on the pending bonus, not on what it pays
+      // The payment is round times bonus, up to the score's cap of 32767 and no further.
+      {127, 258, 32766, true},
+      {151, 217, 32767, true},
+      {128, 256, 32767, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pending);
@@ -50,6 +56,25 @@ TEST(Boundaries, TheBonusGivesALifeFromAPendingBonusOf200) {
     screens::showBonusScreen(game);
     EXPECT_EQ(game.state.score, c.paid);
     EXPECT_EQ(game.state.lives, c.extra ? 3 : 2);
+  }
+}
+
+// Each actor on the tile before the apex, on the apex and off the board: only the apex counts
+// twice for the FRUIT, and the SNAKE counts both waiting and on the apex.
+TEST(Boundaries, TheRoundEndCountTakesTheApexAndTheWaitingSnakeOnly) {
+  const struct {
+    int fruitTile, snakeTile, count;
+  } cases[] = {{0, 0, 125}, {0, 1, 125}, {0, 2, 25},  {1, 0, 325}, {1, 1, 325},
+               {1, 2, 225}, {2, 0, 225}, {2, 1, 225}, {2, 2, 125}};
+  for (const auto& c : cases) {
+    machine::Machine machine;
+    harness::Harness harness(machine);
+    Game game(machine, harness);
+    game.state.fruitTile = c.fruitTile;
+    game.state.snakeTile = c.snakeTile;
+    actors::flashRoundComplete(game);
+    EXPECT_EQ(game.state.pendingBonus, c.count)
+        << "FRUIT on " << c.fruitTile << ", SNAKE on " << c.snakeTile;
   }
 }
 
@@ -93,6 +118,8 @@ TEST(Boundaries, EachRoundTakesItsLevelRowUpToTheLast) {
   }
 }
 
+// In single precision the threshold passes zero in round 20 (a little below it: every draw,
+// 0 included, then brings a FRUIT) and goes on falling, with no floor.
 TEST(Boundaries, TheFruitThresholdStartsAt95AndFallsFiveHundredthsARound) {
   machine::Machine machine;
   harness::Harness harness(machine);
@@ -101,12 +128,14 @@ TEST(Boundaries, TheFruitThresholdStartsAt95AndFallsFiveHundredthsARound) {
   newGame(game);
   float expected = 0.95f;
   EXPECT_EQ(game.state.fruitThreshold, expected);
-  for (int round = 2; round <= 3; ++round) {
+  for (int round = 2; round <= 22; ++round) {
     harness.setScript(test_support::scriptOf("on pause key space\non pause 2 key space\n"));
     nextRound(game);
     expected -= 0.05f;
     EXPECT_EQ(game.state.fruitThreshold, expected) << round;
+    EXPECT_EQ(game.state.fruitThreshold < 0.0f, round >= 20) << round;
   }
+  EXPECT_NEAR(game.state.fruitThreshold, -0.1f, 1e-6f);
 }
 
 // One player's turn without a move, the FRUIT and the SNAKE off the board; the draws it made.
@@ -225,8 +254,8 @@ TEST(Boundaries, ANameHoldsAtMost255Characters) {
   }
 }
 
-// Where the menu starts polling, on the virtual clock.
-struct MenuStart : machine::Host {
+// Where the screen under test starts polling, on the virtual clock.
+struct FirstPoint : machine::Host {
   machine::Micros at = -1;
   void advanced(machine::Machine&) override {}
   void reached(machine::Machine& m, std::string_view /*point*/) override {
@@ -234,18 +263,22 @@ struct MenuStart : machine::Host {
   }
 };
 
+// A script that types `key` in time for poll number `poll` of a screen whose first poll is at
+// `start` (none when `start` is not known yet); each poll reads the keyboard and both buttons.
+std::string keyAtPoll(const std::string& key, long poll, machine::Micros start) {
+  if (start < 0) return "";
+  const machine::Micros due = start + (poll - 1) * machine::kKeyAndButtonsPoll.cost();
+  return "at " + std::to_string(due / 1000) + "." + std::to_string(1000 + due % 1000).substr(1) +
+         " key " + key + "\n";
+}
+
 // Esc typed in time for the menu's poll number `poll`: a player's game while that poll is one of
 // the 20000 before the demonstration.
 bool escAtPollStartsAPlayersGame(long poll, machine::Micros* menuStart) {
-  MenuStart start;
+  FirstPoint start;
   machine::Machine machine;
   harness::Harness harness(machine, &start);
-  // Each poll of the menu reads the keyboard and both buttons.
-  const machine::Micros due = *menuStart + (poll - 1) * machine::kKeyAndButtonsPoll.cost();
-  harness.setScript(test_support::scriptOf(
-      *menuStart < 0 ? ""
-                     : "at " + std::to_string(due / 1000) + "." +
-                           std::to_string(1000 + due % 1000).substr(1) + " key esc\n"));
+  harness.setScript(test_support::scriptOf(keyAtPoll("esc", poll, *menuStart)));
   Game game(machine, harness);
   screens::runMainMenu(game);
   *menuStart = start.at;
@@ -259,6 +292,29 @@ TEST(Boundaries, TheMenuStartsTheDemonstrationAfter20000IdlePolls) {
   EXPECT_TRUE(escAtPollStartsAPlayersGame(19999, &menuStart));
   EXPECT_TRUE(escAtPollStartsAPlayersGame(20000, &menuStart));
   EXPECT_FALSE(escAtPollStartsAPlayersGame(20001, &menuStart));
+}
+
+// The space bar typed in time for poll number `poll` of a demonstration game's pause: whether
+// the player takes the game over, which the pause allows for its first 15000 polls.
+bool spaceAtPauseTakesTheDemonstration(long poll, machine::Micros* pauseStart) {
+  FirstPoint start;
+  machine::Machine machine;
+  harness::Harness harness(machine, &start);
+  harness.setScript(test_support::scriptOf(keyAtPoll("space", poll, *pauseStart)));
+  Game game(machine, harness);
+  game.state.demoMode = true;
+  screens::showBonusScreen(game);
+  *pauseStart = start.at;
+  return !game.state.demoMode;
+}
+
+TEST(Boundaries, ADemonstrationsPauseGoesOnByItselfAfter15000Polls) {
+  machine::Micros pauseStart = -1;
+  EXPECT_FALSE(spaceAtPauseTakesTheDemonstration(0, &pauseStart));  // no key: it goes on
+  ASSERT_GE(pauseStart, 0);
+  EXPECT_TRUE(spaceAtPauseTakesTheDemonstration(14999, &pauseStart));
+  EXPECT_TRUE(spaceAtPauseTakesTheDemonstration(15000, &pauseStart));
+  EXPECT_FALSE(spaceAtPauseTakesTheDemonstration(15001, &pauseStart));
 }
 
 }  // namespace
