@@ -70,11 +70,12 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Also fails when a source, script or build file lacks the licence's SPDX line at its top
-# (`python3 scripts/add-spdx.py` adds it).
+# (`python3 scripts/add-spdx.py` adds it), and when a C++ file's namespace is not its folder's.
 format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 	@command -v python3 >/dev/null || sh scripts/install-deps.sh python3
 	python3 scripts/add-spdx.py --check
+	python3 scripts/check_namespaces.py
 
 clean:
 	rm -rf build build-asan build-fuzz build-web build-web-test build-mutants build-deb

@@ -13,22 +13,22 @@ namespace {
 
 class DrawingFixture : public benchmark::Fixture {
  public:
-  platform::Machine machine;
-  platform::Harness harness{machine};
-  core::Game game{machine, harness};
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness{machine};
+  piramelo::game::state::Game game{machine, harness};
 };
 
 BENCHMARK_F(DrawingFixture, DrawTile)(benchmark::State& state) {
   for (auto _ : state) {
-    machine.movePen(core::tile(13).tileX, core::tile(13).tileY);
+    machine.movePen(piramelo::game::state::tile(13).tileX, piramelo::game::state::tile(13).tileY);
     game.state.drawTop = (game.state.drawTop + 1) & 3;
-    core::drawTile(game);
+    piramelo::game::actors::drawTile(game);
   }
 }
 
 BENCHMARK_F(DrawingFixture, PaintTileFace)(benchmark::State& state) {
   machine.movePen(150, 81);
-  core::drawTile(game);
+  piramelo::game::actors::drawTile(game);
   int colour = 0;
   for (auto _ : state) {
     colour = colour == 1 ? 2 : 1;
@@ -39,7 +39,7 @@ BENCHMARK_F(DrawingFixture, PaintTileFace)(benchmark::State& state) {
 BENCHMARK_F(DrawingFixture, StampSprite)(benchmark::State& state) {
   machine.drawCircle(150, 152, 8, 3, 2.0f);
   machine.paintRegion(150, 153, 3, 3);
-  const platform::SpriteImage image = machine.captureSprite(135, 140, 165, 171);
+  const piramelo::machine::SpriteImage image = machine.captureSprite(135, 140, 165, 171);
   for (auto _ : state)
     machine.screen().stamp(135, 8, image);
 }

@@ -36,10 +36,10 @@ std::vector<std::string> arguments(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   try {
-    const platform::Options options = platform::parseOptions(arguments(input));
+    const piramelo::app::Options options = piramelo::app::parseOptions(arguments(input));
     require(!options.maxTime || *options.maxTime >= 0, "a negative --max-ms");
     require(options.colorAdapter || options.headless, "no colour adapter in a window");
-  } catch (const platform::UsageError& error) {
+  } catch (const piramelo::machine::UsageError& error) {
     require(*error.what() != '\0', "a usage error without a message");
   }
   return 0;

@@ -11,6 +11,8 @@
 
 #include "harness/replay_file.h"
 
+namespace harness = piramelo::harness;
+
 namespace {
 
 constexpr const char* kFileName = "fuzz.replay";
@@ -21,21 +23,21 @@ void require(bool holds, const char* what) {
   std::abort();
 }
 
-void checkReplay(const platform::Replay& replay, std::string_view text) {
-  const platform::ReplayHeader& header = replay.header;
+void checkReplay(const harness::Replay& replay, std::string_view text) {
+  const harness::ReplayHeader& header = replay.header;
   require(header.place >= 1 && header.place <= 5, "a place off the table");
   require(header.gameStart <= header.gameEnd, "a game that ends before it starts");
   require(header.tablesAtSaves.size() == static_cast<std::size_t>(header.save),
           "not one table for each save");
-  platform::Micros last = 0;
-  for (const platform::ScriptEvent& event : replay.input) {
+  piramelo::machine::Micros last = 0;
+  for (const harness::ScriptEvent& event : replay.input) {
     require(event.timed, "input that is not timed");
-    require(!event.action.isShot() && event.action.input.kind != platform::InputEvent::Kind::Quit,
+    require(!event.action.isShot() && event.action.input.kind != harness::InputEvent::Kind::Quit,
             "input that is no key, button or stick");
     require(event.at >= last && event.at <= header.gameEnd, "input out of order or too late");
     last = event.at;
   }
-  const std::optional<platform::ReplayEntry> entry = platform::replayEntryOf(text.substr(0, 2048));
+  const std::optional<harness::ReplayEntry> entry = harness::replayEntryOf(text.substr(0, 2048));
   require(entry && entry->score == header.score && entry->name == header.name,
           "the entry of the first lines is not the replay's");
 }
@@ -45,8 +47,8 @@ void checkReplay(const platform::Replay& replay, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    checkReplay(platform::parseReplay(text, kFileName), text);
-  } catch (const platform::ReplayError& error) {
+    checkReplay(harness::parseReplay(text, kFileName), text);
+  } catch (const harness::ReplayError& error) {
     require(std::string(error.what()).rfind(std::string(kFileName) + ":", 0) == 0,
             "the message does not start with the file's name");
   }

@@ -20,10 +20,13 @@
 #include "game/state/high_scores.h"
 #include "machine/print_using.h"
 
+namespace screens = piramelo::game::screens;
+namespace state = piramelo::game::state;
+
 namespace {
 
 namespace fs = std::filesystem;
-using scoring::HighScoreTable;
+using state::HighScoreTable;
 
 // The menu's row of an entry: the score in five columns, a blank, the name in 25.
 constexpr std::string_view kMenuRow = "##### \\                       \\";
@@ -38,16 +41,16 @@ void require(bool holds, const char* what) {
 
 std::optional<HighScoreTable> parsed(std::string_view bytes) {
   try {
-    return scoring::parseHighScoreFile(bytes);
-  } catch (const scoring::HighScoreFormatError& error) {
+    return state::parseHighScoreFile(bytes);
+  } catch (const state::HighScoreFormatError& error) {
     require(*error.what() != '\0', "an error without a message");
     return std::nullopt;
   }
 }
 
 void checkMenuRows(const HighScoreTable& table) {
-  for (const scoring::HighScoreEntry& entry : table) {
-    const std::string row = platform::formatUsing(kMenuRow, {entry.score, entry.name});
+  for (const state::HighScoreEntry& entry : table) {
+    const std::string row = piramelo::machine::formatUsing(kMenuRow, {entry.score, entry.name});
     // A score of six characters (-10000 and below) takes a "%" and widens the row by two.
     const std::size_t widened = row.size() - kMenuRowLength;
     require(widened == 0 || (widened == 2 && entry.score <= -10000), "a menu row of odd width");
@@ -59,12 +62,12 @@ void checkMenuRows(const HighScoreTable& table) {
 }
 
 void checkTable(const HighScoreTable& table) {
-  for (const scoring::HighScoreEntry& entry : table) {
+  for (const state::HighScoreEntry& entry : table) {
     require(entry.score >= -32768 && entry.score <= 32767, "a score outside 16 bits");
     require(entry.name.find_first_of("\r\n\x1a") == std::string::npos,
             "a name holds a line end or the end mark");
   }
-  const std::string written = scoring::formatHighScoreFile(table);
+  const std::string written = state::formatHighScoreFile(table);
   const std::optional<HighScoreTable> again = parsed(written);
   require(again.has_value() && *again == table, "a table does not read back as it was written");
   checkMenuRows(table);
@@ -98,7 +101,7 @@ std::string readBytes(const fs::path& file) {
 bool onlyTheScoreFile(const fs::path& dir) {
   int entries = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-    if (entry.path().filename() != scoring::kHighScoreFileName) return false;
+    if (entry.path().filename() != state::kHighScoreFileName) return false;
     ++entries;
   }
   return entries == 1;
@@ -108,21 +111,21 @@ bool onlyTheScoreFile(const fs::path& dir) {
 // nothing; a table that loads is saved and loaded again unchanged.
 void checkLoad(std::string_view bytes, const std::optional<HighScoreTable>& expected) {
   ScratchDirectory dir;
-  const fs::path file = dir.path() / scoring::kHighScoreFileName;
+  const fs::path file = dir.path() / state::kHighScoreFileName;
   std::ofstream(file, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  scoring::HighScoreFile scores(dir.path());
+  screens::HighScoreFile scores(dir.path());
   try {
     const HighScoreTable table = scores.load();
     require(expected.has_value() && table == *expected, "the load and the reader disagree");
     require(readBytes(file) == bytes, "a load changed the file");
     scores.save(table);
-    require(readBytes(file) == scoring::formatHighScoreFile(table), "a save wrote other bytes");
-    require(scoring::HighScoreFile(dir.path()).load() == table, "a saved table came back changed");
-  } catch (const scoring::HighScoreFileError& error) {
+    require(readBytes(file) == state::formatHighScoreFile(table), "a save wrote other bytes");
+    require(screens::HighScoreFile(dir.path()).load() == table, "a saved table came back changed");
+  } catch (const screens::HighScoreFileError& error) {
     require(!expected.has_value(), "a table the reader takes did not load");
     require(
-        std::string_view(error.what()).find(scoring::kHighScoreFileName) != std::string_view::npos,
+        std::string_view(error.what()).find(state::kHighScoreFileName) != std::string_view::npos,
         "the error does not name the file");
     require(readBytes(file) == bytes, "a failed load changed the file");
   }

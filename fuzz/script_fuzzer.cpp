@@ -14,10 +14,13 @@
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 
+namespace harness = piramelo::harness;
+namespace machine = piramelo::machine;
+
 namespace {
 
-using platform::ScriptAction;
-using platform::ScriptEvent;
+using harness::ScriptAction;
+using harness::ScriptEvent;
 
 constexpr const char* kFileName = "fuzz.script";
 
@@ -55,22 +58,22 @@ bool isKey(const std::string& key) {
 
 void checkAction(const ScriptAction& action) {
   if (action.isShot()) return;  // a shot's file is never empty: isShot() says so
-  const platform::InputEvent& a = action.input;
+  const harness::InputEvent& a = action.input;
   switch (a.kind) {
-    case platform::InputEvent::Kind::Key:
-    case platform::InputEvent::Kind::Text:
+    case harness::InputEvent::Kind::Key:
+    case harness::InputEvent::Kind::Text:
       require(!a.keys.empty(), "a key action without keys");
-      for (const std::string& key : platform::keys::split(a.keys))
+      for (const std::string& key : machine::keys::split(a.keys))
         require(isKey(key), "a key that the keyboard cannot give");
       break;
-    case platform::InputEvent::Kind::Button:
+    case harness::InputEvent::Kind::Button:
       require(a.joystick == 0 || a.joystick == 1, "a button of no joystick");
       break;
-    case platform::InputEvent::Kind::Stick:
+    case harness::InputEvent::Kind::Stick:
       require(a.joystick == 0 || a.joystick == 1, "a stick of no joystick");
       require(a.x >= 0 && a.x <= 255 && a.y >= 0 && a.y <= 255, "a stick reading out of range");
       break;
-    case platform::InputEvent::Kind::Quit:
+    case harness::InputEvent::Kind::Quit:
       break;
   }
 }
@@ -87,13 +90,13 @@ void checkEvents(const std::vector<ScriptEvent>& events, int lines) {
     checkAction(event.action);
   }
   // Every timed event comes due once by the end of time, in order of time.
-  platform::ScriptPlayer player(events);
+  harness::ScriptPlayer player(events);
   const std::vector<const ScriptAction*> due =
-      player.due(std::numeric_limits<platform::Micros>::max());
+      player.due(std::numeric_limits<machine::Micros>::max());
   require(due.size() == timed, "a timed event did not come due");
-  require(player.due(std::numeric_limits<platform::Micros>::max()).empty(), "an event ran twice");
-  for (int i = 0; i < platform::kPointCount; ++i)
-    player.reached(static_cast<platform::Point>(i));
+  require(player.due(std::numeric_limits<machine::Micros>::max()).empty(), "an event ran twice");
+  for (int i = 0; i < piramelo::port::kPointCount; ++i)
+    player.reached(static_cast<piramelo::port::Point>(i));
 }
 
 }  // namespace
@@ -102,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const int lines = lineCount(text);
   try {
-    checkEvents(platform::parseScript(text, kFileName), lines);
-  } catch (const platform::UsageError& error) {
+    checkEvents(harness::parseScript(text, kFileName), lines);
+  } catch (const machine::UsageError& error) {
     checkMessage(error.what(), lines);
   }
   // The same reader takes the value of --max-ms.
-  const std::optional<platform::Micros> millis = platform::parseMillis(text);
+  const std::optional<machine::Micros> millis = harness::parseMillis(text);
   require(!millis || *millis >= 0, "a negative time");
   return 0;
 }

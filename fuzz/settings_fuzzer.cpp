@@ -10,10 +10,12 @@
 
 #include "app/desktop/settings_file.h"
 
+namespace desktop = piramelo::app::desktop;
+
 namespace {
 
-using platform::desktop::SettingsRead;
-using platform::desktop::WindowPrefs;
+using desktop::SettingsRead;
+using desktop::WindowPrefs;
 
 void require(bool holds, const char* what) {
   if (holds) return;
@@ -22,9 +24,9 @@ void require(bool holds, const char* what) {
 }
 
 void checkRanges(const WindowPrefs& prefs) {
-  require(!prefs.scale || (*prefs.scale >= 1 && *prefs.scale <= platform::kLargestScale),
+  require(!prefs.scale || (*prefs.scale >= 1 && *prefs.scale <= piramelo::app::kLargestScale),
           "a scale out of range");
-  require(!prefs.volume || (*prefs.volume >= 0 && *prefs.volume <= platform::kFullVolume),
+  require(!prefs.volume || (*prefs.volume >= 0 && *prefs.volume <= piramelo::app::kFullVolume),
           "a volume out of range");
 }
 
@@ -32,14 +34,14 @@ void checkRanges(const WindowPrefs& prefs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const SettingsRead read = platform::desktop::parseSettings(text, "p.toml");
+  const SettingsRead read = desktop::parseSettings(text, "p.toml");
   require(read.faulty == !read.warnings.empty(), "faults and warnings disagree");
   for (const std::string& warning : read.warnings)
     require(warning.rfind("p.toml", 0) == 0, "a warning that does not name the file");
   checkRanges(read.prefs);
   if (!read.faulty) {
     const SettingsRead again =
-        platform::desktop::parseSettings(platform::desktop::formatSettings(read.prefs), "p.toml");
+        desktop::parseSettings(desktop::formatSettings(read.prefs), "p.toml");
     require(!again.faulty && again.prefs == read.prefs, "written settings read back otherwise");
   }
   return 0;

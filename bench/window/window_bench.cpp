@@ -29,12 +29,14 @@
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 
+namespace sdl = piramelo::backends::sdl;
+
 namespace {
 
-using platform::Machine;
-using platform::Micros;
-using platform::Point;
-using platform::sdl::SdlHost;
+using piramelo::machine::Machine;
+using piramelo::machine::Micros;
+using piramelo::port::Point;
+using sdl::SdlHost;
 
 constexpr Micros kMinute = 60'000'000;
 constexpr Micros kMenuWait = 9'500'000;  // the menu starts a demonstration after about 10 s
@@ -57,7 +59,7 @@ double millis(Micros micros) {
 }
 
 // The window, watched: after each of its turns the bench may look at the machine.
-class Watch : public platform::Host {
+class Watch : public piramelo::machine::Host {
  public:
   explicit Watch(SdlHost& window) : window_(window) {}
   void advanced(Machine& machine) override {
@@ -89,11 +91,12 @@ struct Session {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("piramelo-window-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    harness.setScript(platform::ScriptPlayer(platform::parseScript(script, "bench")));
-    core::Game game(machine, harness, core::GameConfig{dir});
+    harness.setScript(
+        piramelo::harness::ScriptPlayer(piramelo::harness::parseScript(script, "bench")));
+    piramelo::game::state::Game game(machine, harness, piramelo::game::state::GameConfig{dir});
     try {
-      core::runGame(game);
-    } catch (const platform::ProgramExit&) {
+      piramelo::game::flow::runGame(game);
+    } catch (const piramelo::machine::ProgramExit&) {
     }
     harness.finish(0);
     std::filesystem::remove_all(dir);
@@ -102,7 +105,7 @@ struct Session {
   SdlHost window;
   Watch watch;
   Machine machine;
-  platform::Harness harness;
+  piramelo::harness::Harness harness;
 };
 
 struct Mark {
@@ -135,13 +138,13 @@ bool measureIdle() {
     if (!title.set && session.harness.script().visits(Point::Title) > 0) title = markNow(m);
     if (!menu.set && session.harness.script().visits(Point::Menu) > 0) menu = markNow(m);
     if (menu.set && !esc.set && m.now() >= menu.virtualTime + kMenuWait) {
-      m.keyboard().push(std::string(1, platform::keys::kEsc));
+      m.keyboard().push(std::string(1, piramelo::machine::keys::kEsc));
       esc = markNow(m);
     }
     if (!pause.set && session.harness.script().visits(Point::Pause) > 0) pause = markNow(m);
     if (title.set && m.now() >= title.virtualTime + kMinute) {
       end = markNow(m);
-      throw platform::ProgramExit{0};
+      throw piramelo::machine::ProgramExit{0};
     }
   };
   session.runGame("");
@@ -237,10 +240,10 @@ class KeyLoop {
     constexpr int kPollsPerStep = 10;
     constexpr int kRow = 190;
     if (polls_ % kPollsPerStep != 0) return;
-    const int x = static_cast<int>(polls_ / kPollsPerStep % platform::kScreenWidth);
+    const int x = static_cast<int>(polls_ / kPollsPerStep % piramelo::machine::kScreenWidth);
     Machine& m = session_.machine;
-    m.drawLine(x == 0 ? platform::kScreenWidth - 1 : x - 1, kRow,
-               x == 0 ? platform::kScreenWidth - 1 : x - 1, kRow, 0);
+    m.drawLine(x == 0 ? piramelo::machine::kScreenWidth - 1 : x - 1, kRow,
+               x == 0 ? piramelo::machine::kScreenWidth - 1 : x - 1, kRow, 0);
     m.drawLine(x, kRow, x, kRow, 3);
   }
 
@@ -309,8 +312,8 @@ int main(int argc, char** argv) {
   }
   const std::string only = argc > 1 ? argv[1] : "";
   std::printf("Sound: %.1f ms from the virtual clock to the sound device (bar: under 50 ms)\n",
-              millis(platform::sdl::SdlAudio::latency()));
-  bool met = platform::sdl::SdlAudio::latency() < 50'000;
+              millis(sdl::SdlAudio::latency()));
+  bool met = sdl::SdlAudio::latency() < 50'000;
   if (only.empty() || only == "input") met = measureInput() && met;
   if (only.empty() || only == "idle") met = measureIdle() && met;
   if (only.empty() || only == "pacing") met = measurePacing() && met;

@@ -9,7 +9,10 @@
 #include "harness/version.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::app {
+
+using harness::shownText;
+using machine::UsageError;
 
 namespace {
 
@@ -20,8 +23,8 @@ const OptionInfo* findOption(std::string_view name) {
   return it == table.end() ? nullptr : &*it;
 }
 
-Micros maxTimeFrom(const std::string& value) {
-  const std::optional<Micros> micros = parseMillis(value);
+machine::Micros maxTimeFrom(const std::string& value) {
+  const std::optional<machine::Micros> micros = harness::parseMillis(value);
   if (!micros) {
     throw UsageError(
         "option --max-ms needs a number of milliseconds (up to three decimals), not '" +
@@ -197,7 +200,7 @@ std::string helpText() {
 }
 
 std::string versionText() {
-  return kVersionText;
+  return harness::kVersionText;
 }
 
-}  // namespace platform
+}  // namespace piramelo::app

@@ -9,7 +9,7 @@
 
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::app {
 
 inline constexpr int kFullVolume = 100;
 inline constexpr int kFullSpeedPercent = 100;
@@ -21,7 +21,7 @@ struct Options {
   std::string trace;
   std::string soundLog;
   std::string frameLog;
-  std::optional<Micros> maxTime;
+  std::optional<machine::Micros> maxTime;
   bool colorAdapter = true;
   std::string dir = ".";
   bool xdg = false;                 // QZ.SCO and the screenshots in the per-user data folder
@@ -60,7 +60,7 @@ Options parseOptions(const std::vector<std::string>& args);
 std::string helpText();
 std::string versionText();
 
-inline constexpr Micros kDefaultHeadlessMaxTime = 3'600'000'000;  // one virtual hour
+inline constexpr machine::Micros kDefaultHeadlessMaxTime = 3'600'000'000;  // one virtual hour
 inline constexpr int kLargestScale = 10;
 
-}  // namespace platform
+}  // namespace piramelo::app

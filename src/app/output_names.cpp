@@ -12,7 +12,7 @@
 #include "files/whole_file.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::app {
 
 namespace {
 
@@ -46,8 +46,8 @@ Identity identityOf(const std::string& path) {
   }
   fs::path real;
   try {
-    real = followLinks(path);
-  } catch (const FileError&) {
+    real = files::followLinks(path);
+  } catch (const files::FileError&) {
     identity.special = true;  // a loop of links: its opening fails, nothing is overwritten
     return identity;
   }
@@ -67,13 +67,13 @@ bool sameFile(const Identity& a, const Identity& b) {
 
 void refuseIfSame(const NamedFile& output, const NamedFile& other) {
   if (!sameFile(identityOf(output.path), identityOf(other.path))) return;
-  throw UsageError(output.role + " " + output.path + " is " + other.role + " " + other.path +
-                   ": it would be overwritten");
+  throw machine::UsageError(output.role + " " + output.path + " is " + other.role + " " +
+                            other.path + ": it would be overwritten");
 }
 
 }  // namespace
 
-void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& events,
+void checkOutputNames(const Options& options, const std::vector<harness::ScriptEvent>& events,
                       const std::string& scoreFile) {
   std::vector<NamedFile> inputs;
   if (!options.script.empty()) inputs.push_back({"the script", options.script});
@@ -84,7 +84,7 @@ void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& ev
   if (!options.frameLog.empty()) outputs.push_back({"the frame log", options.frameLog});
   if (!options.record.empty()) outputs.push_back({"the recording", options.record});
   const std::size_t streams = outputs.size();
-  for (const ScriptEvent& event : events) {
+  for (const harness::ScriptEvent& event : events) {
     if (event.action.isShot()) {
       outputs.push_back({"the shot", event.action.shot});
     }
@@ -98,4 +98,4 @@ void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& ev
   }
 }
 
-}  // namespace platform
+}  // namespace piramelo::app

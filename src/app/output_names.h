@@ -10,10 +10,10 @@
 #include "app/options.h"
 #include "harness/script.h"
 
-namespace platform {
+namespace piramelo::app {
 
 // Throws UsageError naming both files when two of them are one. `scoreFile` is QZ.SCO's name.
-void checkOutputNames(const Options& options, const std::vector<ScriptEvent>& events,
+void checkOutputNames(const Options& options, const std::vector<harness::ScriptEvent>& events,
                       const std::string& scoreFile);
 
-}  // namespace platform
+}  // namespace piramelo::app

@@ -19,13 +19,13 @@
 #include "machine/code_page.h"
 #include "machine/errors.h"
 
-namespace app {
+namespace piramelo::app {
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Micros;
-using platform::ReplayError;
+using harness::ReplayError;
+using machine::Micros;
 
 constexpr Micros kMicrosPerSecond = 1'000'000;
 
@@ -43,11 +43,12 @@ std::string milliseconds(Micros micros) {
 
 // What the replayed game saved at the replay's save, set by the hook that then ends the run.
 struct Outcome {
-  std::optional<core::SavedGame> saved;
+  std::optional<game::state::SavedGame> saved;
 };
 
 // The first field in which the saved entry differs from the replay's, "" when none does.
-std::string firstDifference(const platform::ReplayHeader& header, const core::SavedGame& saved) {
+std::string firstDifference(const harness::ReplayHeader& header,
+                            const game::state::SavedGame& saved) {
   const auto differs = [](const std::string& what, const std::string& said,
                           const std::string& made) {
     return what + ": the replay says " + said + ", the replayed game " + made;
@@ -68,42 +69,42 @@ std::string firstDifference(const platform::ReplayHeader& header, const core::Sa
                    "reached " + std::to_string(saved.round));
   }
   if (saved.gameStart != header.gameStart) {
-    return differs("the game's start", platform::scriptMillis(header.gameStart) + " ms",
-                   "started at " + platform::scriptMillis(saved.gameStart) + " ms");
+    return differs("the game's start", harness::scriptMillis(header.gameStart) + " ms",
+                   "started at " + harness::scriptMillis(saved.gameStart) + " ms");
   }
   if (saved.gameEnd != header.gameEnd) {
-    return differs("the save", "at " + platform::scriptMillis(header.gameEnd) + " ms",
-                   "saved at " + platform::scriptMillis(saved.gameEnd) + " ms");
+    return differs("the save", "at " + harness::scriptMillis(header.gameEnd) + " ms",
+                   "saved at " + harness::scriptMillis(saved.gameEnd) + " ms");
   }
   return {};
 }
 
-Outcome replayed(const platform::Replay& replay) {
-  const platform::ReplayHeader& header = replay.header;
+Outcome replayed(const harness::Replay& replay) {
+  const harness::ReplayHeader& header = replay.header;
   const ReplayFolder folder(header);
   Outcome outcome;
   int saves = 0;
   Run run;
   run.machine.colorAdapter = header.colorAdapter;
   run.machine.maxTime = header.gameEnd;
-  run.script = platform::ScriptPlayer(replay.input);
-  run.game = core::GameConfig{folder.path()};
+  run.script = harness::ScriptPlayer(replay.input);
+  run.game = game::state::GameConfig{folder.path()};
   // Each save finds on disk the table its game found, whatever other games had saved meanwhile.
   int saving = 0;
   run.game.replays.savingEntry = [&] {
     if (saving < header.save) folder.putScores(header.tablesAtSaves[saving]);
     ++saving;
   };
-  run.game.replays.entrySaved = [&](const core::SavedGame& saved) {
+  run.game.replays.entrySaved = [&](const game::state::SavedGame& saved) {
     if (++saves < header.save) return;
     outcome.saved = saved;
-    throw platform::ProgramExit{platform::kExitNormal};
+    throw machine::ProgramExit{machine::kExitNormal};
   };
   (void)playRun(std::move(run));
   return outcome;
 }
 
-std::string verifiedText(const platform::ReplayHeader& header, Micros took) {
+std::string verifiedText(const harness::ReplayHeader& header, Micros took) {
   return "verified: " + entryText(header) + ", round " + std::to_string(header.round) +
          ", a game of " + seconds(header.gameEnd - header.gameStart) + ", checked in " +
          milliseconds(took);
@@ -114,7 +115,7 @@ std::vector<std::string> replaysIn(const fs::path& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    const std::string suffix = platform::kReplaySuffix;
+    const std::string suffix = harness::kReplaySuffix;
     if (name.size() > suffix.size() &&
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
       files.push_back(it->path().string());
@@ -129,19 +130,19 @@ std::vector<std::string> replaysIn(const fs::path& folder) {
 
 // One file: its verdict on `out`, or what is wrong with it on `err`. Whether it was verified.
 bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
-  const std::string shown = platform::shownText(path);
+  const std::string shown = harness::shownText(path);
   try {
-    const platform::Replay replay = readReplay(path);
-    if (replay.header.version != platform::kVersionText) {
-      out << shown << ": made by " << platform::shownText(replay.header.version) << ", checked by "
-          << platform::kVersionText << "\n";
+    const harness::Replay replay = readReplay(path);
+    if (replay.header.version != harness::kVersionText) {
+      out << shown << ": made by " << harness::shownText(replay.header.version) << ", checked by "
+          << harness::kVersionText << "\n";
     }
     const ReplayVerdict verdict = checkReplay(replay);
     out << shown << ": " << verdict.said << std::endl;
     return verdict.verified;
   } catch (const ReplayError& error) {
     err << "piramelo: " << error.what() << std::endl;
-  } catch (const platform::FileError& error) {
+  } catch (const files::FileError& error) {
     err << "piramelo: " << error.what() << std::endl;
   }
   return false;
@@ -149,15 +150,15 @@ bool verifyFile(const std::string& path, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-ReplayVerdict checkReplay(const platform::Replay& replay) {
+ReplayVerdict checkReplay(const harness::Replay& replay) {
   const auto started = std::chrono::steady_clock::now();
   const Outcome outcome = replayed(replay);
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
-  const platform::ReplayHeader& header = replay.header;
+  const harness::ReplayHeader& header = replay.header;
   if (!outcome.saved) {
-    return {false, "not verified: the input ran out: by " + platform::scriptMillis(header.gameEnd) +
+    return {false, "not verified: the input ran out: by " + harness::scriptMillis(header.gameEnd) +
                        " ms the replayed game had not saved the entry"};
   }
   const std::string difference = firstDifference(header, *outcome.saved);
@@ -180,13 +181,13 @@ int verifyReplays(const std::vector<std::string>& targets, std::ostream& out, st
       err << "piramelo: " << failure.what() << std::endl;
     }
     if (files.empty()) {
-      err << "piramelo: " << platform::shownText(target) << ": holds no replays (*.replay)\n";
+      err << "piramelo: " << harness::shownText(target) << ": holds no replays (*.replay)\n";
       all = false;
     }
     for (const std::string& file : files)
       all = verifyFile(file, out, err) && all;
   }
-  return all ? platform::kExitNormal : platform::kExitError;
+  return all ? machine::kExitNormal : machine::kExitError;
 }
 
-}  // namespace app
+}  // namespace piramelo::app

@@ -10,7 +10,7 @@
 #include "app/replay_reading.h"
 #include "harness/replay_file.h"
 
-namespace app {
+namespace piramelo::app {
 
 struct ReplayVerdict {
   bool verified = false;
@@ -19,11 +19,11 @@ struct ReplayVerdict {
 
 // Plays a replay read by readReplay again. Throws FileError when its private folder cannot be
 // made.
-ReplayVerdict checkReplay(const platform::Replay& replay);
+ReplayVerdict checkReplay(const harness::Replay& replay);
 
 // Checks every file named, and every replay in a folder named, saying what it found for each
 // on `out` and what was wrong with bad input on `err`. Returns the exit code: 0 only when every
 // replay was verified.
 int verifyReplays(const std::vector<std::string>& targets, std::ostream& out, std::ostream& err);
 
-}  // namespace app
+}  // namespace piramelo::app

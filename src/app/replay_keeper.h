@@ -10,29 +10,29 @@
 #include "harness/replay_file.h"
 #include "harness/session_recording.h"
 
-namespace app {
+namespace piramelo::app {
 
 class ReplayKeeper {
  public:
-  ReplayKeeper(const platform::SessionRecording& session, bool colorAdapter,
-               platform::FileCalls& calls = platform::systemFileCalls())
+  ReplayKeeper(const harness::SessionRecording& session, bool colorAdapter,
+               files::FileCalls& calls = files::systemFileCalls())
       : session_(session), colorAdapter_(colorAdapter), calls_(calls) {}
 
   // The hooks for the game's configuration; they refer to this keeper, which outlives the run.
-  core::ReplayHooks hooks();
+  game::state::ReplayHooks hooks();
 
   // The replay of a saved entry as it would be written now.
-  std::string replayOf(const core::SavedGame& saved) const;
+  std::string replayOf(const game::state::SavedGame& saved) const;
 
  private:
-  void entrySaved(const core::SavedGame& saved);
+  void entrySaved(const game::state::SavedGame& saved);
 
-  const platform::SessionRecording& session_;
+  const harness::SessionRecording& session_;
   bool colorAdapter_;
-  platform::FileCalls& calls_;
+  files::FileCalls& calls_;
   std::string scoresAtStart_;
   std::vector<std::string> tablesAtSaves_;
   int saves_ = 0;
 };
 
-}  // namespace app
+}  // namespace piramelo::app

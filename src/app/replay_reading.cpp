@@ -14,13 +14,13 @@
 #include "harness/shown_text.h"
 #include "machine/code_page.h"
 
-namespace app {
+namespace piramelo::app {
 
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Micros;
-using platform::ReplayError;
+using harness::ReplayError;
+using machine::Micros;
 
 constexpr Micros kMicrosPerSecond = 1'000'000;
 // From the name's Enter to the save takes a few characters' time; a header whose game ends
@@ -29,17 +29,17 @@ constexpr Micros kLongestLastStep = 10 * kMicrosPerSecond;
 // A session longer than this is not checked: its replay would take minutes.
 constexpr Micros kLongestSession = 1000LL * 3600 * kMicrosPerSecond;
 
-void checkHeader(const platform::Replay& replay, const std::string& fileName) {
-  const platform::ReplayHeader& header = replay.header;
+void checkHeader(const harness::Replay& replay, const std::string& fileName) {
+  const harness::ReplayHeader& header = replay.header;
   try {
-    (void)scoring::parseHighScoreFile(header.scores);
-  } catch (const scoring::HighScoreFormatError& error) {
+    (void)game::state::parseHighScoreFile(header.scores);
+  } catch (const game::state::HighScoreFormatError& error) {
     throw ReplayError(fileName + ": the QZ.SCO in its header is no table: " + error.what());
   }
   for (const std::string& table : header.tablesAtSaves) {
     try {
-      (void)scoring::parseHighScoreFile(table);
-    } catch (const scoring::HighScoreFormatError& error) {
+      (void)game::state::parseHighScoreFile(table);
+    } catch (const game::state::HighScoreFormatError& error) {
       throw ReplayError(fileName +
                         ": a table at a save in its header is no table: " + error.what());
     }
@@ -64,34 +64,34 @@ void removeFolder(const fs::path& folder) {
 }  // namespace
 
 std::string shownName(const std::string& bytes) {
-  return "'" + platform::shownText(platform::toUtf8(bytes)) + "'";
+  return "'" + harness::shownText(machine::toUtf8(bytes)) + "'";
 }
 
-platform::Replay readReplay(const std::string& path) {
-  const std::string shown = platform::shownText(path);
-  platform::Replay replay = platform::parseReplay(platform::readReplayFile(path), shown);
+harness::Replay readReplay(const std::string& path) {
+  const std::string shown = harness::shownText(path);
+  harness::Replay replay = harness::parseReplay(harness::readReplayFile(path), shown);
   checkHeader(replay, shown);
   return replay;
 }
 
-std::string entryText(const platform::ReplayHeader& header) {
+std::string entryText(const harness::ReplayHeader& header) {
   return shownName(header.name) + ", " + std::to_string(header.score) + " points, place " +
          std::to_string(header.place);
 }
 
-ReplayFolder::ReplayFolder(const platform::ReplayHeader& header) {
+ReplayFolder::ReplayFolder(const harness::ReplayHeader& header) {
   const char* tmp = std::getenv("TMPDIR");
   std::error_code error;
   fs::path base = tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp");
   if (tmp == nullptr && fs::is_directory("/dev/shm", error)) base = "/dev/shm";
   std::string pattern = (base / "piramelo-replay-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    throw platform::FileError(base, "cannot make a private folder: " + platform::reasonFor(errno));
+    throw files::FileError(base, "cannot make a private folder: " + files::reasonFor(errno));
   }
   path_ = pattern;
   try {
     putScores(header.scores);
-  } catch (const platform::FileError&) {
+  } catch (const files::FileError&) {
     removeFolder(path_);
     throw;
   }
@@ -103,11 +103,11 @@ ReplayFolder::~ReplayFolder() {
 
 void ReplayFolder::putScores(const std::string& bytes) const {
   // A file of the private folder: no other program writes there.
-  const fs::path file = path_ / scoring::kHighScoreFileName;
-  platform::WholeFile whole(platform::systemFileCalls(), file);
+  const fs::path file = path_ / game::state::kHighScoreFileName;
+  files::WholeFile whole(files::systemFileCalls(), file);
   whole.begin();
   whole.write(bytes);
   whole.commit();
 }
 
-}  // namespace app
+}  // namespace piramelo::app

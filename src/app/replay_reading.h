@@ -7,21 +7,21 @@
 
 #include "harness/replay_file.h"
 
-namespace app {
+namespace piramelo::app {
 
 // Reads a replay and checks that its header can be true. Throws ReplayError.
-platform::Replay readReplay(const std::string& path);
+harness::Replay readReplay(const std::string& path);
 
 // A name as a player reads it, quoted: "'Ana'".
 std::string shownName(const std::string& bytes);
 // The entry as a player reads it: "'Ana', 1250 points, place 1".
-std::string entryText(const platform::ReplayHeader& header);
+std::string entryText(const harness::ReplayHeader& header);
 
 // A folder of its own under the system's temporary folder (in memory where there is one),
 // holding the replay's QZ.SCO at power-on; removed with this object. Throws FileError.
 class ReplayFolder {
  public:
-  explicit ReplayFolder(const platform::ReplayHeader& header);
+  explicit ReplayFolder(const harness::ReplayHeader& header);
   ~ReplayFolder();
   ReplayFolder(const ReplayFolder&) = delete;
   ReplayFolder& operator=(const ReplayFolder&) = delete;
@@ -33,4 +33,4 @@ class ReplayFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace app
+}  // namespace piramelo::app

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-namespace app {
+namespace piramelo::app {
 
 namespace {
 
@@ -39,4 +39,4 @@ bool stopRequested() {
   return requested != 0;
 }
 
-}  // namespace app
+}  // namespace piramelo::app

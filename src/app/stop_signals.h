@@ -4,7 +4,7 @@
 // window does: the machine sees the request at its next step, through its host, and ends the run
 // normally, so every output is closed in place. The request is the one thing a signal handler may
 // leave, hence a flag of the process; the app hands it to the run (Run::stopAsked).
-namespace app {
+namespace piramelo::app {
 
 // Installs the handlers without SA_RESTART, so that a call blocked on a stalled pipe or a wait
 // returns with EINTR and the stop is seen at once. Also ignores SIGXFSZ and SIGPIPE, so that a
@@ -13,4 +13,4 @@ namespace app {
 void catchStopSignals();
 bool stopRequested();
 
-}  // namespace app
+}  // namespace piramelo::app

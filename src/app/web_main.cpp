@@ -22,6 +22,11 @@
 #include "machine/errors.h"
 #include "machine/machine.h"
 
+namespace app = piramelo::app;
+namespace web = piramelo::backends::web;
+namespace harness = piramelo::harness;
+namespace machine = piramelo::machine;
+
 namespace {
 
 // The old keyboard buffer held 15 keys, as in the window; a replay keeps every scripted key, as
@@ -36,12 +41,12 @@ EM_JS(void, pageEnded, (int code), { Module["page"]["ended"](code); });
 
 int usageError(const std::string& message) {
   std::cerr << "piramelo: " << message << "\n";
-  pageEnded(platform::kExitUsage);
-  return platform::kExitUsage;
+  pageEnded(machine::kExitUsage);
+  return machine::kExitUsage;
 }
 
-platform::MachineConfig machineConfig(const platform::web::WebOptions& options) {
-  platform::MachineConfig config;
+machine::MachineConfig machineConfig(const app::WebOptions& options) {
+  machine::MachineConfig config;
   config.maxTime = options.maxTime;
   if (options.script.empty()) config.keyboardCapacity = kPageKeyboardBuffer;
   return config;
@@ -49,45 +54,45 @@ platform::MachineConfig machineConfig(const platform::web::WebOptions& options) 
 
 // A replay chosen on the page, watched in a private folder: the page's own table is never
 // touched.
-int watch(const platform::web::WebOptions& options) {
-  constexpr platform::Micros kShownAfterTheSave = 5'000'000;
-  platform::Replay replay;
+int watch(const app::WebOptions& options) {
+  constexpr machine::Micros kShownAfterTheSave = 5'000'000;
+  harness::Replay replay;
   std::unique_ptr<app::ReplayFolder> folder;
   try {
     replay = app::readReplay(options.watch);
     folder = std::make_unique<app::ReplayFolder>(replay.header);
   } catch (const std::exception& error) {
     std::cerr << "piramelo: " << error.what() << "\n";
-    pageEnded(platform::kExitError);
-    return platform::kExitError;
+    pageEnded(machine::kExitError);
+    return machine::kExitError;
   }
-  platform::web::WebHostSettings settings;
+  web::WebHostSettings settings;
   settings.watching =
-      platform::sdl::Watching{replay.header.gameStart, app::entryText(replay.header)};
-  platform::web::WebHost host(settings);
+      piramelo::backends::support::Watching{replay.header.gameStart, app::entryText(replay.header)};
+  web::WebHost host(settings);
   app::Run run;
   run.machine.colorAdapter = replay.header.colorAdapter;
   run.machine.maxTime = replay.header.gameEnd + kShownAfterTheSave;
   run.backEnd = &host;
   run.listeners.push_back(&host);
-  run.script = platform::ScriptPlayer(std::move(replay.input));
-  run.game = core::GameConfig{folder->path()};
+  run.script = harness::ScriptPlayer(std::move(replay.input));
+  run.game = piramelo::game::state::GameConfig{folder->path()};
   const int code = app::playRun(std::move(run)).code;
   pageEnded(code);
   return code;
 }
 
-int play(const platform::web::WebOptions& options) {
+int play(const app::WebOptions& options) {
   if (!options.watch.empty()) return watch(options);
   // The session is always recorded, so that every entry it saves keeps its replay.
-  platform::SessionRecording session(&std::cerr);
-  platform::Recorder pageInput;
+  harness::SessionRecording session(&std::cerr);
+  harness::Recorder pageInput;
   pageInput.keepIn(&session);
-  platform::web::WebHostSettings settings;
+  web::WebHostSettings settings;
   settings.paced = !options.unpaced;
   settings.recorder = &pageInput;
   settings.speedPercent = options.speed;
-  platform::web::WebHost host(settings);
+  web::WebHost host(settings);
   app::Run run;
   run.machine = machineConfig(options);
   run.backEnd = &host;
@@ -95,38 +100,38 @@ int play(const platform::web::WebOptions& options) {
   run.listeners.push_back(&host);
   try {
     if (!options.script.empty()) {
-      run.script = platform::ScriptPlayer(platform::loadScript(options.script));
+      run.script = harness::ScriptPlayer(harness::loadScript(options.script));
     }
-  } catch (const platform::UsageError& error) {
+  } catch (const machine::UsageError& error) {
     return usageError(error.what());
   }
-  platform::web::PageTraceBuffer traceBuffer;
+  web::PageTraceBuffer traceBuffer;
   std::ostream traceStream(&traceBuffer);
-  platform::Trace trace(&traceStream);
+  harness::Trace trace(&traceStream);
   run.trace = &trace;
-  platform::web::PageTraceBuffer frameLogBuffer(platform::web::PageTraceBuffer::Text::FrameLog);
+  web::PageTraceBuffer frameLogBuffer(web::PageTraceBuffer::Text::FrameLog);
   std::ostream frameLogStream(&frameLogBuffer);
-  platform::FrameLog frameLog(&frameLogStream);
+  harness::FrameLog frameLog(&frameLogStream);
   if (options.frameLog) run.frameLog = &frameLog;
 
-  platform::web::ScoreStorage storage(kScoreDirectory);
-  core::GameConfig config{kScoreDirectory};
+  web::ScoreStorage storage(kScoreDirectory);
+  piramelo::game::state::GameConfig config{kScoreDirectory};
   // A storage that fails is a score file that fails, with the file's name in the report.
-  const auto asScoreFileError = [](const platform::web::StorageError& error) {
-    return scoring::HighScoreFileError(scoring::HighScoreFile(kScoreDirectory).path(),
-                                       error.what());
+  const auto asScoreFileError = [](const web::StorageError& error) {
+    return piramelo::game::screens::HighScoreFileError(
+        piramelo::game::screens::HighScoreFile(kScoreDirectory).path(), error.what());
   };
   config.fetchScores = [&storage, asScoreFileError] {
     try {
       storage.fetch();
-    } catch (const platform::web::StorageError& error) {
+    } catch (const web::StorageError& error) {
       throw asScoreFileError(error);
     }
   };
   config.storeScores = [&storage, asScoreFileError] {
     try {
       storage.store();
-    } catch (const platform::web::StorageError& error) {
+    } catch (const web::StorageError& error) {
       throw asScoreFileError(error);
     }
   };
@@ -142,10 +147,10 @@ int play(const platform::web::WebOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::web::WebOptions options;
+  app::WebOptions options;
   try {
-    options = platform::web::parseWebOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const platform::UsageError& error) {
+    options = app::parseWebOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const machine::UsageError& error) {
     return usageError(error.what());
   }
   return play(options);

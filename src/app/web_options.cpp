@@ -4,7 +4,9 @@
 #include "harness/script.h"
 #include "machine/errors.h"
 
-namespace platform::web {
+namespace piramelo::app {
+
+using machine::UsageError;
 
 namespace {
 
@@ -34,7 +36,7 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
       options.script = argumentOf(words, &i);
     } else if (word == "--max-ms") {
       const std::string& millis = argumentOf(words, &i);
-      options.maxTime = parseMillis(millis);
+      options.maxTime = harness::parseMillis(millis);
       if (!options.maxTime) throw UsageError("bad --max-ms value '" + millis + "'");
     } else if (word == "--watch") {
       options.watch = argumentOf(words, &i);
@@ -51,4 +53,4 @@ WebOptions parseWebOptions(const std::vector<std::string>& words) {
   return options;
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::app

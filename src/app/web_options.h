@@ -14,11 +14,11 @@
 
 #include "machine/cost_model.h"
 
-namespace platform::web {
+namespace piramelo::app {
 
 struct WebOptions {
   std::string script;
-  std::optional<Micros> maxTime;
+  std::optional<machine::Micros> maxTime;
   bool unpaced = false;
   int speed = 100;
   std::string watch;
@@ -28,4 +28,4 @@ struct WebOptions {
 // Throws UsageError for a word it does not know or a missing or bad argument.
 WebOptions parseWebOptions(const std::vector<std::string>& words);
 
-}  // namespace platform::web
+}  // namespace piramelo::app

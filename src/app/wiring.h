@@ -18,29 +18,29 @@
 #include "machine/machine.h"
 #include "machine/speaker.h"
 
-namespace app {
+namespace piramelo::app {
 
 struct Run {
-  platform::MachineConfig machine;
-  platform::ScriptPlayer script;                    // the input script; none by default
-  platform::TraceSink* trace = nullptr;             // null (or a closed trace): nothing is traced
-  platform::FrameLog* frameLog = nullptr;           // null: no frame log, and no look at the screen
-  std::vector<platform::OutputFile*> watched;       // a failed write to any of them ends the run
-  platform::Host* backEnd = nullptr;                // the window or the page; null when headless
-  platform::GameWatcher* watcher = nullptr;         // told of the game's points and controls
-  std::vector<platform::SoundListener*> listeners;  // in the order they hear each sound
-  core::GameConfig game;
+  machine::MachineConfig machine;
+  harness::ScriptPlayer script;                    // the input script; none by default
+  harness::TraceSink* trace = nullptr;             // null (or a closed trace): nothing is traced
+  harness::FrameLog* frameLog = nullptr;           // null: no frame log, and no look at the screen
+  std::vector<files::OutputFile*> watched;         // a failed write to any of them ends the run
+  machine::Host* backEnd = nullptr;                // the window or the page; null when headless
+  harness::GameWatcher* watcher = nullptr;         // told of the game's points and controls
+  std::vector<machine::SoundListener*> listeners;  // in the order they hear each sound
+  game::state::GameConfig game;
   // The session's recording, which the script's input goes into as well; null: none.
-  platform::SessionRecording* session = nullptr;
+  harness::SessionRecording* session = nullptr;
   bool (*stopAsked)() = nullptr;  // the stop signals' flag; none: nothing stops the run
 };
 
 struct RunEnd {
-  int code = 0;                // the program's exit code
-  platform::Micros clock = 0;  // the virtual clock when the run ended
+  int code = 0;               // the program's exit code
+  machine::Micros clock = 0;  // the virtual clock when the run ended
 };
 
 // Plays the run to its end, however it comes.
 RunEnd playRun(Run run);
 
-}  // namespace app
+}  // namespace piramelo::app

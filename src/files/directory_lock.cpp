@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <thread>
 
-namespace platform {
+namespace piramelo::files {
 
 namespace {
 
@@ -45,4 +45,4 @@ DirectoryLock::DirectoryLock(FileCalls& calls, const std::filesystem::path& dire
   }
 }
 
-}  // namespace platform
+}  // namespace piramelo::files

@@ -15,7 +15,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 
 struct LockWait {
   // How long another program may hold the lock before the wait is given up.
@@ -52,4 +52,4 @@ class DirectoryLock {
   Descriptor fd_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::files

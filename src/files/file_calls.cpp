@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace platform {
+namespace piramelo::files {
 
 namespace {
 
@@ -117,4 +117,4 @@ int Descriptor::close(FileCalls& calls) {
   return calls.close(release()) == 0 ? 0 : errno;
 }
 
-}  // namespace platform
+}  // namespace piramelo::files

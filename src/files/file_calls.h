@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace platform {
+namespace piramelo::files {
 
 enum class FileCall {
   Open,
@@ -78,4 +78,4 @@ class Descriptor {
   int fd_ = -1;
 };
 
-}  // namespace platform
+}  // namespace piramelo::files

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace piramelo::files {
 
 // A file the program reads or writes has let it down. The message names the file and what went
 // wrong: "dir/QZ.SCO: cannot write: No space left on device". The program stops with exit code 1
@@ -20,4 +20,4 @@ class FileError : public std::runtime_error {
 // The system's words for an error number: "No space left on device".
 std::string reasonFor(int error);
 
-}  // namespace platform
+}  // namespace piramelo::files

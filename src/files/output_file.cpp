@@ -14,7 +14,7 @@
 #include "files/file_error.h"
 #include "files/whole_file.h"
 
-namespace platform {
+namespace piramelo::files {
 
 namespace {
 
@@ -187,4 +187,4 @@ void OutputFile::close() {
   if (const int error = direct_.close(calls_); error != 0) fail(error);
 }
 
-}  // namespace platform
+}  // namespace piramelo::files

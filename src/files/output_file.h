@@ -23,7 +23,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 
 class WholeFile;
 
@@ -87,4 +87,4 @@ class OutputFile {
   std::ostream stream_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::files

@@ -11,7 +11,7 @@
 
 #include "files/whole_file.h"
 
-namespace platform {
+namespace piramelo::files {
 
 namespace {
 
@@ -121,4 +121,4 @@ void ScoreStore::write(const fs::path& real, const std::string& bytes) {
   file.commit();
 }
 
-}  // namespace platform
+}  // namespace piramelo::files

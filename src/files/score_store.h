@@ -13,7 +13,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 
 class ScoreStore {
  public:
@@ -55,4 +55,4 @@ class ScoreStore {
   LockWait wait_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::files

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace platform {
+namespace piramelo::files {
 
 namespace {
 
@@ -201,4 +201,4 @@ void WholeFile::removeTemporary() {
   temporary_.clear();
 }
 
-}  // namespace platform
+}  // namespace piramelo::files

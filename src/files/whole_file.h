@@ -12,7 +12,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 
 // Follows symbolic links from `path` to the name of the file they end at, which may not exist
 // yet; a file that is no link is its own name. The name is left for the system to resolve (a
@@ -74,4 +74,4 @@ class WholeFile {
 // The umask of the process, without changing it for long.
 mode_t currentUmask();
 
-}  // namespace platform
+}  // namespace piramelo::files

@@ -5,7 +5,11 @@
 
 #include <cstring>
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
+using machine::Rgb;
+using machine::Screen;
 
 namespace {
 
@@ -60,7 +64,7 @@ std::uint64_t pictureHash(const Screen& screen) {
 }
 
 FrameLog::FrameLog(const std::string& path)
-    : file_(std::make_unique<OutputFile>(path)), out_(&file_->stream()) {}
+    : file_(std::make_unique<files::OutputFile>(path)), out_(&file_->stream()) {}
 
 FrameLog::FrameLog(std::ostream* out) : out_(out) {}
 
@@ -105,4 +109,4 @@ void FrameLog::writeLine(std::int64_t frame, std::uint64_t hash) {
   *out_ << text;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -19,11 +19,11 @@
 #include "machine/cost_model.h"
 #include "machine/screen.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // The XXH64 of the screen's picture with its colours in force, and the picture itself.
-std::vector<std::uint8_t> pictureBytes(const Screen& screen);
-std::uint64_t pictureHash(const Screen& screen);
+std::vector<std::uint8_t> pictureBytes(const machine::Screen& screen);
+std::uint64_t pictureHash(const machine::Screen& screen);
 
 class FrameLog {
  public:
@@ -32,31 +32,31 @@ class FrameLog {
 
   // The clock has moved on to `now`: the lines of the times before it. The screen is as every
   // operation called before `now` left it.
-  void advanced(const Screen& screen, Micros now);
+  void advanced(const machine::Screen& screen, machine::Micros now);
   // The run ends at `now`: the lines up to it, that time included.
-  void finish(const Screen& screen, Micros now);
+  void finish(const machine::Screen& screen, machine::Micros now);
 
   // The file written, if any (for the harness to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
-  OutputFile* file() const { return file_.get(); }
+  files::OutputFile* file() const { return file_.get(); }
   void close() {
     if (file_) file_->close();
   }
 
  private:
   // Writes the line of frame next_ when its picture differs from the last line's.
-  void lookAt(const Screen& screen);
+  void lookAt(const machine::Screen& screen);
   void writeLine(std::int64_t frame, std::uint64_t hash);
 
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<files::OutputFile> file_;
   std::ostream* out_;
   std::int64_t next_ = 0;  // the first frame not yet looked at
   // What the last look saw, so that an unchanged screen is not hashed again.
   bool looked_ = false;
-  Screen::Pixels seenPixels_{};
-  std::array<Rgb, 4> seenColors_{};
+  machine::Screen::Pixels seenPixels_{};
+  std::array<machine::Rgb, 4> seenColors_{};
   std::uint64_t lastHash_ = 0;
   std::vector<std::uint8_t> rgb_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -7,14 +7,14 @@
 #include "port/player_controls.h"
 #include "port/points.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 class GameWatcher {
  public:
   virtual ~GameWatcher() = default;
   // Input handed over here is stamped with machine.now(), as any input is.
-  virtual void pointReached(Machine& /*machine*/, Point /*point*/) {}
-  virtual void controlsShown(const PlayerControls& /*controls*/) {}
+  virtual void pointReached(machine::Machine& /*machine*/, port::Point /*point*/) {}
+  virtual void controlsShown(const port::PlayerControls& /*controls*/) {}
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -8,20 +8,22 @@
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
 
-Harness::Harness(Machine& machine, Host* backEnd) : machine_(machine), backEnd_(backEnd) {
+using machine::Machine;
+
+Harness::Harness(Machine& machine, machine::Host* backEnd) : machine_(machine), backEnd_(backEnd) {
   updateHearing();
   machine_.setHost(this);
 }
 
 Harness::~Harness() {
-  for (OutputFile* file : outputs_)
+  for (files::OutputFile* file : outputs_)
     file->onFailure(nullptr);
   machine_.setHost(backEnd_);
 }
 
-void Harness::watchOutput(OutputFile* file) {
+void Harness::watchOutput(files::OutputFile* file) {
   if (file == nullptr) return;
   outputs_.push_back(file);
   file->onFailure([this] {
@@ -45,7 +47,7 @@ void Harness::advanced(Machine& machine) {
 }
 
 void Harness::goingOn(Machine& /*machine*/) {
-  for (OutputFile* file : outputs_)
+  for (files::OutputFile* file : outputs_)
     file->throwIfFailed();
 }
 
@@ -61,22 +63,22 @@ void Harness::polling(Machine& machine) {
   if (script_.nextTime() <= machine.now()) run(script_.due(machine.now()));
 }
 
-std::optional<Micros> Harness::quietUntil(const Machine& machine) const {
+std::optional<machine::Micros> Harness::quietUntil(const Machine& machine) const {
   if (backEnd_ == nullptr) return script_.nextTime();
   // A back end that says when its own input may come still meets the script's at its time.
-  const std::optional<Micros> quiet = backEnd_->quietUntil(machine);
+  const std::optional<machine::Micros> quiet = backEnd_->quietUntil(machine);
   if (!quiet) return std::nullopt;
   return std::min(*quiet, script_.nextTime());
 }
 
-void Harness::reach(Point point) {
+void Harness::reach(port::Point point) {
   const std::vector<const ScriptAction*> actions = script_.reached(point);
   if (watcher_ != nullptr) watcher_->pointReached(machine_, point);
-  if (backEnd_ != nullptr) backEnd_->reached(machine_, pointName(point));
+  if (backEnd_ != nullptr) backEnd_->reached(machine_, port::pointName(point));
   run(actions);
 }
 
-void Harness::showControls(const PlayerControls& controls) {
+void Harness::showControls(const port::PlayerControls& controls) {
   if (watcher_ != nullptr) watcher_->controlsShown(controls);
 }
 
@@ -86,7 +88,7 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
       // A shot that cannot be written ends the run (FileError), as any output file does.
       writeShot(action->shot, machine_.screen());
     } else if (give(action->input) == Applied::Quit && !finishing_) {
-      throw ProgramExit{kExitNormal};
+      throw machine::ProgramExit{machine::kExitNormal};
     }
   }
 }
@@ -95,8 +97,8 @@ void Harness::run(const std::vector<const ScriptAction*>& actions) {
 // a key lost to a full keyboard never reached the game.
 Applied Harness::give(const InputEvent& event) {
   if ((event.kind == InputEvent::Kind::Key || event.kind == InputEvent::Kind::Text) &&
-      keys::firstKeyLength(event.keys) < event.keys.size()) {
-    for (std::string& key : keys::split(event.keys))
+      machine::keys::firstKeyLength(event.keys) < event.keys.size()) {
+    for (std::string& key : machine::keys::split(event.keys))
       give(keyEvent(0, std::move(key)));
     return Applied::Taken;
   }
@@ -107,7 +109,7 @@ Applied Harness::give(const InputEvent& event) {
   return applied;
 }
 
-void Harness::record(std::string_view ev, const TraceRecord& fields) {
+void Harness::record(std::string_view ev, const port::TraceRecord& fields) {
   if (!tracing()) return;
   trace_->write(ev, machine_.now(), fields);
 }
@@ -117,16 +119,16 @@ void Harness::finish(int code) {
   finishing_ = true;
   // Asked to stop, the last records must not wait for a reader that has stopped reading.
   if (machine_.stopAsked()) {
-    for (OutputFile* file : outputs_)
+    for (files::OutputFile* file : outputs_)
       file->stopWaiting();
   }
   machine_.endRun();
-  reach(Point::Exit);
+  reach(port::Point::Exit);
   machine_.speaker().finish();
   if (frameLog_ != nullptr) frameLog_->finish(machine_.screen(), machine_.now());
-  record("exit", TraceRecord().add("code", code));
+  record("exit", port::TraceRecord().add("code", code));
   if (trace_ != nullptr) trace_->flush();
   if (backEnd_ != nullptr) backEnd_->finishing(machine_);
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -18,12 +18,12 @@
 #include "machine/machine.h"
 #include "port/harness_port.h"
 
-namespace platform {
+namespace piramelo::harness {
 
-class Harness : public HarnessPort, public Host {
+class Harness : public port::HarnessPort, public machine::Host {
  public:
   // Becomes the machine's host; `backEnd` may be null (headless, or a test).
-  explicit Harness(Machine& machine, Host* backEnd = nullptr);
+  explicit Harness(machine::Machine& machine, machine::Host* backEnd = nullptr);
   // The machine goes back to the back end alone.
   ~Harness() override;
   Harness(const Harness&) = delete;
@@ -40,8 +40,8 @@ class Harness : public HarnessPort, public Host {
   }
   // An output file (trace, sound log, recording) whose failed write ends the run at the next
   // step, with the failure's FileError.
-  void watchOutput(OutputFile* file);
-  Host* backEnd() const { return backEnd_; }
+  void watchOutput(files::OutputFile* file);
+  machine::Host* backEnd() const { return backEnd_; }
   // Told of every named point and of the game's controls; may be null.
   void setWatcher(GameWatcher* watcher) { watcher_ = watcher; }
   // The script's input, as the game takes it, goes into the session's recording too (the real
@@ -49,20 +49,20 @@ class Harness : public HarnessPort, public Host {
   void recordScriptInput(SessionRecording* session) { scriptInput_.keepIn(session); }
 
   // What the game tells the harness.
-  void reach(Point point) override;
-  void showControls(const PlayerControls& controls) override;
+  void reach(port::Point point) override;
+  void showControls(const port::PlayerControls& controls) override;
   bool tracing() const override { return trace_ != nullptr && trace_->enabled(); }
-  void record(std::string_view ev, const TraceRecord& fields = {}) override;
+  void record(std::string_view ev, const port::TraceRecord& fields = {}) override;
   // Runs the `exit` point, writes the `exit` record and tells the back end.
   void finish(int code) override;
 
   // What the machine tells its host.
-  void advanced(Machine& machine) override;
-  void goingOn(Machine& machine) override;
-  void polling(Machine& machine) override;
+  void advanced(machine::Machine& machine) override;
+  void goingOn(machine::Machine& machine) override;
+  void polling(machine::Machine& machine) override;
   // Without a back end, only the script's next timed event can bring input.
-  std::optional<Micros> quietUntil(const Machine& machine) const override;
-  void holdErrorReport(Machine& machine) override;
+  std::optional<machine::Micros> quietUntil(const machine::Machine& machine) const override;
+  void holdErrorReport(machine::Machine& machine) override;
   bool stopAsked() const override;
 
  private:
@@ -72,16 +72,16 @@ class Harness : public HarnessPort, public Host {
   void updateHearing();
   Applied give(const InputEvent& event);
 
-  Machine& machine_;
-  Host* backEnd_;
+  machine::Machine& machine_;
+  machine::Host* backEnd_;
   GameWatcher* watcher_ = nullptr;
   ScriptPlayer script_;
   Recorder scriptInput_;
   TraceSink* trace_ = nullptr;
   FrameLog* frameLog_ = nullptr;
-  std::vector<OutputFile*> outputs_;
+  std::vector<files::OutputFile*> outputs_;
   bool outputFailed_ = false;  // a watched output's write has failed since it was watched
   bool finishing_ = false;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -6,7 +6,9 @@
 
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 
 InputEvent keyEvent(Micros at, std::string key) {
   InputEvent event;
@@ -42,13 +44,13 @@ InputEvent quitEvent(Micros at) {
   return event;
 }
 
-Applied applyInput(Machine& machine, const InputEvent& event) {
+Applied applyInput(machine::Machine& machine, const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text: {
       bool taken = false;
       std::string_view keys = event.keys;
-      while (const std::size_t length = keys::firstKeyLength(keys)) {
+      while (const std::size_t length = machine::keys::firstKeyLength(keys)) {
         if (machine.keyboard().push(keys.substr(0, length))) taken = true;
         keys.remove_prefix(length);
       }
@@ -66,4 +68,4 @@ Applied applyInput(Machine& machine, const InputEvent& event) {
   return Applied::Lost;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -8,7 +8,7 @@
 #include "machine/cost_model.h"
 #include "machine/machine.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 struct InputEvent {
   enum class Kind {
@@ -21,7 +21,7 @@ struct InputEvent {
   Kind kind = Kind::Key;
   // When it reaches the machine on the virtual clock: the clock of the moment for real input,
   // the trigger's time for a script's timed line (0 for a line fired at a point).
-  Micros at = 0;
+  machine::Micros at = 0;
   std::string keys;   // Key, Text: one after another (keys::firstKeyLength)
   int joystick = 0;   // Button, Stick: 0 = A, 1 = B
   bool down = false;  // Button
@@ -29,10 +29,10 @@ struct InputEvent {
   int y = 0;
 };
 
-InputEvent keyEvent(Micros at, std::string key);
-InputEvent buttonEvent(Micros at, int joystick, bool down);
-InputEvent stickEvent(Micros at, int joystick, int x, int y);
-InputEvent quitEvent(Micros at);
+InputEvent keyEvent(machine::Micros at, std::string key);
+InputEvent buttonEvent(machine::Micros at, int joystick, bool down);
+InputEvent stickEvent(machine::Micros at, int joystick, int x, int y);
+InputEvent quitEvent(machine::Micros at);
 
 // What applying an event came to.
 enum class Applied {
@@ -43,6 +43,6 @@ enum class Applied {
 
 // Puts the event into the machine: keys into the keyboard buffer, buttons and sticks into the
 // joysticks. Only a single key can be lost; of several, those that fit are taken.
-Applied applyInput(Machine& machine, const InputEvent& event);
+Applied applyInput(machine::Machine& machine, const InputEvent& event);
 
-}  // namespace platform
+}  // namespace piramelo::harness

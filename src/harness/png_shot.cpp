@@ -13,13 +13,16 @@
 
 #include "files/output_file.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::kScreenHeight;
+using machine::Screen;
 
 namespace {
 
 constexpr int kBitDepth = 2;
 constexpr int kPixelsPerByte = 8 / kBitDepth;
-constexpr int kRowBytes = kScreenWidth / kPixelsPerByte;
+constexpr int kRowBytes = machine::kScreenWidth / kPixelsPerByte;
 
 // Owns libpng's write and info structures for one image.
 class PngWrite {
@@ -57,7 +60,7 @@ std::vector<png_byte> packedPixels(const Screen& screen) {
 
 std::array<png_color, 4> paletteOf(const Screen& screen) {
   std::array<png_color, 4> palette{};
-  const std::array<Rgb, 4> colors = screen.colorTable();
+  const std::array<machine::Rgb, 4> colors = screen.colorTable();
   for (std::size_t i = 0; i < colors.size(); ++i) {
     palette[i] = png_color{colors[i].r, colors[i].g, colors[i].b};
   }
@@ -77,7 +80,7 @@ bool encode(std::string* out, const PngWrite& write, std::vector<png_bytep>& row
             const std::array<png_color, 4>& palette) {
   if (setjmp(png_jmpbuf(write.png()))) return false;
   png_set_write_fn(write.png(), out, &appendBytes, &noFlush);
-  png_set_IHDR(write.png(), write.info(), kScreenWidth, kScreenHeight, kBitDepth,
+  png_set_IHDR(write.png(), write.info(), machine::kScreenWidth, kScreenHeight, kBitDepth,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(write.png(), write.info(), palette.data(), static_cast<int>(palette.size()));
@@ -104,7 +107,7 @@ std::string encodeShot(const Screen& screen) {
 
 void writeShot(const std::string& path, const Screen& screen) {
   const std::string png = encodeShot(screen);
-  OutputFile file(path);
+  files::OutputFile file(path);
   file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
   file.close();
 }
@@ -150,9 +153,9 @@ std::string encodePicture(int width, int height, const std::vector<std::uint32_t
 void writePicture(const std::string& path, int width, int height,
                   const std::vector<std::uint32_t>& argb) {
   const std::string png = encodePicture(width, height, argb);
-  OutputFile file(path);
+  files::OutputFile file(path);
   file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
   file.close();
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

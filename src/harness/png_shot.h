@@ -9,14 +9,14 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // The PNG's bytes.
-std::string encodeShot(const Screen& screen);
+std::string encodeShot(const machine::Screen& screen);
 
 // Writes the shot as every output file is written (output_file.h): whole or not at all, a
 // device directly. Throws FileError naming the file and the reason.
-void writeShot(const std::string& path, const Screen& screen);
+void writeShot(const std::string& path, const machine::Screen& screen);
 
 // A picture of any size in true colour (0xAARRGGBB row after row, alpha not kept), for the
 // window's picture as it shows it; written as writeShot writes.
@@ -24,4 +24,4 @@ std::string encodePicture(int width, int height, const std::vector<std::uint32_t
 void writePicture(const std::string& path, int width, int height,
                   const std::vector<std::uint32_t>& argb);
 
-}  // namespace platform
+}  // namespace piramelo::harness

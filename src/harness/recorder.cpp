@@ -10,7 +10,9 @@
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 
 namespace {
 
@@ -21,13 +23,13 @@ std::string controlKeyName(char c) {
   switch (c) {
     case ' ':
       return "space";
-    case keys::kEsc:
+    case machine::keys::kEsc:
       return "esc";
-    case keys::kEnter:
+    case machine::keys::kEnter:
       return "enter";
-    case keys::kBackspace:
+    case machine::keys::kBackspace:
       return "backspace";
-    case keys::kTab:
+    case machine::keys::kTab:
       return "tab";
     default:
       return {};
@@ -36,19 +38,19 @@ std::string controlKeyName(char c) {
 
 std::string extendedKeyName(unsigned char scan) {
   switch (scan) {
-    case keys::kScanUp:
+    case machine::keys::kScanUp:
       return "up";
-    case keys::kScanDown:
+    case machine::keys::kScanDown:
       return "down";
-    case keys::kScanLeft:
+    case machine::keys::kScanLeft:
       return "left";
-    case keys::kScanRight:
+    case machine::keys::kScanRight:
       return "right";
     default:
       break;
   }
-  if (scan >= keys::kScanF1 && scan < keys::kScanF1 + kFunctionKeys) {
-    return "f" + std::to_string(scan - keys::kScanF1 + 1);
+  if (scan >= machine::keys::kScanF1 && scan < machine::keys::kScanF1 + kFunctionKeys) {
+    return "f" + std::to_string(scan - machine::keys::kScanF1 + 1);
   }
   return {};
 }
@@ -79,7 +81,7 @@ std::string scriptMillis(Micros micros) {
   return text + "." + decimals;
 }
 
-Recorder::Recorder(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+Recorder::Recorder(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
   out_ = &file_->stream();
   writeHeader();
 }
@@ -100,7 +102,7 @@ void Recorder::record(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text:
-      for (const std::string& k : keys::split(event.keys))
+      for (const std::string& k : machine::keys::split(event.keys))
         key(event.at, k);
       return;
     case InputEvent::Kind::Button:
@@ -128,8 +130,9 @@ std::string recordedVersion(std::string_view firstLine) {
 
 void Recorder::key(Micros at, std::string_view key) {
   if (key.size() == 1) {
-    const std::optional<char32_t> letter = codePageLetter(static_cast<unsigned char>(key[0]));
-    if (letter) return writeLine(at, "type " + encodeUtf8(*letter));
+    const std::optional<char32_t> letter =
+        machine::codePageLetter(static_cast<unsigned char>(key[0]));
+    if (letter) return writeLine(at, "type " + machine::encodeUtf8(*letter));
   }
   const std::string name = scriptKeyName(key);
   // The window hands the game only keys that have names; anything else would be lost here.
@@ -153,4 +156,4 @@ void Recorder::put(const std::string& line) {
   out_->flush();
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

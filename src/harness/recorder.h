@@ -14,7 +14,7 @@
 #include "harness/session_recording.h"
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // The name under which a script writes this key, so that keyFromName gives it back: a single
 // printable non-blank character stands for itself, the others go by their names ("space",
@@ -22,7 +22,7 @@ namespace platform {
 std::string scriptKeyName(std::string_view key);
 
 // Microseconds as the milliseconds of an `at` trigger: "1500", "1500.25", "0.001".
-std::string scriptMillis(Micros micros);
+std::string scriptMillis(machine::Micros micros);
 
 // The program's version named in a recording's first line, "" when the line names none (a
 // script written by hand).
@@ -43,24 +43,24 @@ class Recorder {
   bool enabled() const { return out_ != nullptr || session_ != nullptr; }
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
-  OutputFile* file() const { return file_.get(); }
+  files::OutputFile* file() const { return file_.get(); }
   void close() {
     if (file_) file_->close();
   }
   // One line for each key of the event (a letter beyond ASCII as `type`), or one for a
   // button, a stick or the end; a quit is the end of the program, and of its replay.
   void record(const InputEvent& event);
-  void finish(Micros at) { record(quitEvent(at)); }
+  void finish(machine::Micros at) { record(quitEvent(at)); }
 
  private:
-  void key(Micros at, std::string_view key);
+  void key(machine::Micros at, std::string_view key);
   void writeHeader();
-  void writeLine(Micros at, const std::string& action);
+  void writeLine(machine::Micros at, const std::string& action);
   void put(const std::string& line);
 
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<files::OutputFile> file_;
   std::ostream* out_ = nullptr;
   SessionRecording* session_ = nullptr;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

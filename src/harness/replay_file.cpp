@@ -16,7 +16,10 @@
 #include "machine/code_page.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using files::reasonFor;
+using machine::Micros;
 
 namespace {
 
@@ -166,7 +169,7 @@ void readEntry(HeaderReader& reader, ReplayHeader& header) {
   if (!name) reader.fail("name '" + shownText(nameHex) + "' is not in hexadecimal");
   if (name->size() > kLongestName) reader.fail("the name is longer than 255 characters");
   for (const char c : *name) {
-    if (!isTypable(static_cast<unsigned char>(c)))
+    if (!machine::isTypable(static_cast<unsigned char>(c)))
       reader.fail("the name holds a byte no key types");
   }
   header.name = *name;
@@ -290,7 +293,7 @@ Replay parseReplay(std::string_view text, const std::string& fileName) {
   try {
     // The whole text, so that a line's number is the file's; the header is comments to it.
     replay.input = parseScript(text.substr(0, inputEnd), fileName);
-  } catch (const UsageError& error) {
+  } catch (const machine::UsageError& error) {
     throw ReplayError(error.what());
   }
   checkInput(replay.input, replay.header, fileName);
@@ -314,7 +317,7 @@ std::string readReplayFile(const std::string& path) {
   const auto failed = [&](const std::string& what) {
     return ReplayError(shownText(path) + ": " + what);
   };
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  files::Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.isOpen()) throw failed("cannot open: " + reasonFor(errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) throw failed("cannot read: " + reasonFor(errno));
@@ -337,4 +340,4 @@ std::string readReplayFile(const std::string& path) {
   return bytes;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

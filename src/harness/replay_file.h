@@ -36,7 +36,7 @@
 #include "harness/script.h"
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr const char* kReplaySuffix = ".replay";
@@ -51,8 +51,8 @@ struct ReplayHeader {
   int place = 1;
   int round = 1;
   int save = 1;
-  Micros gameStart = 0;
-  Micros gameEnd = 0;
+  machine::Micros gameStart = 0;
+  machine::Micros gameEnd = 0;
   bool colorAdapter = true;
   // For each save of the session up to this one, QZ.SCO's bytes for the table that was on disk
   // just before the save's entry went in.
@@ -90,4 +90,4 @@ std::optional<ReplayEntry> replayEntryOf(std::string_view start);
 // Reads the file: a regular file of at most kMostReplayBytes. Throws ReplayError naming it.
 std::string readReplayFile(const std::string& path);
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -11,7 +11,10 @@
 #include "harness/replay_file.h"
 #include "machine/code_page.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using files::FileError;
+using files::reasonFor;
 
 namespace {
 
@@ -37,7 +40,7 @@ char shownCharacter(unsigned char byte) {
   const bool safe = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
                     (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.';
   if (safe) return static_cast<char>(byte);
-  const std::optional<char32_t> letter = codePageLetter(byte);
+  const std::optional<char32_t> letter = machine::codePageLetter(byte);
   return letter ? plainLetter(*letter) : '_';
 }
 
@@ -51,7 +54,7 @@ int rowOf(const std::string& name) {
 
 }  // namespace
 
-ReplayStore::ReplayStore(const fs::path& scoreDirectory, FileCalls& calls)
+ReplayStore::ReplayStore(const fs::path& scoreDirectory, files::FileCalls& calls)
     : folder_((scoreDirectory.empty() ? fs::path(".") : scoreDirectory) / kFolderName),
       calls_(calls) {}
 
@@ -94,7 +97,7 @@ void ReplayStore::removeStaleTemporaryFiles() {
     const std::size_t mark = name.find(kReplaySuffix);
     if (mark == std::string::npos) continue;
     const std::string target = name.substr(0, mark + std::string_view(kReplaySuffix).size());
-    if (rowOf(target) != 0 && isTemporaryNameOf(folder_ / target, name) &&
+    if (rowOf(target) != 0 && files::isTemporaryNameOf(folder_ / target, name) &&
         it->symlink_status(error).type() == fs::file_type::regular) {
       calls_.remove(it->path().string());
     }
@@ -104,7 +107,7 @@ void ReplayStore::removeStaleTemporaryFiles() {
 bool ReplayStore::isOurs(const fs::path& file) {
   struct stat info {};
   if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  Descriptor fd(calls_.open(file.string(), O_RDONLY | O_NONBLOCK));
+  files::Descriptor fd(calls_.open(file.string(), O_RDONLY | O_NONBLOCK));
   if (!fd.isOpen()) return false;
   std::string start(kEntryBytes, '\0');
   const ssize_t got = calls_.read(fd.get(), start.data(), start.size());
@@ -159,7 +162,7 @@ void ReplayStore::write(const std::string& name, const std::string& replay) {
     return failed(FileError(target, "cannot write: it is not a replay of this game"));
   }
   try {
-    WholeFile file(calls_, target);
+    files::WholeFile file(calls_, target);
     file.begin();
     file.write(replay);
     file.commit();
@@ -172,4 +175,4 @@ void ReplayStore::failed(const FileError& error) {
   if (firstFailure_.empty()) firstFailure_ = error.what();
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -17,7 +17,7 @@
 #include "files/file_calls.h"
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // An entry of the score table: the name's bytes as QZ.SCO keeps them, and the score.
 struct KeptEntry {
@@ -30,7 +30,7 @@ struct KeptEntry {
 class ReplayStore {
  public:
   // `scoreDirectory` is the folder QZ.SCO really lives in.
-  ReplayStore(const std::filesystem::path& scoreDirectory, FileCalls& calls);
+  ReplayStore(const std::filesystem::path& scoreDirectory, files::FileCalls& calls);
 
   // The table on disk was `before` (entry 1 first) and now holds `entry` at `place` (1..5), the
   // entries from there on one row lower. Every step is tried, whatever fails; the first
@@ -54,11 +54,11 @@ class ReplayStore {
   void write(const std::string& name, const std::string& replay);
   bool isOurs(const std::filesystem::path& file);
   bool mayReplace(const std::filesystem::path& file);
-  void failed(const FileError& error);
+  void failed(const files::FileError& error);
 
   std::filesystem::path folder_;
-  FileCalls& calls_;
+  files::FileCalls& calls_;
   std::string firstFailure_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -14,7 +14,10 @@
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
+using machine::UsageError;
 
 namespace {
 
@@ -122,7 +125,7 @@ void parseTime(Fields& fields, ScriptEvent& event) {
 
 void parsePoint(Fields& fields, ScriptEvent& event) {
   const std::string_view name = required(fields, "POINT", "on");
-  const std::optional<Point> point = pointFromName(name);
+  const std::optional<port::Point> point = port::pointFromName(name);
   if (!point) fail("unknown point " + quoted(name));
   event.point = *point;
   // The count is optional, and no action is written in digits, so digits here are the count.
@@ -157,11 +160,11 @@ void parseType(Fields& fields, ScriptAction& action) {
   action.input.kind = InputEvent::Kind::Text;
   const std::string_view text = fields.rest();
   if (text.empty()) fail("missing TEXT after type");
-  const std::optional<std::vector<char32_t>> characters = decodeUtf8(text);
+  const std::optional<std::vector<char32_t>> characters = machine::decodeUtf8(text);
   if (!characters) fail("TEXT after type is not UTF-8");
   for (const char32_t c : *characters) {
-    std::optional<std::string> key = keyForCharacter(c);
-    if (!key) fail("no key of the keyboard types " + quoted(encodeUtf8(c)));
+    std::optional<std::string> key = machine::keyForCharacter(c);
+    if (!key) fail("no key of the keyboard types " + quoted(machine::encodeUtf8(c)));
     action.input.keys += *key;
   }
 }
@@ -252,18 +255,19 @@ std::string_view withoutCarriageReturn(std::string_view line) {
 // A key name written as the script writes it: lower case only.
 std::string namedKey(std::string_view name) {
   if (name == "space") return " ";
-  if (name == "esc") return std::string(1, keys::kEsc);
-  if (name == "enter") return std::string(1, keys::kEnter);
-  if (name == "backspace") return std::string(1, keys::kBackspace);
-  if (name == "tab") return std::string(1, keys::kTab);
-  if (name == "up") return keys::extended(keys::kScanUp);
-  if (name == "down") return keys::extended(keys::kScanDown);
-  if (name == "left") return keys::extended(keys::kScanLeft);
-  if (name == "right") return keys::extended(keys::kScanRight);
+  if (name == "esc") return std::string(1, machine::keys::kEsc);
+  if (name == "enter") return std::string(1, machine::keys::kEnter);
+  if (name == "backspace") return std::string(1, machine::keys::kBackspace);
+  if (name == "tab") return std::string(1, machine::keys::kTab);
+  if (name == "up") return machine::keys::extended(machine::keys::kScanUp);
+  if (name == "down") return machine::keys::extended(machine::keys::kScanDown);
+  if (name == "left") return machine::keys::extended(machine::keys::kScanLeft);
+  if (name == "right") return machine::keys::extended(machine::keys::kScanRight);
   constexpr int kFunctionKeys = 10;
   if (name.size() >= 2 && name[0] == 'f' && allDigits(name.substr(1)) && name[1] != '0') {
     const std::optional<std::int64_t> n = digitsValue(name.substr(1), kFunctionKeys);
-    if (n) return keys::extended(static_cast<unsigned char>(keys::kScanF1 + *n - 1));
+    if (n)
+      return machine::keys::extended(static_cast<unsigned char>(machine::keys::kScanF1 + *n - 1));
   }
   return {};
 }
@@ -422,7 +426,7 @@ std::vector<const ScriptAction*> ScriptPlayer::due(Micros now) {
   return actions;
 }
 
-std::vector<const ScriptAction*> ScriptPlayer::reached(Point point) {
+std::vector<const ScriptAction*> ScriptPlayer::reached(port::Point point) {
   const auto index = static_cast<std::size_t>(point);
   const int visit = ++visits_[index];
   const std::vector<ScriptEvent>& atPoint = onPoint_[index];
@@ -435,4 +439,4 @@ std::vector<const ScriptAction*> ScriptPlayer::reached(Point point) {
   return actions;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -15,7 +15,7 @@
 #include "machine/cost_model.h"
 #include "port/points.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // A line's action: input for the machine, or a shot of the screen.
 struct ScriptAction {
@@ -26,8 +26,8 @@ struct ScriptAction {
 
 struct ScriptEvent {
   bool timed = false;  // `at MS` when true, `on POINT N` otherwise
-  Micros at = 0;
-  Point point = Point::Title;
+  machine::Micros at = 0;
+  port::Point point = port::Point::Title;
   int count = 1;
   ScriptAction action;
   int line = 0;  // line in the file, from 1
@@ -42,7 +42,7 @@ std::vector<ScriptEvent> loadScript(const std::string& path, std::string* firstL
 
 // Milliseconds written with up to three decimals ("1500", "0.25") as microseconds, exactly;
 // nullopt for anything else (a sign, an exponent, more decimals, too large). Also --max-ms.
-std::optional<Micros> parseMillis(std::string_view text);
+std::optional<machine::Micros> parseMillis(std::string_view text);
 
 // The key that a script's key name stands for ("space", "esc", "f1", "Q"...); "" if unknown.
 std::string keyFromName(std::string_view name);
@@ -50,29 +50,31 @@ std::string keyFromName(std::string_view name);
 // Hands out the actions of a script as the program reaches their triggers.
 class ScriptPlayer {
  public:
-  static constexpr Micros kNever = std::numeric_limits<Micros>::max();
+  static constexpr machine::Micros kNever = std::numeric_limits<machine::Micros>::max();
 
   ScriptPlayer() = default;
   explicit ScriptPlayer(std::vector<ScriptEvent> events);
 
   // The actions of every `at` event due at `now` not yet run, in order of time, then of file.
-  std::vector<const ScriptAction*> due(Micros now);
+  std::vector<const ScriptAction*> due(machine::Micros now);
   // When the next `at` event is due; kNever when none is left. A poll before it has nothing to do.
-  Micros nextTime() const { return nextTimed_ < timed_.size() ? timed_[nextTimed_].at : kNever; }
+  machine::Micros nextTime() const {
+    return nextTimed_ < timed_.size() ? timed_[nextTimed_].at : kNever;
+  }
   // Counts a visit of `point` and returns the actions of the `on` events it fires.
-  std::vector<const ScriptAction*> reached(Point point);
+  std::vector<const ScriptAction*> reached(port::Point point);
   bool finished() const { return remaining_ == 0; }
-  int visits(Point point) const { return visits_[static_cast<int>(point)]; }
+  int visits(port::Point point) const { return visits_[static_cast<int>(point)]; }
 
  private:
   std::vector<ScriptEvent> timed_;  // sorted by time, stable
   std::size_t nextTimed_ = 0;
   // Per point, its `on` events sorted by visit, stable; visits count up one at a time, so the
   // next events to fire are always those at the cursor.
-  std::array<std::vector<ScriptEvent>, kPointCount> onPoint_;
-  std::array<std::size_t, kPointCount> nextOnPoint_{};
-  std::array<int, kPointCount> visits_{};
+  std::array<std::vector<ScriptEvent>, port::kPointCount> onPoint_;
+  std::array<std::size_t, port::kPointCount> nextOnPoint_{};
+  std::array<int, port::kPointCount> visits_{};
   std::size_t remaining_ = 0;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "harness/session_recording.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 void SessionRecording::add(std::string_view line) {
   if (!whole_) return;
@@ -17,4 +17,4 @@ void SessionRecording::add(std::string_view line) {
   ++lines_;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

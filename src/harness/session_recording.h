@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace piramelo::harness {
 
 class SessionRecording {
  public:
@@ -42,4 +42,4 @@ class SessionRecording {
   bool whole_ = true;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace platform {
+namespace piramelo::harness {
 
 std::string shownText(std::string_view text) {
   std::string shown;
@@ -21,4 +21,4 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace piramelo::harness {
 
 std::string shownText(std::string_view text);
 
-}  // namespace platform
+}  // namespace piramelo::harness

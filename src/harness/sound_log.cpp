@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 
 namespace {
 
@@ -30,7 +32,7 @@ void writeHeader(std::ostream& out) {
 }  // namespace
 
 SoundLog::SoundLog(const std::string& path)
-    : file_(std::make_unique<OutputFile>(path)), out_(&file_->stream()) {
+    : file_(std::make_unique<files::OutputFile>(path)), out_(&file_->stream()) {
   writeHeader(*out_);
 }
 
@@ -38,9 +40,9 @@ SoundLog::SoundLog(std::ostream* out) : out_(out) {
   writeHeader(*out_);
 }
 
-void SoundLog::onSounded(const Sound& sound) {
+void SoundLog::onSounded(const machine::Sound& sound) {
   *out_ << millis(sound.start) + ',' + std::to_string(sound.hz) + ',' + millis(sound.duration) +
                '\n';
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

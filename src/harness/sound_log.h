@@ -9,24 +9,24 @@
 #include "files/output_file.h"
 #include "machine/speaker.h"
 
-namespace platform {
+namespace piramelo::harness {
 
-class SoundLog : public SoundListener {
+class SoundLog : public machine::SoundListener {
  public:
   explicit SoundLog(const std::string& path);  // throws FileError when it cannot open
   explicit SoundLog(std::ostream* out);
-  void onSounded(const Sound& sound) override;
+  void onSounded(const machine::Sound& sound) override;
   void flush() { out_->flush(); }
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
-  OutputFile* file() const { return file_.get(); }
+  files::OutputFile* file() const { return file_.get(); }
   void close() {
     if (file_) file_->close();
   }
 
  private:
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<files::OutputFile> file_;
   std::ostream* out_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -14,7 +14,9 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 
 namespace {
 
@@ -462,7 +464,7 @@ TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vect
 
 // --- Trace -------------------------------------------------------------------------------
 
-Trace::Trace(const std::string& path) : file_(std::make_unique<OutputFile>(path)) {
+Trace::Trace(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
   out_ = &file_->stream();
 }
 
@@ -500,4 +502,4 @@ void Trace::close() {
   if (file_) file_->close();
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -16,7 +16,7 @@
 #include "machine/cost_model.h"
 #include "port/trace_record.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // The fields of one record after `ev` and `ms`, or of an object nested in one.
 class TraceFields {
@@ -58,13 +58,13 @@ class TraceFields {
 };
 
 // The virtual clock in milliseconds, as JSON writes it: at most three decimals.
-std::string traceMillis(Micros micros);
+std::string traceMillis(machine::Micros micros);
 // A random value as the number the trace holds for it: its 9 significant digits, read back.
 double traceRandom(float value);
 
 // Append JSON text to `out`: the clock in milliseconds, `text` as a string, a random value as
 // the number `traceRandom` gives.
-void appendMillis(std::string& out, Micros micros);
+void appendMillis(std::string& out, machine::Micros micros);
 void appendJsonString(std::string& out, std::string_view text);
 void appendRandom(std::string& out, float value);
 
@@ -79,21 +79,21 @@ class Trace : public TraceSink {
 
   bool enabled() const override { return out_ != nullptr; }
   // The game's record, its fields turned into the trace's own (trace_fields.h).
-  void write(std::string_view ev, Micros now, const TraceRecord& record) override;
-  void write(std::string_view ev, Micros now, const TraceFields& fields = {});
+  void write(std::string_view ev, machine::Micros now, const port::TraceRecord& record) override;
+  void write(std::string_view ev, machine::Micros now, const TraceFields& fields = {});
   // The line `write` puts out, with its line end.
-  static std::string line(std::string_view ev, Micros now, const TraceFields& fields);
+  static std::string line(std::string_view ev, machine::Micros now, const TraceFields& fields);
   void flush() override;
   // The file written, if any (for the machine to watch), and the end of the run: the file is
   // closed and in place. Throws FileError.
-  OutputFile* file() const override { return file_.get(); }
+  files::OutputFile* file() const override { return file_.get(); }
   void close();
 
  private:
-  static void appendLine(std::string& out, std::string_view ev, Micros now,
+  static void appendLine(std::string& out, std::string_view ev, machine::Micros now,
                          const TraceFields& fields);
 
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<files::OutputFile> file_;
   std::ostream* out_ = nullptr;
   // The line being written and the fields of the record, kept from record to record so that
   // their space is reused.
@@ -101,4 +101,4 @@ class Trace : public TraceSink {
   TraceFields fields_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

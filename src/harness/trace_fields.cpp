@@ -3,7 +3,9 @@
 
 #include <type_traits>
 
-namespace platform {
+namespace piramelo::harness {
+
+using port::TraceRecord;
 
 void addTraceFields(TraceFields& fields, const TraceRecord& record) {
   for (const auto& [name, value] : record.fields()) {
@@ -28,11 +30,11 @@ void addTraceFields(TraceFields& fields, const TraceRecord& record) {
   }
 }
 
-void Trace::write(std::string_view ev, Micros now, const TraceRecord& record) {
+void Trace::write(std::string_view ev, machine::Micros now, const TraceRecord& record) {
   if (!enabled()) return;
   fields_.clear();
   addTraceFields(fields_, record);
   write(ev, now, fields_);
 }
 
-}  // namespace platform
+}  // namespace piramelo::harness

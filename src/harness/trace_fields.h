@@ -4,9 +4,9 @@
 #include "harness/trace.h"
 #include "port/trace_record.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 // Adds the record's fields to `fields`, a nested record as an object written in place.
-void addTraceFields(TraceFields& fields, const TraceRecord& record);
+void addTraceFields(TraceFields& fields, const port::TraceRecord& record);
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -9,7 +9,7 @@
 #include "machine/cost_model.h"
 #include "port/trace_record.h"
 
-namespace platform {
+namespace piramelo::harness {
 
 class TraceSink {
  public:
@@ -18,11 +18,11 @@ class TraceSink {
   // False for a sink that writes nothing: the game then builds no records at all.
   virtual bool enabled() const = 0;
   // One record named `ev`, made at `now` on the virtual clock.
-  virtual void write(std::string_view ev, Micros now, const TraceRecord& record) = 0;
+  virtual void write(std::string_view ev, machine::Micros now, const port::TraceRecord& record) = 0;
   // The end of the run: whatever is held goes out.
   virtual void flush() = 0;
   // The file written, if any, for the harness to watch; null when there is none.
-  virtual OutputFile* file() const = 0;
+  virtual files::OutputFile* file() const = 0;
 
  protected:
   TraceSink() = default;
@@ -32,4 +32,4 @@ class TraceSink {
   TraceSink& operator=(TraceSink&&) = default;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace piramelo::harness {
 
 class TraceText {
  public:
@@ -40,4 +40,4 @@ class TraceText {
   std::size_t size_ = 0;
 };
 
-}  // namespace platform
+}  // namespace piramelo::harness

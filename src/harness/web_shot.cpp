@@ -3,11 +3,11 @@
 // passed over, and the run goes on.
 #include "harness/png_shot.h"
 
-namespace platform {
+namespace piramelo::harness {
 
-void writeShot(const std::string& /*path*/, const Screen& /*screen*/) {}
+void writeShot(const std::string& /*path*/, const machine::Screen& /*screen*/) {}
 
 void writePicture(const std::string& /*path*/, int /*width*/, int /*height*/,
                   const std::vector<std::uint32_t>& /*argb*/) {}
 
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -163,4 +163,4 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 
 // The code page byte of a letter (á à â ã é ê í ó ô õ ú ü ç and the others above).
 std::optional<unsigned char> codePageByte(char32_t codePoint);
@@ -34,4 +34,4 @@ std::optional<std::string> keyForCharacter(char32_t codePoint);
 // letters as themselves, any other byte as U+FFFD.
 std::string toUtf8(std::string_view bytes);
 
-}  // namespace platform
+}  // namespace piramelo::machine

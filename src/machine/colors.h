@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace piramelo::machine {
 
 struct Rgb {
   std::uint8_t r = 0;
@@ -48,4 +48,4 @@ inline std::array<Rgb, 4> colorTable(int background, int palette) {
           kStandardColors[set[2]]};
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

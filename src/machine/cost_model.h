@@ -16,7 +16,7 @@
 //  - drawing is slow enough that the pyramid is seen to build up tile by tile.
 #include <cstdint>
 
-namespace platform {
+namespace piramelo::machine {
 
 using Micros = std::int64_t;
 
@@ -47,4 +47,4 @@ inline constexpr Micros kSoundCall = 200;  // per tone or note string handed to 
 inline constexpr Micros kVideoByte = 10;
 
 }  // namespace cost
-}  // namespace platform
+}  // namespace piramelo::machine

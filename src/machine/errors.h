@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform {
+namespace piramelo::machine {
 
 // Thrown to end the program at once with an exit code: the script's `quit`, the end of the
 // virtual time allowed, the window closed, a refusal to run, the error report.
@@ -22,4 +22,4 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitUsage = 2;
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -6,7 +6,7 @@
 
 #include "machine/screen.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -148,4 +148,4 @@ void FillMemo::remember(const std::uint8_t* pixels, int x, int y, int border, in
   entry.result.bottom = bottom;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

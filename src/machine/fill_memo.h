@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 
 // A run a fill painted: pixels begin to end - 1 of a row.
 struct FillSpan {
@@ -60,4 +60,4 @@ class FillMemo {
   std::unordered_map<std::uint32_t, Entry> entries_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -1318,4 +1318,4 @@ const Glyph& glyph(unsigned char c) {
   return kByteGlyphs[c];
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -5,10 +5,10 @@
 #include <array>
 #include <cstdint>
 
-namespace platform {
+namespace piramelo::machine {
 
 using Glyph = std::array<std::uint8_t, 8>;  // rows top to bottom, bit 7 the leftmost pixel
 
 const Glyph& glyph(unsigned char c);
 
-}  // namespace platform
+}  // namespace piramelo::machine

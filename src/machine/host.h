@@ -10,7 +10,7 @@
 
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 class Machine;
 
@@ -56,4 +56,4 @@ class Host {
   bool hearsAdvances_ = true;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

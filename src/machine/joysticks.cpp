@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 int clampReading(int v) {
@@ -46,4 +46,4 @@ int Joysticks::readStick(int n) {
   return sample_[n & 3];
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -3,7 +3,7 @@
 // Two analogue joysticks, A and B, each with one button and a stick read as 0..255 per axis.
 #include <array>
 
-namespace platform {
+namespace piramelo::machine {
 
 // A stick at rest reads the centre the game assumes until it is calibrated.
 inline constexpr int kStickCentre = 50;
@@ -35,4 +35,4 @@ class Joysticks {
   bool triggersEnabled_ = false;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

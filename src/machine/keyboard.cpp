@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 std::vector<std::string> keys::split(std::string_view keys) {
   std::vector<std::string> each;
@@ -49,4 +49,4 @@ void Keyboard::clear() {
   count_ = 0;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

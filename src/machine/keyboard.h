@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace keys {
 inline constexpr char kEsc = 27;
@@ -55,4 +55,4 @@ class Keyboard {
   std::size_t count_ = 0;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

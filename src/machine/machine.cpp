@@ -7,7 +7,7 @@
 #include "machine/code_page.h"
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 Machine::Machine(MachineConfig config, Host* host)
     : config_(config), host_(host), keyboard_(config.keyboardCapacity) {
@@ -275,4 +275,4 @@ std::vector<float> Machine::takeRandomDraws() {
   return taken;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -21,7 +21,7 @@
 #include "machine/screen.h"
 #include "machine/speaker.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 // One round of a screen's idle loop: the key polls and held-button reads (`readTrigger` 1 or 3)
 // it makes while nothing happens.
@@ -149,4 +149,4 @@ class Machine {
   bool ending_ = false;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

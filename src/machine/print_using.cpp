@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::string formatUsing(std::string_view format, const std::vector<FormatValue>&
   return out;
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 
 using FormatValue = std::variant<int, std::string>;
 
@@ -18,4 +18,4 @@ std::string formatUsing(std::string_view format, const std::vector<FormatValue>&
 // A number as the game prints it: a blank (or "-"), the digits, one blank.
 std::string formatNumber(int n);
 
-}  // namespace platform
+}  // namespace piramelo::machine

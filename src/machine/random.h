@@ -5,7 +5,7 @@
 // make the value: k / 2^24, exact in single precision, in [0, 1).
 #include <cstdint>
 
-namespace platform {
+namespace piramelo::machine {
 
 class Random {
  public:
@@ -23,4 +23,4 @@ class Random {
   std::uint64_t state_ = kSeed;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -12,7 +12,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -975,4 +975,4 @@ void Screen::xorImage(int left, int top, const SpriteImage& image) const {
     xorRow(target + row * kScreenWidth, source + row * image.width, width);
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

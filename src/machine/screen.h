@@ -13,7 +13,7 @@
 #include "machine/fill_memo.h"
 #include "machine/sprite_image.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;
@@ -59,7 +59,7 @@ class Screen {
   void setColors(int background, int palette);
   int background() const { return background_; }
   int palette() const { return palette_; }
-  std::array<Rgb, 4> colorTable() const { return platform::colorTable(background_, palette_); }
+  std::array<Rgb, 4> colorTable() const { return machine::colorTable(background_, palette_); }
 
   // Text. Rows and columns are 1-based. Every character fills its whole 8 x 8 cell: glyph
   // pixels 3, the rest 0. Writing past column 40 wraps to the next row; a line end or a wrap
@@ -196,4 +196,4 @@ class Screen {
   FillMemo fillMemo_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace platform {
+namespace piramelo::machine {
 
 namespace {
 
@@ -208,4 +208,4 @@ void Speaker::emitSounded(const Sound& sound) {
     listener->onSounded(sound);
 }
 
-}  // namespace platform
+}  // namespace piramelo::machine

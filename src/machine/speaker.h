@@ -14,7 +14,7 @@
 
 #include "machine/cost_model.h"
 
-namespace platform {
+namespace piramelo::machine {
 
 inline constexpr double kTicksPerSecond = 18.2;
 inline constexpr int kTickFractions = 32;  // tone durations are counted in 1/32 tick
@@ -86,4 +86,4 @@ class Speaker {
   int length_ = 4;
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

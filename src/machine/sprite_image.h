@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 
 // A rectangle of pixel values captured from the screen, row-major, one value 0..3 per byte.
 struct SpriteImage {
@@ -15,4 +15,4 @@ struct SpriteImage {
   int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-}  // namespace platform
+}  // namespace piramelo::machine

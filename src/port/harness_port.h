@@ -9,7 +9,7 @@
 #include "port/points.h"
 #include "port/trace_record.h"
 
-namespace platform {
+namespace piramelo::port {
 
 class HarnessPort {
  public:
@@ -25,4 +25,4 @@ class HarnessPort {
   virtual void finish(int code) = 0;
 };
 
-}  // namespace platform
+}  // namespace piramelo::port

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-namespace platform {
+namespace piramelo::port {
 
 struct PlayerControls {
   std::array<std::string, 4> moveKeys{"8", "7", "4", "5"};  // UR, UL, LL, LR
@@ -15,4 +15,4 @@ struct PlayerControls {
   bool operator==(const PlayerControls&) const = default;
 };
 
-}  // namespace platform
+}  // namespace piramelo::port

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace platform {
+namespace piramelo::port {
 
 namespace {
 // In the order of the Point enumerators.
@@ -22,4 +22,4 @@ std::optional<Point> pointFromName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace platform
+}  // namespace piramelo::port

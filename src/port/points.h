@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace platform {
+namespace piramelo::port {
 
 enum class Point { Title, Menu, Pause, Turn, Ask, Line, Page, Colors, Calibrate, Exit };
 inline constexpr int kPointCount = 10;
@@ -13,4 +13,4 @@ inline constexpr int kPointCount = 10;
 std::string_view pointName(Point point);
 std::optional<Point> pointFromName(std::string_view name);
 
-}  // namespace platform
+}  // namespace piramelo::port

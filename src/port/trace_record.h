@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace piramelo::port {
 
 class TraceRecord {
  public:
@@ -63,4 +63,4 @@ class TraceRecord {
   std::vector<Field> fields_;
 };
 
-}  // namespace platform
+}  // namespace piramelo::port

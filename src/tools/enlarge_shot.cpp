@@ -18,14 +18,18 @@
 #include "tools/icon_image.h"
 #include "tools/rgba_png.h"
 
+namespace support = piramelo::backends::support;
+namespace machine = piramelo::machine;
+namespace tools = piramelo::tools;
+
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 960;
 
 struct Shot {
-  platform::Screen::Pixels pixels{};
-  std::array<platform::Rgb, 4> colors{};
+  machine::Screen::Pixels pixels{};
+  std::array<machine::Rgb, 4> colors{};
 };
 
 // The shot's pixels as values 0..3 and the colours they show. A shot holds at most four
@@ -37,7 +41,7 @@ bool readShot(const std::string& path, Shot* shot, std::string* error) {
     *error = image.message;
     return false;
   }
-  if (image.width != platform::kScreenWidth || image.height != platform::kScreenHeight) {
+  if (image.width != machine::kScreenWidth || image.height != machine::kScreenHeight) {
     png_image_free(&image);
     *error = "not a 320 x 200 shot";
     return false;
@@ -50,7 +54,7 @@ bool readShot(const std::string& path, Shot* shot, std::string* error) {
   }
   int known = 0;
   for (std::size_t at = 0; at < shot->pixels.size(); ++at) {
-    const platform::Rgb colour{rgb[at * 3], rgb[at * 3 + 1], rgb[at * 3 + 2]};
+    const machine::Rgb colour{rgb[at * 3], rgb[at * 3 + 1], rgb[at * 3 + 2]};
     int value = 0;
     while (value < known && !(shot->colors[value] == colour))
       ++value;
@@ -67,10 +71,10 @@ bool readShot(const std::string& path, Shot* shot, std::string* error) {
 }
 
 tools::RgbaImage enlarged(const Shot& shot) {
-  const platform::sdl::ScreenLayout layout =
-      platform::sdl::layoutScreen(kWidth, kHeight, platform::sdl::PixelShape::OldMonitor, false);
+  const support::ScreenLayout layout =
+      support::layoutScreen(kWidth, kHeight, support::PixelShape::OldMonitor, false);
   std::vector<std::uint32_t> argb(static_cast<std::size_t>(kWidth) * kHeight, 0xFF000000u);
-  platform::sdl::SmoothScale scale;
+  support::SmoothScale scale;
   scale.draw(shot.pixels, shot.colors, layout, argb.data() + layout.area.y * kWidth + layout.area.x,
              kWidth);
   tools::RgbaImage image{kWidth, kHeight, {}};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tools {
+namespace piramelo::tools {
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Box {
 };
 
 // Marks the background: every 0 pixel that a path of 0 pixels joins to the edge.
-std::vector<bool> backgroundOf(const platform::SpriteImage& sprite) {
+std::vector<bool> backgroundOf(const machine::SpriteImage& sprite) {
   const int w = sprite.width;
   const int h = sprite.height;
   std::vector<bool> background(static_cast<std::size_t>(w * h), false);
@@ -53,7 +53,7 @@ std::vector<bool> backgroundOf(const platform::SpriteImage& sprite) {
   return background;
 }
 
-Box figureOf(const platform::SpriteImage& sprite, const std::vector<bool>& background) {
+Box figureOf(const machine::SpriteImage& sprite, const std::vector<bool>& background) {
   Box box{sprite.width, sprite.height, 0, 0};
   for (int y = 0; y < sprite.height; ++y) {
     for (int x = 0; x < sprite.width; ++x) {
@@ -66,7 +66,7 @@ Box figureOf(const platform::SpriteImage& sprite, const std::vector<bool>& backg
   return box;
 }
 
-void setPixel(RgbaImage& image, int x, int y, platform::Rgb color) {
+void setPixel(RgbaImage& image, int x, int y, machine::Rgb color) {
   std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
   p[0] = color.r;
   p[1] = color.g;
@@ -81,7 +81,7 @@ std::array<std::uint8_t, 4> RgbaImage::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
-RgbaImage iconImage(const platform::SpriteImage& sprite, const std::array<platform::Rgb, 4>& colors,
+RgbaImage iconImage(const machine::SpriteImage& sprite, const std::array<machine::Rgb, 4>& colors,
                     int size) {
   RgbaImage icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
   if (sprite.empty()) return icon;
@@ -106,4 +106,4 @@ RgbaImage iconImage(const platform::SpriteImage& sprite, const std::array<platfo
   return icon;
 }
 
-}  // namespace tools
+}  // namespace piramelo::tools

@@ -9,7 +9,7 @@
 #include "machine/colors.h"
 #include "machine/sprite_image.h"
 
-namespace tools {
+namespace piramelo::tools {
 
 // Rows of red, green, blue and alpha bytes.
 struct RgbaImage {
@@ -24,7 +24,7 @@ struct RgbaImage {
 // are background and become transparent; those he encloses keep their colour. He is trimmed
 // to his own extent, given the old monitor's tall pixels (5 across for 6 down), scaled to the
 // largest size that fits by picking the nearest pixel, and centred.
-RgbaImage iconImage(const platform::SpriteImage& sprite, const std::array<platform::Rgb, 4>& colors,
+RgbaImage iconImage(const machine::SpriteImage& sprite, const std::array<machine::Rgb, 4>& colors,
                     int size);
 
-}  // namespace tools
+}  // namespace piramelo::tools

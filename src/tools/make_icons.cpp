@@ -19,6 +19,8 @@
 #include "tools/icon_image.h"
 #include "tools/rgba_png.h"
 
+namespace tools = piramelo::tools;
+
 namespace {
 
 constexpr int kBackground = 0;
@@ -28,33 +30,34 @@ constexpr int kWindowIconSize = 64;  // as backends/sdl/window_icon.h says
 
 // ZUMO as the start-up draws him. The high-score file the start-up reads and writes goes to a
 // scratch directory that is removed afterwards.
-platform::SpriteImage drawZumo(const std::filesystem::path& scratch) {
+piramelo::machine::SpriteImage drawZumo(const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  core::Game game(machine, harness, core::GameConfig{scratch});
-  platform::SpriteImage image;
-  if (core::runStartUp(game)) {
-    frontend::buildSprites(game);
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness(machine);
+  piramelo::game::state::Game game(machine, harness, piramelo::game::state::GameConfig{scratch});
+  piramelo::machine::SpriteImage image;
+  if (piramelo::game::flow::runStartUp(game)) {
+    piramelo::game::screens::buildSprites(game);
     image = game.state.zumoImage;
   }
   std::filesystem::remove_all(scratch);
   return image;
 }
 
-bool writeIcon(const std::filesystem::path& out, const platform::SpriteImage& zumo, int size) {
+bool writeIcon(const std::filesystem::path& out, const piramelo::machine::SpriteImage& zumo,
+               int size) {
   const std::string square = std::to_string(size) + "x" + std::to_string(size);
   const std::filesystem::path dir = out / square / "apps";
   std::filesystem::create_directories(dir);
   const tools::RgbaImage icon =
-      tools::iconImage(zumo, platform::colorTable(kBackground, kPalette), size);
+      tools::iconImage(zumo, piramelo::machine::colorTable(kBackground, kPalette), size);
   return tools::writeRgbaPng((dir / "piramelo.png").string(), icon);
 }
 
 // The window's own icon, built into the program: its RGBA bytes as a C++ initialiser list.
-bool writeWindowIcon(const std::filesystem::path& out, const platform::SpriteImage& zumo) {
+bool writeWindowIcon(const std::filesystem::path& out, const piramelo::machine::SpriteImage& zumo) {
   const tools::RgbaImage icon =
-      tools::iconImage(zumo, platform::colorTable(kBackground, kPalette), kWindowIconSize);
+      tools::iconImage(zumo, piramelo::machine::colorTable(kBackground, kPalette), kWindowIconSize);
   std::ofstream file(out / "window_icon.inc", std::ios::binary | std::ios::trunc);
   for (std::size_t i = 0; i < icon.pixels.size(); ++i)
     file << static_cast<int>(icon.pixels[i]) << ((i + 1) % 16 == 0 ? ",\n" : ",");
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path out = argv[1];
-  const platform::SpriteImage zumo = drawZumo(out / ".scores");
+  const piramelo::machine::SpriteImage zumo = drawZumo(out / ".scores");
   if (zumo.empty()) {
     std::fprintf(stderr, "piramelo-icons: the start-up drew no sprite\n");
     return 1;

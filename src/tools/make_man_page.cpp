@@ -32,7 +32,7 @@ std::string roff(const std::string& text) {
 
 std::string optionsSection() {
   std::string text = ".SH OPTIONS\n";
-  for (const platform::OptionInfo& info : platform::optionTable()) {
+  for (const piramelo::app::OptionInfo& info : piramelo::app::optionTable()) {
     if (info.argument != nullptr) {
       text += ".TP\n.BI \"" + roff(info.name) + " \" " + info.argument + "\n";
     } else {
@@ -71,7 +71,7 @@ std::string wrapped(const std::string& page) {
 }
 
 std::string titleLine(const std::string& date) {
-  return ".TH PIRAMELO 6 " + date + " \"" + platform::kVersionText + "\" \"Games\"\n";
+  return ".TH PIRAMELO 6 " + date + " \"" + piramelo::harness::kVersionText + "\" \"Games\"\n";
 }
 
 const char* const kHead = R"(.SH NAME

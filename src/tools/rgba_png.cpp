@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace tools {
+namespace piramelo::tools {
 
 bool writeRgbaPng(const std::string& path, const RgbaImage& image) {
   png_image png{};
@@ -20,4 +20,4 @@ bool writeRgbaPng(const std::string& path, const RgbaImage& image) {
   return false;
 }
 
-}  // namespace tools
+}  // namespace piramelo::tools

@@ -4,9 +4,9 @@
 
 #include "tools/icon_image.h"
 
-namespace tools {
+namespace piramelo::tools {
 
 // Writes the image as an RGBA PNG; false (and no file left behind) when it cannot.
 bool writeRgbaPng(const std::string& path, const RgbaImage& image);
 
-}  // namespace tools
+}  // namespace piramelo::tools

@@ -8,11 +8,13 @@
 #include "app/options.h"
 #include "support/run_piramelo.h"
 
+namespace app = piramelo::app;
+
 namespace {
 
-using testing_support::readFile;
+using piramelo::test_support::readFile;
 
-std::string headOf(const platform::OptionInfo& info) {
+std::string headOf(const app::OptionInfo& info) {
   return info.argument != nullptr ? std::string(info.name) + " " + info.argument : info.name;
 }
 
@@ -69,14 +71,14 @@ std::vector<std::string> allBetween(const std::string& text, const std::string& 
 
 std::vector<std::string> tableHeads() {
   std::vector<std::string> heads;
-  for (const platform::OptionInfo& info : platform::optionTable())
+  for (const app::OptionInfo& info : app::optionTable())
     heads.push_back(headOf(info));
   return heads;
 }
 
 TEST(DocumentedOptions, HelpGivesEveryOptionWithItsWords) {
-  const std::string help = platform::helpText();
-  for (const platform::OptionInfo& info : platform::optionTable()) {
+  const std::string help = app::helpText();
+  for (const app::OptionInfo& info : app::optionTable()) {
     const std::string head = "\n  " + headOf(info) + " ";
     const std::size_t at = help.find(head);
     ASSERT_NE(at, std::string::npos) << info.name;
@@ -89,7 +91,7 @@ TEST(DocumentedOptions, TheManualPageGivesEveryOptionInOrderWithItsWords) {
   const std::string page = unwrapped(readFile(PIRAMELO_MAN_PAGE));
   std::size_t at = page.find(".SH OPTIONS");
   ASSERT_NE(at, std::string::npos);
-  for (const platform::OptionInfo& info : platform::optionTable()) {
+  for (const app::OptionInfo& info : app::optionTable()) {
     const std::string tag = info.argument != nullptr
                                 ? ".BI \"" + roff(info.name) + " \" " + info.argument
                                 : ".B " + roff(info.name);

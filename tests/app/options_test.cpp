@@ -9,7 +9,7 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::app {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -48,6 +48,9 @@ TEST(Options, WindowAndSoundOptions) {
   EXPECT_EQ(o.volume, 0);
   EXPECT_TRUE(o.muteUnfocused);
   EXPECT_EQ(parseOptions({"--volume=100", "--scale", "10"}).volume, 100);
+  EXPECT_EQ(parseOptions({}).speed, 100);
+  EXPECT_EQ(parseOptions({"--speed", "50"}).speed, 50);
+  EXPECT_EQ(parseOptions({"--speed=100"}).speed, 100);
 }
 
 // A headless run takes the window's options as they come and leaves them unused.
@@ -70,7 +73,7 @@ TEST(Options, EveryOptionInBothSpellings) {
     EXPECT_EQ(o.script, "in.txt");
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_EQ(o.soundLog, "s.csv");
-    EXPECT_EQ(o.maxTime, Micros{1'500'500});
+    EXPECT_EQ(o.maxTime, machine::Micros{1'500'500});
     EXPECT_FALSE(o.colorAdapter);
     EXPECT_EQ(o.dir, "hs");
   }
@@ -80,7 +83,7 @@ TEST(Options, ValuesAreTakenAsTheyStand) {
   // Only the first '=' splits, and a later option of the same name wins.
   const Options o = parseOptions({"--script=a=b.txt", "--max-ms", "0", "--max-ms=20", "--dir=.."});
   EXPECT_EQ(o.script, "a=b.txt");
-  EXPECT_EQ(o.maxTime, Micros{20'000});
+  EXPECT_EQ(o.maxTime, machine::Micros{20'000});
   EXPECT_EQ(o.dir, "..");
   EXPECT_FALSE(parseOptions({"--headless"}).maxTime.has_value());
   EXPECT_TRUE(parseOptions({"--help"}).help);
@@ -121,6 +124,8 @@ TEST(Options, BadArgumentsNameTheOption) {
       {{"--volume=0100"}, "not '0100'"},
       {{"--volume", "-1"}, "option --volume needs a whole number from 0 to 100, not '-1'"},
       {{"--scale", "-3"}, "option --scale needs a whole number from 1 to 10, not '-3'"},
+      {{"--speed", "49"}, "option --speed needs a whole number from 50 to 100, not '49'"},
+      {{"--speed=101"}, "not '101'"},
       {{"bad\x1b[0m"}, "unexpected argument 'bad\\x1B[0m'"},
       {{"--mute=1"}, "option --mute takes no argument"},
       {{"--verify"}, "option --verify needs FILE..."},
@@ -138,7 +143,7 @@ TEST(Options, BadArgumentsNameTheOption) {
     try {
       parseOptions(c.args);
       ADD_FAILURE() << "no error";
-    } catch (const UsageError& error) {
+    } catch (const machine::UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
     }
   }
@@ -184,4 +189,4 @@ TEST(Options, Version) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::app

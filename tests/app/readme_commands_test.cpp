@@ -14,8 +14,8 @@
 
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using piramelo::test_support::readFile;
+using piramelo::test_support::TempDir;
 
 const std::filesystem::path kRoot = std::filesystem::path(PIRAMELO_TEST_DATA) / "..";
 

@@ -17,12 +17,16 @@
 #include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
+namespace app = piramelo::app;
+namespace harness = piramelo::harness;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileCall;
-using testing_support::readFile;
-using testing_support::TempDir;
+using piramelo::files::FileCall;
+using test_support::readFile;
+using test_support::TempDir;
 
 struct Fault {
   const char* what;
@@ -41,17 +45,17 @@ TEST(ReplayKeeper, AReplayThatCannotBeWrittenLeavesTheEntrySaved) {
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
     TempDir dir;
-    testing_support::FailingFileCalls calls;
+    test_support::FailingFileCalls calls;
     // The table's own writes go through first: the fault is for the replay's.
     calls.failOn(fault.call, fault.error, fault.call == FileCall::Write ? 3 : 1, fault.path);
-    platform::SessionRecording session(nullptr);
+    harness::SessionRecording session(nullptr);
     app::ReplayKeeper keeper(session, true, calls);
     app::Run run;
-    run.script = platform::ScriptPlayer(platform::parseScript(
-        readFile(testing_support::shortGameScript()) + "on line type Ana\non line key enter\n",
+    run.script = harness::ScriptPlayer(harness::parseScript(
+        readFile(test_support::shortGameScript()) + "on line type Ana\non line key enter\n",
         "s.script"));
     run.machine.maxTime = 600'000'000;
-    run.game = core::GameConfig{dir.path()};
+    run.game = piramelo::game::state::GameConfig{dir.path()};
     run.game.fileCalls = &calls;
     run.game.replays = keeper.hooks();
     run.session = &session;
@@ -69,7 +73,7 @@ TEST(ReplayKeeper, AReplayThatCannotBeWrittenLeavesTheEntrySaved) {
 
 TEST(SessionRecording, PastItsBoundItWarnsOnceAndKeepsWhatItHad) {
   std::ostringstream warnings;
-  platform::SessionRecording session(&warnings, 2, 1000);
+  harness::SessionRecording session(&warnings, 2, 1000);
   for (const char* line : {"at 1 key a\n", "at 2 key b\n", "at 3 key c\n", "at 4 key d\n"})
     session.add(line);
   EXPECT_EQ(session.text(), "at 1 key a\nat 2 key b\n");

@@ -11,11 +11,11 @@
 #include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
-namespace platform {
+namespace piramelo::files {
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::TempDir;
+using test_support::TempDir;
 
 struct Waited {
   int waits = 0;
@@ -70,7 +70,7 @@ TEST(DirectoryLock, AStopEndsTheWaitAtOnce) {
 
 TEST(DirectoryLock, ALockFreedDuringTheWaitIsTaken) {
   TempDir dir;
-  testing_support::FailingFileCalls calls;
+  test_support::FailingFileCalls calls;
   calls.failOn(FileCall::Lock, EWOULDBLOCK, 1);
   Waited waited;
   const DirectoryLock lock(calls, dir.path(), countingWait(waited, 10s));
@@ -80,7 +80,7 @@ TEST(DirectoryLock, ALockFreedDuringTheWaitIsTaken) {
 
 TEST(DirectoryLock, AnyOtherFailureOfTheLockIsAFileError) {
   TempDir dir;
-  testing_support::FailingFileCalls calls;
+  test_support::FailingFileCalls calls;
   calls.failOn(FileCall::Lock, ENOLCK, 1);
   Waited waited;
   EXPECT_THROW(DirectoryLock(calls, dir.path(), countingWait(waited, 10s)), FileError);
@@ -88,4 +88,4 @@ TEST(DirectoryLock, AnyOtherFailureOfTheLockIsAFileError) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::files

@@ -12,7 +12,7 @@
 
 #include "files/file_error.h"
 
-namespace platform {
+namespace piramelo::files {
 namespace {
 
 TEST(OutputFile, TheProgramsOwnDescriptorsAreKnownByName) {
@@ -69,4 +69,4 @@ TEST(OutputFile, AStoppingWriteToAStalledPipeEndsWithEINTR) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::files

@@ -19,12 +19,17 @@
 
 #include "support/failing_file_calls.h"
 
-namespace scoring {
+namespace piramelo::files {
+
+using game::screens::HighScoreFile;
+using game::screens::SavedEntry;
+using game::state::formatHighScoreFile;
+using game::state::HighScoreTable;
 namespace {
 
 namespace fs = std::filesystem;
-using platform::FileCall;
-using testing_support::FailingFileCalls;
+using files::FileCall;
+using test_support::FailingFileCalls;
 
 const std::string kFreshFile =
     "\r\n 0 \r\n"
@@ -54,7 +59,7 @@ class ScoreDirectory : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  fs::path scoreFile() const { return dir_ / kHighScoreFileName; }
+  fs::path scoreFile() const { return dir_ / game::state::kHighScoreFileName; }
 
   void writeScoreFile(const std::string& bytes) const {
     std::ofstream(scoreFile(), std::ios::binary) << bytes;
@@ -82,7 +87,7 @@ class ScoreDirectory : public ::testing::Test {
   std::string messageOf(const std::function<void()>& action) const {
     try {
       action();
-    } catch (const HighScoreFileError& error) {
+    } catch (const game::screens::HighScoreFileError& error) {
       return error.what();
     }
     ADD_FAILURE() << "no HighScoreFileError";
@@ -109,8 +114,8 @@ TEST_F(ScoreDirectory, AnExistingFileLoadsAsItStandsAndIsNotWritten) {
   const std::string bytes = "Eva\n 300\nAna\n 500\n\n0\n\n0\n\n0\n extra line\n";
   writeScoreFile(bytes);
   const HighScoreTable table = HighScoreFile(dir_).load();
-  EXPECT_EQ(table[0], (HighScoreEntry{"Eva", 300}));
-  EXPECT_EQ(table[1], (HighScoreEntry{"Ana", 500}));
+  EXPECT_EQ(table[0], (game::state::HighScoreEntry{"Eva", 300}));
+  EXPECT_EQ(table[1], (game::state::HighScoreEntry{"Ana", 500}));
   EXPECT_EQ(readScoreFile(), bytes);
 }
 
@@ -129,7 +134,7 @@ TEST_F(ScoreDirectory, SavingAfterALongFileLeavesTenLinesAndTheEndMark) {
   writeScoreFile(formatHighScoreFile(kOldTable) + "more\r\n 7 \r\n");
   HighScoreFile file(dir_);
   HighScoreTable table = file.load();
-  insertEntry(table, 1, "Zeca", 900);
+  game::state::insertEntry(table, 1, "Zeca", 900);
   file.save(table);
   EXPECT_EQ(readScoreFile(), formatHighScoreFile(kNewTable));
 }
@@ -423,4 +428,4 @@ TEST_F(ScoreDirectory, AFifoAtTheOldTemporaryNameDoesNotStopTheStart) {
 }
 
 }  // namespace
-}  // namespace scoring
+}  // namespace piramelo::files

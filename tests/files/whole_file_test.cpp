@@ -11,12 +11,12 @@
 
 #include "support/run_piramelo.h"
 
-namespace platform {
+namespace piramelo::files {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 TEST(WholeFile, ANameInAFolderIsTidiedOnlyWhereTheTextCannotMislead) {
   const struct {
@@ -57,4 +57,4 @@ TEST(WholeFile, OnlyOurMarkedTemporaryFilesAreRemovedAsStale) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::files

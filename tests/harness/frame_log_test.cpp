@@ -12,14 +12,17 @@
 #include "harness/harness.h"
 #include "machine/colors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::kStandardColors;
+using machine::Screen;
 namespace {
 
 // A machine whose harness writes the frame log into `out`.
 struct Logged {
   std::ostringstream out;
   FrameLog log{&out};
-  Machine machine;
+  machine::Machine machine;
   Harness harness{machine};
   Logged() { harness.setFrameLog(&log); }
   std::string finish() {
@@ -37,7 +40,7 @@ std::string hashText(std::uint64_t hash) {
 // The picture as a player sees it, built here from the colour table alone.
 std::string expectedHash(const Screen& screen) {
   std::string rgb;
-  const std::array<int, 3> palette = kPaletteColors[screen.palette() & 1];
+  const std::array<int, 3> palette = machine::kPaletteColors[screen.palette() & 1];
   for (const std::uint8_t value : screen.pixels()) {
     const int color = value == 0 ? screen.background() : palette[value - 1];
     rgb += static_cast<char>(kStandardColors[color].r);
@@ -104,11 +107,11 @@ TEST(FrameLog, PollsPassedInOneStepShowThePictureBeforeTheNextDrawing) {
   run.machine.setColors(1, 1);
   // Nothing can come: the clock jumps over 100 polls (48 ms), and the frames on the way show
   // the blue screen, not the red one drawn after the jump.
-  ASSERT_EQ(run.machine.skipQuietPolls(100, kKeyPoll), 100);
+  ASSERT_EQ(run.machine.skipQuietPolls(100, machine::kKeyPoll), 100);
   run.machine.setColors(4, 1);
   run.machine.wait(20'000);
   EXPECT_EQ(run.finish(), "0.000 " + pictureOf(1, 1) + "\n50.000 " + pictureOf(4, 1) + "\n");
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -14,7 +14,11 @@
 #include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Machine;
+using port::Point;
+using port::TraceRecord;
 namespace {
 
 ScriptPlayer scriptOf(const std::string& text) {
@@ -47,12 +51,12 @@ TEST(HarnessScript, QuitEndsTheProgram) {
   Machine m;
   Harness h(m);
   h.setScript(scriptOf("on title quit\n"));
-  EXPECT_THROW(h.reach(Point::Title), ProgramExit);
+  EXPECT_THROW(h.reach(Point::Title), machine::ProgramExit);
 }
 
 // The harness stands between the machine and its back end: the back end still sees every
 // advance of the clock, each named point by its name, and the end of the run.
-struct CountingBackEnd : Host {
+struct CountingBackEnd : machine::Host {
   int advances = 0;
   int finishes = 0;
   std::vector<std::string> points;
@@ -121,12 +125,12 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
 class NamesOnly : public TraceSink {
  public:
   bool enabled() const override { return true; }
-  void write(std::string_view ev, Micros now, const TraceRecord& record) override {
+  void write(std::string_view ev, machine::Micros now, const TraceRecord& record) override {
     text += std::string(ev) + "@" + std::to_string(now) + ":" +
             std::to_string(record.fields().size()) + " ";
   }
   void flush() override { text += "flushed"; }
-  OutputFile* file() const override { return nullptr; }
+  files::OutputFile* file() const override { return nullptr; }
   std::string text;
 };
 
@@ -145,18 +149,18 @@ TEST(HarnessTrace, AnotherFormIsASinkOfItsOwn) {
 // A watched output whose write fails ends the run at the clock's next advance, though nothing
 // else (no back end, no frame log) has the harness hear the clock.
 TEST(HarnessOutputs, AFailedWriteEndsTheRunAtTheNextAdvance) {
-  const testing_support::TempDir dir;
-  testing_support::FailingFileCalls calls;
+  const test_support::TempDir dir;
+  test_support::FailingFileCalls calls;
   calls.fillAfter(0);
-  OutputFile file((dir.path() / "out.txt").string(), calls);
+  files::OutputFile file((dir.path() / "out.txt").string(), calls);
   Machine machine;
   Harness harness(machine);
   harness.watchOutput(&file);
   machine.wait(1'000);
   file.stream() << "written" << std::flush;
-  EXPECT_THROW(machine.wait(1'000), FileError);
+  EXPECT_THROW(machine.wait(1'000), files::FileError);
   machine.wait(1'000);  // thrown once
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

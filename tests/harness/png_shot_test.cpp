@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Rgb;
 namespace {
 
 struct FileCloser {
@@ -126,7 +128,7 @@ class Shot : public ::testing::Test {
     return made_.back();
   }
 
-  Screen screen_;
+  machine::Screen screen_;
   std::vector<std::string> made_;
 };
 
@@ -144,9 +146,9 @@ TEST_F(Shot, ReadsBackAsFourColoursAndThePixelValues) {
   // Background 1 with palette 0: blue, green, red, brown.
   EXPECT_EQ(png.palette[0], (Rgb{0x00, 0x00, 0xAA}));
   EXPECT_EQ(png.palette[3], (Rgb{0xAA, 0x55, 0x00}));
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      ASSERT_EQ(png.indices[y * kScreenWidth + x], screen_.pixel(x, y)) << x << "," << y;
+  for (int y = 0; y < machine::kScreenHeight; ++y) {
+    for (int x = 0; x < machine::kScreenWidth; ++x) {
+      ASSERT_EQ(png.indices[y * machine::kScreenWidth + x], screen_.pixel(x, y)) << x << "," << y;
     }
   }
   EXPECT_FALSE(exists(file + ".tmp"));
@@ -173,14 +175,14 @@ TEST_F(Shot, OtherColoursGiveAnotherTable) {
   writeShot(file, screen_);
   Decoded png;
   ASSERT_TRUE(decode(file, png));
-  const std::array<Rgb, 4> table = colorTable(14, 1);
+  const std::array<Rgb, 4> table = machine::colorTable(14, 1);
   EXPECT_EQ(png.palette, std::vector<Rgb>(table.begin(), table.end()));
 }
 
-std::string failureOf(const std::string& file, const Screen& screen) {
+std::string failureOf(const std::string& file, const machine::Screen& screen) {
   try {
     writeShot(file, screen);
-  } catch (const FileError& error) {
+  } catch (const files::FileError& error) {
     return error.what();
   }
   return "(written)";
@@ -208,4 +210,4 @@ TEST_F(Shot, ADeviceIsWrittenNotReplaced) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

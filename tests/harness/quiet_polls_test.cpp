@@ -11,7 +11,11 @@
 #include "machine/errors.h"
 #include "machine/machine.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Host;
+using machine::Machine;
+using machine::Micros;
 namespace {
 
 class SilentHost : public Host {
@@ -59,11 +63,11 @@ LoopEnd menuShapedLoop(Machine& m, long polls, bool buttonsCount) {
         end.how = "timeout";
         break;
       }
-      const long skipped = m.skipQuietPolls(countdown - 1, kKeyAndButtonsPoll);
+      const long skipped = m.skipQuietPolls(countdown - 1, machine::kKeyAndButtonsPoll);
       countdown -= skipped;
       end.rounds += skipped;
     }
-  } catch (const ProgramExit&) {
+  } catch (const machine::ProgramExit&) {
     end.how = "limit";
   }
   end.clock = m.now();
@@ -78,7 +82,7 @@ struct QuietCase {
 };
 
 LoopEnd runCase(const QuietCase& c, Host* host) {
-  MachineConfig config;
+  machine::MachineConfig config;
   config.maxTime = c.maxTime;
   Machine m(config);
   Harness harness(m, host);  // the host, if any, stands for a back end behind the harness
@@ -119,20 +123,20 @@ TEST(QuietPolls, PassingThemInOneStepEndsAsPollingOneByOne) {
 TEST(QuietPolls, NothingIsPassedWhileAKeyWaitsOrWithABackEnd) {
   Machine m;
   m.keyboard().push("a");
-  EXPECT_EQ(m.skipQuietPolls(100, kKeyPoll), 0);
+  EXPECT_EQ(m.skipQuietPolls(100, machine::kKeyPoll), 0);
   SilentHost host;
-  Machine window(MachineConfig{}, &host);
-  EXPECT_EQ(window.skipQuietPolls(100, kKeyPoll), 0);
+  Machine window(machine::MachineConfig{}, &host);
+  EXPECT_EQ(window.skipQuietPolls(100, machine::kKeyPoll), 0);
   EXPECT_EQ(window.now(), 0);
 }
 
 TEST(QuietPolls, AWaitWithoutEndNeverRunsTheClockOver) {
   Machine m;
-  while (m.skipQuietPolls(kPollForever, kKeyAndButtonsPoll) > 0) {
+  while (m.skipQuietPolls(machine::kPollForever, machine::kKeyAndButtonsPoll) > 0) {
   }
   EXPECT_EQ(m.pollKey(), "");
   EXPECT_GT(m.now(), 0);
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

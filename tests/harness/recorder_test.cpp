@@ -16,7 +16,9 @@
 #include "machine/keyboard.h"
 #include "support/run_piramelo.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 namespace {
 
 struct NameCase {
@@ -35,12 +37,12 @@ TEST(ScriptKeyName, NamesEveryKeyTheWindowGives) {
       {"\r", "enter"},
       {"\b", "backspace"},
       {"\t", "tab"},
-      {keys::extended(keys::kScanUp), "up"},
-      {keys::extended(keys::kScanDown), "down"},
-      {keys::extended(keys::kScanLeft), "left"},
-      {keys::extended(keys::kScanRight), "right"},
-      {keys::extended(keys::kScanF1), "f1"},
-      {keys::extended(keys::kScanF1 + 9), "f10"},
+      {machine::keys::extended(machine::keys::kScanUp), "up"},
+      {machine::keys::extended(machine::keys::kScanDown), "down"},
+      {machine::keys::extended(machine::keys::kScanLeft), "left"},
+      {machine::keys::extended(machine::keys::kScanRight), "right"},
+      {machine::keys::extended(machine::keys::kScanF1), "f1"},
+      {machine::keys::extended(machine::keys::kScanF1 + 9), "f10"},
   };
   for (const NameCase& c : cases) {
     EXPECT_EQ(scriptKeyName(c.key), c.name) << c.name;
@@ -50,7 +52,8 @@ TEST(ScriptKeyName, NamesEveryKeyTheWindowGives) {
 TEST(ScriptKeyName, KeysNoScriptCanWriteHaveNoName) {
   for (const std::string& key :
        {std::string(), std::string("\x01"), std::string("\x7f"), std::string("\xe9"),
-        keys::extended(keys::kScanF1 + 10), keys::extended(0x10), std::string("ab")}) {
+        machine::keys::extended(machine::keys::kScanF1 + 10), machine::keys::extended(0x10),
+        std::string("ab")}) {
     EXPECT_EQ(scriptKeyName(key), "") << static_cast<int>(key.empty() ? 0 : key[0]);
   }
 }
@@ -100,7 +103,7 @@ class RecorderTest : public testing::Test {
 TEST_F(RecorderTest, WritesOneScriptLineForEveryEvent) {
   recorder.record(keyEvent(13'508'809, " "));
   recorder.record(keyEvent(15'000'000, "8"));
-  recorder.record(keyEvent(15'000'480, keys::extended(keys::kScanLeft)));
+  recorder.record(keyEvent(15'000'480, machine::keys::extended(machine::keys::kScanLeft)));
   recorder.record(buttonEvent(16'000'010, 0, true));
   recorder.record(buttonEvent(16'250'000, 1, false));
   recorder.record(stickEvent(17'000'001, 1, 0, 255));
@@ -131,7 +134,7 @@ TEST_F(RecorderTest, APortugueseLetterIsTypedInUtf8) {
   EXPECT_EQ(got[1], "at 1 type \u00e3");
   const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(keys::split(events[0].action.input.keys), std::vector<std::string>{"\x84"});
+  EXPECT_EQ(machine::keys::split(events[0].action.input.keys), std::vector<std::string>{"\x84"});
 }
 
 // The header names the program; the end of the program is the end of the replay.
@@ -140,7 +143,7 @@ TEST_F(RecorderTest, NamesTheVersionAndEndsWithAQuitAtTheEnd) {
   recorder.finish(61'250'500);
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0].rfind("# Piramelo input recording by " + versionText() + ":", 0), 0u);
+  EXPECT_EQ(got[0].rfind("# Piramelo input recording by " + app::versionText() + ":", 0), 0u);
   EXPECT_EQ(got[2], "at 61250.5 quit");
 }
 
@@ -160,7 +163,7 @@ TEST(RecordedVersion, ReadsTheHeaderOfARecordingOnly) {
 TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   recorder.record(keyEvent(2'000'000, "#"));
   recorder.record(keyEvent(2'000'000, "\x1b"));
-  recorder.record(keyEvent(2'500'123, keys::extended(keys::kScanF1 + 9)));
+  recorder.record(keyEvent(2'500'123, machine::keys::extended(machine::keys::kScanF1 + 9)));
   recorder.record(stickEvent(3'000'000, 0, 12, 200));
   recorder.record(buttonEvent(3'000'000, 0, true));
   recorder.record(buttonEvent(3'100'000, 0, false));
@@ -169,11 +172,11 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   for (const ScriptEvent& e : events)
     EXPECT_TRUE(e.timed);
   EXPECT_EQ(events[0].at, 2'000'000);
-  EXPECT_EQ(keys::split(events[0].action.input.keys), std::vector<std::string>{"#"});
-  EXPECT_EQ(keys::split(events[1].action.input.keys), std::vector<std::string>{"\x1b"});
+  EXPECT_EQ(machine::keys::split(events[0].action.input.keys), std::vector<std::string>{"#"});
+  EXPECT_EQ(machine::keys::split(events[1].action.input.keys), std::vector<std::string>{"\x1b"});
   EXPECT_EQ(events[2].at, 2'500'123);
-  EXPECT_EQ(keys::split(events[2].action.input.keys),
-            std::vector<std::string>{keys::extended(keys::kScanF1 + 9)});
+  EXPECT_EQ(machine::keys::split(events[2].action.input.keys),
+            std::vector<std::string>{machine::keys::extended(machine::keys::kScanF1 + 9)});
   EXPECT_EQ(events[3].action.input.kind, InputEvent::Kind::Stick);
   EXPECT_EQ(events[3].action.input.joystick, 0);
   EXPECT_EQ(events[3].action.input.x, 12);
@@ -198,8 +201,8 @@ TEST(Recorder, ADisabledRecorderWritesNothingAndAnUnwritablePathIsAFileError) {
   Recorder none;
   EXPECT_FALSE(none.enabled());
   none.record(keyEvent(0, "8"));
-  EXPECT_THROW(Recorder{std::string("/nonexistent-dir/rec.script")}, FileError);
+  EXPECT_THROW(Recorder{std::string("/nonexistent-dir/rec.script")}, files::FileError);
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

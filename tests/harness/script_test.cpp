@@ -17,7 +17,11 @@
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
+using machine::UsageError;
+using port::Point;
 namespace {
 
 // A key as a readable word, so that the tables below can spell out what a line gives.
@@ -36,16 +40,16 @@ std::string shown(const std::string& key) {
 }
 
 std::string describe(const ScriptEvent& event) {
-  std::string text =
-      event.timed ? "at " + std::to_string(event.at)
-                  : "on " + std::string(pointName(event.point)) + " " + std::to_string(event.count);
+  std::string text = event.timed ? "at " + std::to_string(event.at)
+                                 : "on " + std::string(port::pointName(event.point)) + " " +
+                                       std::to_string(event.count);
   if (event.action.isShot()) return text + ": shot [" + event.action.shot + "]";
   const InputEvent& a = event.action.input;
   switch (a.kind) {
     case InputEvent::Kind::Key:
     case InputEvent::Kind::Text:
       text += ": keys";
-      for (const std::string& key : keys::split(a.keys))
+      for (const std::string& key : machine::keys::split(a.keys))
         text += " " + shown(key);
       break;
     case InputEvent::Kind::Button:
@@ -206,12 +210,12 @@ TEST(ScriptParse, KeyNames) {
   EXPECT_EQ(keyFromName("enter"), "\r");
   EXPECT_EQ(keyFromName("backspace"), "\b");
   EXPECT_EQ(keyFromName("tab"), "\t");
-  EXPECT_EQ(keyFromName("up"), keys::extended(keys::kScanUp));
-  EXPECT_EQ(keyFromName("down"), keys::extended(keys::kScanDown));
-  EXPECT_EQ(keyFromName("left"), keys::extended(keys::kScanLeft));
-  EXPECT_EQ(keyFromName("right"), keys::extended(keys::kScanRight));
+  EXPECT_EQ(keyFromName("up"), machine::keys::extended(machine::keys::kScanUp));
+  EXPECT_EQ(keyFromName("down"), machine::keys::extended(machine::keys::kScanDown));
+  EXPECT_EQ(keyFromName("left"), machine::keys::extended(machine::keys::kScanLeft));
+  EXPECT_EQ(keyFromName("right"), machine::keys::extended(machine::keys::kScanRight));
   for (int n = 1; n <= 10; ++n) {
-    EXPECT_EQ(keyFromName("f" + std::to_string(n)), keys::extended(58 + n)) << n;
+    EXPECT_EQ(keyFromName("f" + std::to_string(n)), machine::keys::extended(58 + n)) << n;
   }
   EXPECT_EQ(keyFromName("Q"), "Q");
   EXPECT_EQ(keyFromName("f"), "f");
@@ -337,7 +341,7 @@ TEST_F(ScriptFile, TheLongestLineIsTakenWholeAcrossReads) {
     write(file, longest + ending + "at 1 quit" + ending);
     const std::vector<ScriptEvent> events = loadScript(file);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(keys::split(events[0].action.input.keys).size(), 4096u - 13);
+    EXPECT_EQ(machine::keys::split(events[0].action.input.keys).size(), 4096u - 13);
     EXPECT_EQ(events[1].line, 2);
   }
   write(file, "at 1 quit\r\n" + longest + "y\r\n");
@@ -418,4 +422,4 @@ TEST(ScriptPlayer, VisitsAreCountedWithoutAScript) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -15,7 +15,9 @@
 
 #include "machine/errors.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Sound;
 namespace {
 
 const std::string kHeader = "start_ms,hz,duration_ms\n";
@@ -83,11 +85,11 @@ TEST(SoundLog, AFileThatCannotBeOpenedIsAFileErrorThatSaysWhy) {
   try {
     SoundLog log(path);
     FAIL() << "expected a file error";
-  } catch (const FileError& error) {
+  } catch (const files::FileError& error) {
     const std::string message = error.what();
     EXPECT_EQ(message, path + ": cannot write: No such file or directory");
   }
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -16,7 +16,9 @@
 
 #include "harness/trace.h"
 
-namespace platform {
+namespace piramelo::harness {
+
+using machine::Micros;
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -184,4 +186,4 @@ TEST(TraceLayout, AWholeRecordAsTheLibraryWritesIt) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

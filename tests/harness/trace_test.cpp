@@ -17,12 +17,12 @@
 #include "machine/errors.h"
 #include "machine/keyboard.h"
 
-namespace platform {
+namespace piramelo::harness {
 namespace {
 
 class TraceLines : public ::testing::Test {
  protected:
-  std::string written(std::string_view ev, Micros now, const TraceFields& fields = {}) {
+  std::string written(std::string_view ev, machine::Micros now, const TraceFields& fields = {}) {
     out_.str("");
     trace_.write(ev, now, fields);
     return out_.str();
@@ -42,7 +42,7 @@ TEST_F(TraceLines, EvComesFirstAndMsSecondThenTheFieldsInTheirOrder) {
 }
 
 TEST_F(TraceLines, MillisecondsKeepUpToThreeDecimals) {
-  const std::vector<std::pair<Micros, std::string>> cases = {
+  const std::vector<std::pair<machine::Micros, std::string>> cases = {
       {20'000, "20"},
       {1'234'567, "1234.567"},
       {1, "0.001"},
@@ -58,9 +58,10 @@ TEST_F(TraceLines, MillisecondsKeepUpToThreeDecimals) {
 }
 
 TEST_F(TraceLines, ATwoCharacterKeyIsWrittenWithAnEscapedNul) {
-  EXPECT_EQ(written("turn", 0, TraceFields().add("key", keys::extended(keys::kScanUp))),
-            "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u0000H\"}\n");
-  EXPECT_EQ(written("turn", 0, TraceFields().add("key", std::string(1, keys::kEsc))),
+  EXPECT_EQ(
+      written("turn", 0, TraceFields().add("key", machine::keys::extended(machine::keys::kScanUp))),
+      "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u0000H\"}\n");
+  EXPECT_EQ(written("turn", 0, TraceFields().add("key", std::string(1, machine::keys::kEsc))),
             "{\"ev\":\"turn\",\"ms\":0,\"key\":\"\\u001b\"}\n");
 }
 
@@ -117,7 +118,7 @@ TEST(TraceFile, AFileThatCannotBeOpenedIsAFileError) {
   try {
     Trace trace(path);
     FAIL() << "no error";
-  } catch (const FileError& error) {
+  } catch (const files::FileError& error) {
     EXPECT_EQ(std::string(error.what()), path + ": cannot write: No such file or directory");
   }
 }
@@ -145,4 +146,4 @@ TEST(TraceFile, AnUnopenedTraceWritesNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::harness

@@ -11,10 +11,12 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 // A sanitizer's shadow memory does not fit a limit on the address space.
 #if defined(__SANITIZE_ADDRESS__)
@@ -41,7 +43,7 @@ std::string program() {
 
 TEST(BoundedInput, AHugeSparseScoreFileIsRefusedWithinAMemoryLimit) {
   TempDir dir;
-  testing_support::writeFile(dir / "QZ.SCO", "");
+  test_support::writeFile(dir / "QZ.SCO", "");
   ASSERT_EQ(::truncate((dir / "QZ.SCO").c_str(), 8LL << 30), 0);
   const ShellRun run = runInShell(dir, program() + " --headless --max-ms 60000");
   EXPECT_EQ(run.code, 1) << run.err;
@@ -94,16 +96,16 @@ TEST(BoundedInput, TheLargestScriptsRunInAFewTimesTheLargestSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing_support::TempDir dir;
+    test_support::TempDir dir;
     std::string script;
     script.reserve(c.line.size() * c.lines);
     for (std::size_t i = 0; i < c.lines; ++i)
       script += c.line;
-    testing_support::writeFile(dir / "max.script", script);
+    test_support::writeFile(dir / "max.script", script);
     const std::string command =
         "cd '" + dir.path().string() + "' && prlimit --as=" + std::to_string(192 << 20) + " '" +
         PIRAMELO_BINARY + "' --headless --script max.script --max-ms 1000 2>err";
-    EXPECT_EQ(std::system(command.c_str()), 0) << testing_support::readFile(dir / "err");
+    EXPECT_EQ(std::system(command.c_str()), 0) << test_support::readFile(dir / "err");
   }
 }
 

@@ -15,19 +15,22 @@
 #include "harness/replay_store.h"
 #include "support/run_piramelo.h"
 
+namespace state = piramelo::game::state;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 constexpr int kPairs = 40;
 // Any score of 2 or more takes the first row of this table, and two of them both enter it.
-const scoring::HighScoreTable kTable = {{{"Eva", 1}, {"Rui", 1}, {"Lia", 1}, {"", 0}, {"", 0}}};
+const state::HighScoreTable kTable = {{{"Eva", 1}, {"Rui", 1}, {"Lia", 1}, {"", 0}, {"", 0}}};
 
 std::string shortGameNamed(const std::string& name) {
-  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+  return readFile(test_support::shortGameScript()) + "on line type " + name +
          "\non line key enter\non menu 2 quit\n";
 }
 
@@ -44,12 +47,12 @@ void playPair(const fs::path& dir) {
 // Each replay in the folder is the replay of the entry at its row, and each entry of these
 // games has its replay.
 void expectEveryEntryWithItsReplay(const fs::path& scores) {
-  const scoring::HighScoreTable table = scoring::parseHighScoreFile(readFile(scores / "QZ.SCO"));
+  const state::HighScoreTable table = state::parseHighScoreFile(readFile(scores / "QZ.SCO"));
   std::set<std::string> expected;
-  for (int row = 1; row <= scoring::kHighScoreEntries; ++row) {
-    const scoring::HighScoreEntry& entry = table[static_cast<std::size_t>(row - 1)];
+  for (int row = 1; row <= state::kHighScoreEntries; ++row) {
+    const state::HighScoreEntry& entry = table[static_cast<std::size_t>(row - 1)];
     if (entry.score > 1)
-      expected.insert(platform::ReplayStore::fileName(row, {entry.name, entry.score}));
+      expected.insert(piramelo::harness::ReplayStore::fileName(row, {entry.name, entry.score}));
   }
   std::set<std::string> found;
   for (const fs::directory_entry& entry : fs::directory_iterator(scores / "replays"))
@@ -57,7 +60,7 @@ void expectEveryEntryWithItsReplay(const fs::path& scores) {
   EXPECT_EQ(found, expected);
   // Each verifies, though the other game's entry came in between: a check puts on disk, at
   // each save, the table its game found there.
-  const auto check = testing_support::runPiramelo({"--verify", "replays"}, scores);
+  const auto check = test_support::runPiramelo({"--verify", "replays"}, scores);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 }
 
@@ -67,7 +70,7 @@ TEST(ConcurrentSaves, NoEntryOfAGameThatEndedWellIsLost) {
   for (int pair = 0; pair < kPairs; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     const fs::path scores = dir / "scores";
-    writeFile(scores / "QZ.SCO", scoring::formatHighScoreFile(kTable));
+    writeFile(scores / "QZ.SCO", state::formatHighScoreFile(kTable));
     fs::remove_all(scores / "replays");
     const std::string a = "Ana" + std::to_string(pair);
     const std::string b = "Bia" + std::to_string(pair);

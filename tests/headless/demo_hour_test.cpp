@@ -8,17 +8,19 @@
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
 
 TEST(DemoHour, AnUnattendedHourKeepsEveryRule) {
   TempDir dir;
   const auto run = runPiramelo({"--headless", "--trace", "t.jsonl"}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  testing_support::TraceChecker checker;
+  test_support::TraceChecker checker;
   std::istringstream lines(readFile(dir / "t.jsonl"));
   std::string line;
   while (std::getline(lines, line))

@@ -9,11 +9,13 @@
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
 
 const std::filesystem::path kHere = std::filesystem::path(PIRAMELO_TEST_DATA) / "headless";
 
@@ -60,7 +62,7 @@ TEST(Demonstration, TheFirstTurnsAfterTheMenusTimeOutAreTheGoldenOnes) {
 
 TEST(Demonstration, TheGoldenTraceKeepsEveryRule) {
   std::istringstream in(readFile(kHere / "golden/demonstration.jsonl"));
-  const testing_support::TraceChecker checker = testing_support::checkTrace(in);
+  const test_support::TraceChecker checker = test_support::checkTrace(in);
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
   // The computer player's moves, the SNAKE knocked off and the three ways to lose a life.
   EXPECT_EQ(checker.turnsReplayed(), 299);

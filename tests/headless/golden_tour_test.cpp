@@ -20,13 +20,15 @@
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 const fs::path kTour = fs::path(PIRAMELO_TEST_DATA) / "headless" / "tour";
 const fs::path kGoldens = fs::path(PIRAMELO_TEST_DATA) / "headless" / "golden" / "tour";
@@ -84,8 +86,8 @@ class GoldenTour : public ::testing::TestWithParam<std::string> {
  protected:
   // Runs the tour's script NAME in `dir`, with its options and its QZ.SCO, adding `more` to the
   // script and `outputs` to the command line.
-  testing_support::RunResult play(const TempDir& dir, const std::string& more,
-                                  const std::vector<std::string>& outputs) {
+  test_support::RunResult play(const TempDir& dir, const std::string& more,
+                               const std::vector<std::string>& outputs) {
     const std::string name = GetParam();
     const fs::path scores = kTour / (name + ".QZ.SCO");
     if (fs::exists(scores)) fs::copy_file(scores, dir / "QZ.SCO");
@@ -149,7 +151,7 @@ TEST_P(GoldenTour, GivesTheGoldenFramesSoundsAndTrace) {
 // The tour's goldens themselves keep the rules: the trace checker plays every turn again.
 TEST_P(GoldenTour, GoldenTraceKeepsEveryRule) {
   std::istringstream in(readFile(kGoldens / (GetParam() + ".trace.jsonl")));
-  const testing_support::TraceChecker checker = testing_support::checkTrace(in);
+  const test_support::TraceChecker checker = test_support::checkTrace(in);
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
 }
 

@@ -18,17 +18,20 @@
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
+namespace state = piramelo::game::state;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // On disk before the game: any score of 2 or more goes in above Eva; Zeca's 0 keeps him
 // unlisted.
-const scoring::HighScoreTable kOldTable = {{{"Eva", 1}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};
+const state::HighScoreTable kOldTable = {{{"Eva", 1}, {"Zeca", 0}, {"", 0}, {"", 0}, {"", 0}}};
 
 // Every printable character in turn, the blank first, as many as asked for.
 std::string printableRun(std::size_t length) {
@@ -47,7 +50,7 @@ std::string times(const std::string& part, int count) {
 
 // The short game with these lines at the name prompt.
 std::string shortGameTyping(const std::string& nameLines) {
-  return readFile(testing_support::shortGameScript()) + nameLines + "on menu 2 quit\n";
+  return readFile(test_support::shortGameScript()) + nameLines + "on menu 2 quit\n";
 }
 
 std::string savedName(const std::string& trace) {
@@ -62,14 +65,15 @@ std::string savedName(const std::string& trace) {
 
 // Starts the game again on the same directory and reads the menu's rows 17 to 21.
 std::vector<std::string> menuRowsAtTheNextStart(const fs::path& dir) {
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  harness.setScript(platform::ScriptPlayer(platform::parseScript("on menu quit\n", "next")));
-  core::Game game(machine, harness, core::GameConfig{dir});
-  EXPECT_THROW(core::runGame(game), platform::ProgramExit);
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness(machine);
+  harness.setScript(
+      piramelo::harness::ScriptPlayer(piramelo::harness::parseScript("on menu quit\n", "next")));
+  state::Game game(machine, harness, state::GameConfig{dir});
+  EXPECT_THROW(piramelo::game::flow::runGame(game), piramelo::machine::ProgramExit);
   std::vector<std::string> rows;
   for (int row = 17; row <= 21; ++row)
-    rows.push_back(testing_support::textAt(machine.screen(), row, 1, 40));
+    rows.push_back(test_support::textAt(machine.screen(), row, 1, 40));
   return rows;
 }
 
@@ -116,19 +120,19 @@ TEST(Names, EveryNameIsSavedWholeAndShownInItsField) {
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    writeFile(dir / "QZ.SCO", scoring::formatHighScoreFile(kOldTable));
+    writeFile(dir / "QZ.SCO", state::formatHighScoreFile(kOldTable));
     writeFile(dir / "s.script", shortGameTyping(c.nameLines));
     const auto run =
         runPiramelo({"--headless", "--script", "s.script", "--trace", "t.jsonl"}, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string trace = readFile(dir / "t.jsonl");
-    EXPECT_EQ(savedName(trace), platform::toUtf8(c.name));
-    const int score = testing_support::gameOverScore(trace);
+    EXPECT_EQ(savedName(trace), piramelo::machine::toUtf8(c.name));
+    const int score = test_support::gameOverScore(trace);
     ASSERT_GE(score, 2) << "the short game must score above Eva";
 
-    scoring::HighScoreTable expected = kOldTable;
-    scoring::insertEntry(expected, 1, c.name, score);
-    EXPECT_EQ(readFile(dir / "QZ.SCO"), scoring::formatHighScoreFile(expected));
+    state::HighScoreTable expected = kOldTable;
+    state::insertEntry(expected, 1, c.name, score);
+    EXPECT_EQ(readFile(dir / "QZ.SCO"), state::formatHighScoreFile(expected));
 
     std::string field = c.name.substr(0, 25);
     field.resize(25, ' ');

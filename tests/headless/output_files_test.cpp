@@ -14,13 +14,15 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // To the menu and a shot of it, then the end.
 const std::string kToTheMenu = "on menu shot SHOT\non menu key Q\n";
@@ -38,7 +40,7 @@ struct OutputCase {
 };
 
 // A headless run in a folder of its own whose script takes the case's shot at the menu.
-testing_support::RunResult runCase(const OutputCase& c) {
+test_support::RunResult runCase(const OutputCase& c) {
   const TempDir dir;
   writeFile(dir / "s.script", scriptShooting(c.shot));
   std::vector<std::string> args = {"--headless", "--script", "s.script"};

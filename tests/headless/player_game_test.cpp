@@ -8,12 +8,14 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 const std::filesystem::path kHere = std::filesystem::path(PIRAMELO_TEST_DATA) / "headless";
 
@@ -29,13 +31,13 @@ std::vector<nlohmann::json> records(const std::string& text) {
 class PlayerGame : public ::testing::Test {
  protected:
   TempDir dir;
-  testing_support::RunResult run;
+  test_support::RunResult run;
   std::vector<nlohmann::json> trace;
 
   void SetUp() override {
-    run = runPiramelo({"--headless", "--script", testing_support::playerGameScript().string(),
-                       "--trace", "t.jsonl"},
-                      dir.path());
+    run = runPiramelo(
+        {"--headless", "--script", test_support::playerGameScript().string(), "--trace", "t.jsonl"},
+        dir.path());
     trace = records(readFile(dir / "t.jsonl"));
   }
 };

@@ -13,10 +13,12 @@
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using platform::Point;
-using testing_support::TempDir;
+using piramelo::port::Point;
+using test_support::TempDir;
 
 // The pixel values of a shot, row by row; empty when it cannot be read.
 std::vector<std::uint8_t> shotPixels(const std::filesystem::path& path) {
@@ -32,12 +34,12 @@ std::vector<std::uint8_t> shotPixels(const std::filesystem::path& path) {
 
 // Waits for the n-th arrival at the point, where the script puts `pushed` keys in the buffer,
 // then for the first poll, the one that takes a key from the buffer.
-class FirstPollWatcher : public platform::Host {
+class FirstPollWatcher : public piramelo::machine::Host {
  public:
   FirstPollWatcher(Point point, int n, std::size_t pushed)
       : point_(point), n_(n), pushed_(pushed) {}
-  const platform::Harness* harness = nullptr;
-  void advanced(platform::Machine& m) override {
+  const piramelo::harness::Harness* harness = nullptr;
+  void advanced(piramelo::machine::Machine& m) override {
     const std::size_t keys = m.keyboard().size();
     if (!armed_ && harness->script().visits(point_) >= n_) {
       armed_ = true;
@@ -47,7 +49,7 @@ class FirstPollWatcher : public platform::Host {
       const auto& pixels = m.screen().pixels();
       atFirstPoll.assign(pixels.begin(), pixels.end());
       done = true;
-      throw platform::ProgramExit{platform::kExitNormal};  // nothing more to see
+      throw piramelo::machine::ProgramExit{piramelo::machine::kExitNormal};  // nothing more to see
     }
     keysBefore_ = keys;
   }
@@ -72,7 +74,7 @@ struct PointCase {
 };
 
 std::string playerGameUpToTheEnd() {
-  return testing_support::readFile(testing_support::playerGameScript());
+  return test_support::readFile(test_support::playerGameScript());
 }
 
 TEST(Points, EachPointComesWhenItsScreenIsWholeAtItsFirstPoll) {
@@ -97,18 +99,19 @@ TEST(Points, EachPointComesWhenItsScreenIsWholeAtItsFirstPoll) {
     TempDir dir;
     const std::string shot = (dir / "at-point.png").string();
     const std::string on =
-        "on " + std::string(platform::pointName(c.point)) + " " + std::to_string(c.n) + " ";
+        "on " + std::string(piramelo::port::pointName(c.point)) + " " + std::to_string(c.n) + " ";
     const std::string script =
         c.script + on + "shot " + shot + "\n" + on + "key " + c.key + "\nat 900000 quit\n";
     FirstPollWatcher watcher(c.point, c.n, c.alsoPushed + 1);
-    platform::Machine machine;
-    platform::Harness harness(machine, &watcher);
+    piramelo::machine::Machine machine;
+    piramelo::harness::Harness harness(machine, &watcher);
     watcher.harness = &harness;
-    harness.setScript(platform::ScriptPlayer(platform::parseScript(script, "s")));
-    core::Game game(machine, harness, core::GameConfig{dir.path()});
+    harness.setScript(piramelo::harness::ScriptPlayer(piramelo::harness::parseScript(script, "s")));
+    piramelo::game::state::Game game(machine, harness,
+                                     piramelo::game::state::GameConfig{dir.path()});
     try {
-      core::runGame(game);
-    } catch (const platform::ProgramExit&) {
+      piramelo::game::flow::runGame(game);
+    } catch (const piramelo::machine::ProgramExit&) {
     }
     ASSERT_TRUE(watcher.done) << "the point's key was never taken";
     const std::vector<std::uint8_t> atPoint = shotPixels(shot);
@@ -122,21 +125,22 @@ TEST(Points, EachPointComesWhenItsScreenIsWholeAtItsFirstPoll) {
 
 TEST(Points, AShotOnTheFirstInstructionPageShowsItsTileAndBothLabels) {
   TempDir dir;
-  testing_support::writeFile(dir / "s.script",
-                             "on title key space\non menu key i\non page 1 shot p.png\n"
-                             "on page 1 quit\n");
-  const auto run = testing_support::runPiramelo({"--headless", "--script", "s.script"}, dir.path());
+  test_support::writeFile(dir / "s.script",
+                          "on title key space\non menu key i\non page 1 shot p.png\n"
+                          "on page 1 quit\n");
+  const auto run = test_support::runPiramelo({"--headless", "--script", "s.script"}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::uint8_t> pixels = shotPixels(dir / "p.png");
-  ASSERT_EQ(pixels.size(),
-            static_cast<std::size_t>(platform::kScreenWidth * platform::kScreenHeight));
-  platform::Screen screen;
-  for (int y = 0; y < platform::kScreenHeight; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x)
-      screen.setPixel(x, y, pixels[static_cast<std::size_t>(y * platform::kScreenWidth + x)]);
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(piramelo::machine::kScreenWidth *
+                                                    piramelo::machine::kScreenHeight));
+  piramelo::machine::Screen screen;
+  for (int y = 0; y < piramelo::machine::kScreenHeight; ++y) {
+    for (int x = 0; x < piramelo::machine::kScreenWidth; ++x)
+      screen.setPixel(x, y,
+                      pixels[static_cast<std::size_t>(y * piramelo::machine::kScreenWidth + x)]);
   }
-  EXPECT_EQ(testing_support::textAt(screen, 23, 7, 4), "ZUMO");
-  EXPECT_EQ(testing_support::textAt(screen, 23, 18, 4), "TILE");
+  EXPECT_EQ(test_support::textAt(screen, 23, 7, 4), "ZUMO");
+  EXPECT_EQ(test_support::textAt(screen, 23, 18, 4), "TILE");
   // The tile's outline, its top corner at (150, 140), in colour 3.
   EXPECT_EQ(screen.pixel(150, 140), 3);
   EXPECT_EQ(screen.pixel(150, 161), 3);

@@ -10,11 +10,13 @@
 #include "app/options.h"
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 struct VersionCase {
   std::string what;
@@ -26,7 +28,7 @@ TEST(RecordingVersion, AReplayByAnotherVersionWarnsOnceAndPlaysOn) {
   const std::vector<VersionCase> cases = {
       {"another version", "# Piramelo input recording by piramelo 0.9: play it again", true},
       {"this version",
-       "# Piramelo input recording by " + platform::versionText() + ": play it again", false},
+       "# Piramelo input recording by " + piramelo::app::versionText() + ": play it again", false},
       {"a script of one's own", "# my script", false},
   };
   for (const VersionCase& c : cases) {

@@ -14,18 +14,21 @@
 #include "harness/replay_store.h"
 #include "support/run_piramelo.h"
 
+namespace state = piramelo::game::state;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // Two short games in one session, Ana's and then Bia's: the second game's replay holds the
 // first game too.
 std::string twoShortGames() {
-  return readFile(testing_support::shortGameScript()) +
+  return readFile(test_support::shortGameScript()) +
          "on line type Ana\n"
          "on line key enter\n"
          "on menu 2 key esc\n"
@@ -66,7 +69,7 @@ TEST(Replays, EachEntrySavedKeepsAReplayThatVerifies) {
   EXPECT_EQ(filesIn(dir / "replays"),
             (std::set<std::string>{"1-20-Ana.replay", "2-20-Bia.replay"}));
   // QZ.SCO itself stays in its old format: five entries, nothing more.
-  EXPECT_EQ(scoring::formatHighScoreFile(scoring::parseHighScoreFile(table)), table);
+  EXPECT_EQ(state::formatHighScoreFile(state::parseHighScoreFile(table)), table);
 
   const auto check = runPiramelo({"--verify", "replays"}, dir.path());
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
@@ -195,7 +198,7 @@ TEST(Replays, BadInputIsSaidAndEndsWithExitCodeOne) {
     EXPECT_NE(check.err.find(c.said), std::string::npos) << check.err;
   }
   // Larger than any replay can be: refused before it is read.
-  fs::resize_file(dir / "bad.replay", platform::kMostReplayBytes + 1);
+  fs::resize_file(dir / "bad.replay", piramelo::harness::kMostReplayBytes + 1);
   const auto large = runPiramelo({"--verify", "bad.replay", "replays"}, dir.path());
   EXPECT_EQ(large.exitCode, 1);
   EXPECT_NE(large.err.find("larger than a replay can be"), std::string::npos) << large.err;
@@ -215,9 +218,9 @@ std::string headerOf(int score, const std::string& nameHex) {
 
 TEST(Replays, EntriesThatMoveDownTakeTheirReplaysAndTheOnePushedOutLosesItsOwn) {
   TempDir dir;
-  const scoring::HighScoreTable table = {
+  const state::HighScoreTable table = {
       {{"Eva", 9}, {"Rui", 8}, {"Lia", 7}, {"Gil", 6}, {"Ivo", 5}}};
-  writeFile(dir / "QZ.SCO", scoring::formatHighScoreFile(table));
+  writeFile(dir / "QZ.SCO", state::formatHighScoreFile(table));
   fs::create_directory(dir / "replays");
   writeFile(dir / "replays" / "4-6-Gil.replay", headerOf(6, "47696c"));
   writeFile(dir / "replays" / "5-5-Ivo.replay", headerOf(5, "49766f"));
@@ -227,7 +230,7 @@ TEST(Replays, EntriesThatMoveDownTakeTheirReplaysAndTheOnePushedOutLosesItsOwn) 
   writeFile(dir / "replays" / "3-7-Lia.replay", "a file of my own");
   writeFile(dir / "replays" / "2-99-Rui.replay", headerOf(99, "527569"));
   fs::create_directory(dir / "replays" / "1-9-Eva.replay");
-  writeFile(dir / "s.script", readFile(testing_support::shortGameScript()) +
+  writeFile(dir / "s.script", readFile(test_support::shortGameScript()) +
                                   "on line type Ana\non line key enter\non menu 2 quit\n");
   const auto run = runPiramelo({"--headless", "--script", "s.script"}, dir.path());
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -253,7 +256,7 @@ TEST(ReplayStore, NamesShowThePlaceTheScoreAndTheNameMadeSafe) {
       {5, 60, std::string(60, 'z'), "5-60-" + std::string(40, 'z') + ".replay"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::ReplayStore::fileName(c.place, {c.name, c.score}), c.file);
+    EXPECT_EQ(piramelo::harness::ReplayStore::fileName(c.place, {c.name, c.score}), c.file);
   }
 }
 

@@ -22,17 +22,20 @@
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
+namespace state = piramelo::game::state;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // The short game with a name typed at the prompt.
 std::string shortGameNamed(const std::string& name) {
-  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+  return readFile(test_support::shortGameScript()) + "on line type " + name +
          "\non line key enter\non menu 2 quit\n";
 }
 
@@ -48,10 +51,10 @@ std::set<std::string> entries(const fs::path& dir) {
 // A table whose names are long enough that the next save needs more than 512 bytes, and whose
 // scores any game of 2 points or more beats.
 std::string tableWithLongNames() {
-  scoring::HighScoreTable table;
-  for (int i = 0; i < scoring::kHighScoreEntries; ++i)
+  state::HighScoreTable table;
+  for (int i = 0; i < state::kHighScoreEntries; ++i)
     table[static_cast<std::size_t>(i)] = {std::string(200, static_cast<char>('a' + i)), 1};
-  return scoring::formatHighScoreFile(table);
+  return state::formatHighScoreFile(table);
 }
 
 std::string quoted(const std::string& s) {
@@ -60,13 +63,13 @@ std::string quoted(const std::string& s) {
 
 // Runs the short game with files limited to 512 bytes (the shell's `ulimit -f 1`): the program
 // itself sees to it that a write past the limit fails as a full disk would.
-testing_support::RunResult runWithFileSizeLimit(const fs::path& dir) {
+test_support::RunResult runWithFileSizeLimit(const fs::path& dir) {
   writeFile(dir / "s.script", shortGameNamed("Ana"));
   const std::string command = "cd " + quoted(dir.string()) + " && ulimit -f 1 && " +
                               quoted(PIRAMELO_BINARY) +
                               " --headless --script s.script >.stdout 2>.stderr";
   const int status = std::system(command.c_str());
-  testing_support::RunResult result;
+  test_support::RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.err = readFile(dir / ".stderr");
   return result;
@@ -117,21 +120,20 @@ TEST(SaveFaults, AnUnreadableScoreFileStopsTheStartAndStays) {
   TempDir dir;
   const std::string old = tableWithLongNames();
   writeFile(dir / "QZ.SCO", old);
-  testing_support::FailingFileCalls calls;
-  calls.failOn(platform::FileCall::Open, EACCES, 1, "QZ.SCO");
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  core::GameConfig config{dir.path()};
+  test_support::FailingFileCalls calls;
+  calls.failOn(piramelo::files::FileCall::Open, EACCES, 1, "QZ.SCO");
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness(machine);
+  state::GameConfig config{dir.path()};
   config.fileCalls = &calls;
-  core::Game game(machine, harness, config);
+  state::Game game(machine, harness, config);
   ::testing::internal::CaptureStderr();
-  const int code = core::runToExit(game);
+  const int code = piramelo::game::flow::runToExit(game);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   const std::string message = (dir / "QZ.SCO").string() + ": cannot open: Permission denied";
   EXPECT_NE(err.find(message), std::string::npos) << err;
-  EXPECT_EQ(testing_support::textAt(machine.screen(), 1, 1, 40).rfind(message.substr(0, 40), 0),
-            0u);
+  EXPECT_EQ(test_support::textAt(machine.screen(), 1, 1, 40).rfind(message.substr(0, 40), 0), 0u);
   EXPECT_EQ(readFile(dir / "QZ.SCO"), old);
 }
 

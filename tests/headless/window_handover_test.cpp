@@ -11,11 +11,13 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 // Runs a shell command, its standard output and error into `out`; returns the exit code.
 int shell(const std::string& command, const std::filesystem::path& out) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 struct LetterCase {
@@ -66,4 +66,4 @@ TEST(CodePage, CharactersWithoutAKeyAndBrokenUtf8AreRefused) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

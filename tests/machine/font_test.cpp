@@ -9,7 +9,7 @@
 
 #include "machine/code_page.h"
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 constexpr int kFirstPrintable = ' ';
@@ -157,4 +157,4 @@ TEST(Font, RowsRunTopDownAndBit7IsTheLeftmostPixel) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 TEST(Joysticks, HeldReadsOnEveryCallLatchedOncePerPress) {
@@ -58,4 +58,4 @@ TEST(Joysticks, ARemovedDeviceReadsReleasedAndCentred) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

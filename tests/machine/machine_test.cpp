@@ -6,7 +6,7 @@
 #include "machine/errors.h"
 #include "support/screen_text.h"
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 TEST(MachineClock, PollsOfTheTitleAndTheMenuTakeAboutTenSeconds) {
@@ -117,11 +117,11 @@ TEST(MachinePrint, EachFormattedPrintShowsWhatItsOwnFormattingGives) {
     m.printFormatted(print.format, print.values, false);
     std::string expected = formatUsing(print.format, std::vector<FormatValue>(print.values));
     expected.erase(expected.find_last_not_of(' ') + 1);  // as the row's text is read
-    EXPECT_EQ(testing_support::rowText(m.screen(), row), expected)
+    EXPECT_EQ(test_support::rowText(m.screen(), row), expected)
         << print.format << " on row " << row;
     ++row;
   }
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 struct FormatCase {
@@ -42,4 +42,4 @@ TEST(PrintUsing, NumbersCarryASignPlaceAndATrailingBlank) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 // The sequence decides every game: these figures must never change.
@@ -40,4 +40,4 @@ TEST(Random, ValuesAreExactSinglePrecisionSteps) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

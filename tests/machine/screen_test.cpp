@@ -12,7 +12,7 @@
 
 #include "machine/font.h"
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 // --- Helpers -------------------------------------------------------------------------------
@@ -1196,4 +1196,4 @@ TEST_F(StampFixture, AnEmptyImageTouchesNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace piramelo::machine {
 namespace {
 
 constexpr Micros kOneTick = 54945;   // 1 / 18.2 s
@@ -343,4 +343,4 @@ TEST_F(SpeakerTest, EveryListenerHearsEverySound) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace piramelo::machine

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
-int FailingFileCalls::calls(platform::FileCall call) const {
+int FailingFileCalls::calls(files::FileCall call) const {
   const auto it = made_.find(call);
   return it == made_.end() ? 0 : it->second;
 }
 
-int FailingFileCalls::fault(platform::FileCall call, const std::string& path) {
+int FailingFileCalls::fault(files::FileCall call, const std::string& path) {
   ++made_[call];
   const auto it = faults_.find(call);
   if (it == faults_.end() || path.find(it->second.pathPart) == std::string::npos) return 0;
@@ -24,4 +24,4 @@ std::size_t FailingFileCalls::room(std::size_t size) {
   return allowed;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

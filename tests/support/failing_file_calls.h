@@ -10,21 +10,21 @@
 
 #include "files/file_calls.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
-class FailingFileCalls : public platform::FileCalls {
+class FailingFileCalls : public files::FileCalls {
  public:
   // The `nth` call of this kind from now (from 1) whose file's name holds `pathPart` fails with
   // `error`; the others go ahead. Calls on an open descriptor name no file.
-  void failOn(platform::FileCall call, int error, int nth = 1, std::string pathPart = "") {
+  void failOn(files::FileCall call, int error, int nth = 1, std::string pathPart = "") {
     faults_[call] = {error, nth, std::move(pathPart), 0};
   }
   // The disk takes `bytes` more bytes, then is full.
   void fillAfter(std::size_t bytes) { room_ = bytes; }
-  int calls(platform::FileCall call) const;
+  int calls(files::FileCall call) const;
 
  protected:
-  int fault(platform::FileCall call, const std::string& path) override;
+  int fault(files::FileCall call, const std::string& path) override;
   std::size_t room(std::size_t size) override;
 
  private:
@@ -34,9 +34,9 @@ class FailingFileCalls : public platform::FileCalls {
     std::string pathPart;
     int seen = 0;
   };
-  std::map<platform::FileCall, Fault> faults_;
-  std::map<platform::FileCall, int> made_;
+  std::map<files::FileCall, Fault> faults_;
+  std::map<files::FileCall, int> made_;
   std::optional<std::size_t> room_;
 };
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "support/game_fixture.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
-platform::ScriptPlayer scriptOf(const std::string& text) {
-  return platform::ScriptPlayer(platform::parseScript(text, "test.script"));
+harness::ScriptPlayer scriptOf(const std::string& text) {
+  return harness::ScriptPlayer(harness::parseScript(text, "test.script"));
 }
 
-core::Move moveOf(std::string_view code) {
-  for (core::Move move : {core::Move::Unset, core::Move::UpRight, core::Move::UpLeft,
-                          core::Move::DownLeft, core::Move::DownRight, core::Move::NoMove}) {
-    if (code == core::moveCode(move)) return move;
+game::state::Move moveOf(std::string_view code) {
+  for (game::state::Move move :
+       {game::state::Move::Unset, game::state::Move::UpRight, game::state::Move::UpLeft,
+        game::state::Move::DownLeft, game::state::Move::DownRight, game::state::Move::NoMove}) {
+    if (code == game::state::moveCode(move)) return move;
   }
   ADD_FAILURE() << "no move is written " << code;
-  return core::Move::Unset;
+  return game::state::Move::Unset;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 int installInto(const std::filesystem::path& prefix, const std::filesystem::path& records) {
   const std::string build = PIRAMELO_BUILD_DIR;
@@ -23,4 +23,4 @@ int installInto(const std::filesystem::path& prefix, const std::filesystem::path
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -3,7 +3,7 @@
 // Installs the build into a scratch prefix from a test, as `make install` does.
 #include <filesystem>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 // Runs the build's install into PREFIX and leaves its records (install_manifest.txt and
 // install_folders.txt, which `make uninstall BUILD=RECORDS` reads) in RECORDS, its output in
@@ -11,4 +11,4 @@ namespace testing_support {
 // never install at once. Returns the exit code.
 int installInto(const std::filesystem::path& prefix, const std::filesystem::path& records);
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
@@ -75,14 +75,14 @@ std::string randomAction(SoakRandom& random) {
 
 // Mostly quick input, now and then a quiet stretch in which the menu starts a demonstration
 // game and its pauses go on by themselves.
-platform::Micros randomGap(SoakRandom& random) {
+machine::Micros randomGap(SoakRandom& random) {
   if (random.below(100) < 3) return random.between(2'000'000, 40'000'000);
   return random.between(10'000, 500'000);
 }
 
-std::string millis(platform::Micros at) {
+std::string millis(machine::Micros at) {
   std::string text = std::to_string(at / 1000);
-  const platform::Micros fraction = at % 1000;
+  const machine::Micros fraction = at % 1000;
   if (fraction == 0) return text;
   std::string decimals = std::to_string(fraction);
   return text + "." + std::string(3 - decimals.size(), '0') + decimals;
@@ -90,13 +90,13 @@ std::string millis(platform::Micros at) {
 
 }  // namespace
 
-std::string randomScript(std::uint64_t seed, platform::Micros length) {
+std::string randomScript(std::uint64_t seed, machine::Micros length) {
   SoakRandom random(seed);
   std::string script = "# Random input, seed " + std::to_string(seed) + "\n";
-  for (platform::Micros at = randomGap(random); at <= length; at += randomGap(random)) {
+  for (machine::Micros at = randomGap(random); at <= length; at += randomGap(random)) {
     script += "at " + millis(at) + " " + randomAction(random) + "\n";
   }
   return script;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -9,12 +9,12 @@
 
 #include "machine/cost_model.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 // The seed of the soak runs, fixed so that every run of the soak plays the same input.
 inline constexpr std::uint64_t kSoakSeed = 20251222;
 
 // A script whose events cover the virtual time from 0 to `length`.
-std::string randomScript(std::uint64_t seed, platform::Micros length);
+std::string randomScript(std::uint64_t seed, machine::Micros length);
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

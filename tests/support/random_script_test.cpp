@@ -10,10 +10,10 @@
 #include "harness/script.h"
 #include "machine/keyboard.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 namespace {
 
-constexpr platform::Micros kTwoHours = 7'200'000'000;
+constexpr machine::Micros kTwoHours = 7'200'000'000;
 
 TEST(RandomScript, TheSameSeedGivesTheSameScriptAndAnotherSeedAnother) {
   EXPECT_EQ(randomScript(kSoakSeed, kTwoHours), randomScript(kSoakSeed, kTwoHours));
@@ -25,21 +25,21 @@ TEST(RandomScript, TheSameSeedGivesTheSameScriptAndAnotherSeedAnother) {
 }
 
 TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
-  const std::vector<platform::ScriptEvent> events =
-      platform::parseScript(randomScript(kSoakSeed, kTwoHours), "soak.script");
+  const std::vector<harness::ScriptEvent> events =
+      harness::parseScript(randomScript(kSoakSeed, kTwoHours), "soak.script");
   ASSERT_GT(events.size(), 5000u);
-  platform::Micros last = 0;
-  std::set<platform::InputEvent::Kind> kinds;
+  machine::Micros last = 0;
+  std::set<harness::InputEvent::Kind> kinds;
   std::set<std::string> keys;
-  for (const platform::ScriptEvent& event : events) {
+  for (const harness::ScriptEvent& event : events) {
     ASSERT_TRUE(event.timed) << event.line;
     EXPECT_GT(event.at, last) << event.line;
     EXPECT_LE(event.at, kTwoHours) << event.line;
     last = event.at;
-    EXPECT_NE(event.action.input.kind, platform::InputEvent::Kind::Quit) << event.line;
+    EXPECT_NE(event.action.input.kind, harness::InputEvent::Kind::Quit) << event.line;
     EXPECT_FALSE(event.action.isShot()) << event.line;
     kinds.insert(event.action.input.kind);
-    for (const std::string& key : platform::keys::split(event.action.input.keys)) {
+    for (const std::string& key : machine::keys::split(event.action.input.keys)) {
       EXPECT_TRUE(key != "Q" && key != "q") << event.line;
       keys.insert(key);
     }
@@ -49,9 +49,9 @@ TEST(RandomScript, EveryLineIsATimedEventThatCannotEndTheProgram) {
        {"8", "7", "4", "5", "C", "i", "J", "k", " ", "\x1b", "\r", "\b", "\t", "T", "r", "p"}) {
     EXPECT_EQ(keys.count(key), 1u) << key;
   }
-  EXPECT_EQ(keys.count(platform::keyFromName("up")), 1u);
-  EXPECT_EQ(keys.count(platform::keyFromName("f10")), 1u);
+  EXPECT_EQ(keys.count(harness::keyFromName("up")), 1u);
+  EXPECT_EQ(keys.count(harness::keyFromName("f10")), 1u);
 }
 
 }  // namespace
-}  // namespace testing_support
+}  // namespace piramelo::test_support

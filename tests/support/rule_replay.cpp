@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
@@ -489,4 +489,4 @@ void RuleReplay::onGameOver(const Record& record) {
   same(record, "score", score_);
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 class RuleReplay {
  public:
@@ -103,4 +103,4 @@ class RuleReplay {
   std::size_t nextDraw_ = 0;
 };
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

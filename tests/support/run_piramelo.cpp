@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
@@ -78,4 +78,4 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 struct RunResult {
   int exitCode = -1;
@@ -41,4 +41,4 @@ int gameOverScore(const std::string& trace);
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

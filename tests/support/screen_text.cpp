@@ -4,16 +4,16 @@
 #include "machine/code_page.h"
 #include "machine/font.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
-bool cellShows(const platform::Screen& screen, int row, int column, unsigned char c) {
-  const platform::Glyph& g = platform::glyph(c);
-  const int x0 = (column - 1) * platform::kCellSize;
-  const int y0 = (row - 1) * platform::kCellSize;
-  for (int y = 0; y < platform::kCellSize; ++y) {
-    for (int x = 0; x < platform::kCellSize; ++x) {
+bool cellShows(const machine::Screen& screen, int row, int column, unsigned char c) {
+  const machine::Glyph& g = machine::glyph(c);
+  const int x0 = (column - 1) * machine::kCellSize;
+  const int y0 = (row - 1) * machine::kCellSize;
+  for (int y = 0; y < machine::kCellSize; ++y) {
+    for (int x = 0; x < machine::kCellSize; ++x) {
       const bool on = (g[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
       if (screen.pixel(x0 + x, y0 + y) != (on ? 3 : 0)) return false;
     }
@@ -21,10 +21,10 @@ bool cellShows(const platform::Screen& screen, int row, int column, unsigned cha
   return true;
 }
 
-char cellText(const platform::Screen& screen, int row, int column) {
+char cellText(const machine::Screen& screen, int row, int column) {
   for (int c = 32; c < 256; ++c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (!platform::isTypable(byte)) continue;
+    if (!machine::isTypable(byte)) continue;
     if (cellShows(screen, row, column, byte)) return static_cast<char>(c);
   }
   return '~';
@@ -32,18 +32,18 @@ char cellText(const platform::Screen& screen, int row, int column) {
 
 }  // namespace
 
-std::string textAt(const platform::Screen& screen, int row, int column, int length) {
+std::string textAt(const machine::Screen& screen, int row, int column, int length) {
   std::string text;
   for (int i = 0; i < length; ++i)
     text += cellText(screen, row, column + i);
   return text;
 }
 
-std::string rowText(const platform::Screen& screen, int row) {
-  std::string text = textAt(screen, row, 1, platform::kTextColumns);
+std::string rowText(const machine::Screen& screen, int row) {
+  std::string text = textAt(screen, row, 1, machine::kTextColumns);
   while (!text.empty() && text.back() == ' ')
     text.pop_back();
   return text;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

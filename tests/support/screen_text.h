@@ -6,12 +6,12 @@
 
 #include "machine/screen.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 // The characters of `length` cells from (row, column), 1-based; '~' for a cell that is no
 // character of the font.
-std::string textAt(const platform::Screen& screen, int row, int column, int length);
+std::string textAt(const machine::Screen& screen, int row, int column, int length);
 // A whole row of 40 cells, with trailing blanks removed.
-std::string rowText(const platform::Screen& screen, int row);
+std::string rowText(const machine::Screen& screen, int row);
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

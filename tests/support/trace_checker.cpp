@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 namespace {
 
@@ -61,7 +61,8 @@ std::size_t characters(const std::string& text) {
 // A name as the keyboard can type it: at most 255 characters, each printable ASCII or one of
 // the Portuguese letters (two bytes each in the trace's UTF-8).
 bool printableName(const std::string& name) {
-  static const std::string kPortuguese = "áàâãéêíóôõúüçÁÀÂÃÉÊÍÓÔÕÚÜÇ";
+  // The Portuguese letters, then the code page's other letters.
+  static const std::string kLetters = "áàâãéêíóôõúüçÁÀÂÃÉÊÍÓÔÕÚÜÇèìòùÈÌÒÙñÑªºß";
   std::size_t characters = 0;
   for (std::size_t i = 0; i < name.size(); ++characters) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
@@ -71,8 +72,8 @@ bool printableName(const std::string& name) {
     }
     const std::string letter = name.substr(i, 2);
     bool known = false;
-    for (std::size_t at = kPortuguese.find(letter); at != std::string::npos && !known;
-         at = kPortuguese.find(letter, at + 1)) {
+    for (std::size_t at = kLetters.find(letter); at != std::string::npos && !known;
+         at = kLetters.find(letter, at + 1)) {
       known = at % 2 == 0;
     }
     if (c < 0xC0 || letter.size() != 2 || !known) return false;
@@ -409,4 +410,4 @@ CheckingStream::LineBuffer::int_type CheckingStream::LineBuffer::overflow(int_ty
   return c;
 }
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

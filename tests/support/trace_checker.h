@@ -17,7 +17,7 @@
 
 #include "support/rule_replay.h"
 
-namespace testing_support {
+namespace piramelo::test_support {
 
 struct TraceFault {
   std::size_t line = 0;  // from 1
@@ -118,4 +118,4 @@ class CheckingStream : public std::ostream {
   LineBuffer buffer_;
 };
 
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -9,7 +9,7 @@
 #include <functional>
 #include <sstream>
 
-namespace testing_support {
+namespace piramelo::test_support {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -239,4 +239,4 @@ TEST(TraceChecker, TheReplayNamesTheTurnTheFieldAndTheValueOfTheFirstBrokenRule)
 }
 
 }  // namespace
-}  // namespace testing_support
+}  // namespace piramelo::test_support

@@ -9,10 +9,12 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 int enlarge(const TempDir& dir, const std::string& in, const std::string& out) {
   const std::string command = std::string("'") + PIRAMELO_ENLARGE_SHOT_BINARY + "' '" +
@@ -36,10 +38,9 @@ std::pair<std::uint32_t, std::uint32_t> sizeOf(const std::string& png) {
 
 TEST(EnlargeShot, TheTitleComesOutAt1280By960AndAnythingButAShotIsRefused) {
   const TempDir dir;
-  testing_support::writeFile(dir / "shot.script", "on title shot title.png\non title quit\n");
+  test_support::writeFile(dir / "shot.script", "on title shot title.png\non title quit\n");
   ASSERT_EQ(
-      testing_support::runPiramelo({"--headless", "--script", "shot.script"}, dir.path()).exitCode,
-      0);
+      test_support::runPiramelo({"--headless", "--script", "shot.script"}, dir.path()).exitCode, 0);
   ASSERT_EQ(enlarge(dir, "title.png", "large.png"), 0) << readFile(dir / "err.txt");
   EXPECT_EQ(sizeOf(readFile(dir / "large.png")), std::make_pair(1280U, 960U));
 

@@ -11,12 +11,12 @@
 #include "support/run_piramelo.h"
 #include "tools/rgba_png.h"
 
-namespace tools {
+namespace piramelo::tools {
 namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
-const std::array<platform::Rgb, 4> kColors = platform::colorTable(0, 1);
+const std::array<machine::Rgb, 4> kColors = machine::colorTable(0, 1);
 const Pixel kClear = {0, 0, 0, 0};
 const Pixel kBlack = {0x00, 0x00, 0x00, 0xFF};
 const Pixel kCyan = {0x00, 0xAA, 0xAA, 0xFF};
@@ -24,7 +24,7 @@ const Pixel kGrey = {0xAA, 0xAA, 0xAA, 0xFF};
 
 // A figure 6 across and 5 down (square on the old monitor) inside a border of background:
 // a grey ring around a black hole, with a cyan pixel in its top row.
-platform::SpriteImage ringSprite() {
+machine::SpriteImage ringSprite() {
   const char* rows[] = {
       "........",  //
       ".331333.",  //
@@ -34,7 +34,7 @@ platform::SpriteImage ringSprite() {
       ".333333.",  //
       "........",
   };
-  platform::SpriteImage sprite{8, 7, {}};
+  machine::SpriteImage sprite{8, 7, {}};
   for (const char* row : rows) {
     for (int x = 0; x < 8; ++x)
       sprite.pixels.push_back(row[x] == '.' ? 0 : static_cast<std::uint8_t>(row[x] - '0'));
@@ -55,7 +55,7 @@ TEST(IconImage, BackgroundIsClearAndWhatTheFigureEnclosesKeepsItsColour) {
 
 TEST(IconImage, OldMonitorPixelsAreTallAndTheFigureIsCentred) {
   // One grey pixel high and wide is 5 across for 6 down: in a square of 60, 50 x 60.
-  platform::SpriteImage dot{3, 3, {0, 0, 0, 0, 3, 0, 0, 0, 0}};
+  machine::SpriteImage dot{3, 3, {0, 0, 0, 0, 3, 0, 0, 0, 0}};
   const RgbaImage icon = iconImage(dot, kColors, 60);
   EXPECT_EQ(icon.at(4, 30), kClear);
   EXPECT_EQ(icon.at(5, 30), kGrey);
@@ -79,13 +79,13 @@ TEST(IconImage, EveryPixelIsASpriteColourOrClear) {
 }
 
 TEST(IconImage, AnEmptySpriteGivesAClearSquare) {
-  const RgbaImage icon = iconImage(platform::SpriteImage{}, kColors, 16);
+  const RgbaImage icon = iconImage(machine::SpriteImage{}, kColors, 16);
   EXPECT_EQ(icon.pixels, std::vector<std::uint8_t>(16 * 16 * 4, 0));
 }
 
 // The tool draws ZUMO with the game's own start-up and writes each size asked for.
 TEST(MakeIcons, WritesZumoAtEverySize) {
-  const testing_support::TempDir dir;
+  const test_support::TempDir dir;
   const std::string command =
       std::string(PIRAMELO_ICONS_BINARY) + " '" + dir.path().string() + "' 16 48 256";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -113,4 +113,4 @@ TEST(RgbaPng, AnUnwritablePathIsReported) {
 }
 
 }  // namespace
-}  // namespace tools
+}  // namespace piramelo::tools

@@ -13,12 +13,12 @@
 
 namespace {
 
-using testing_support::readFile;
+using piramelo::test_support::readFile;
 
 const std::filesystem::path kRoot = std::filesystem::path(PIRAMELO_TEST_DATA) / "..";
 
 TEST(Release, TheProgramPrintsTheNewestReleasesVersion) {
-  EXPECT_EQ(platform::versionText(), std::string("piramelo ") + PIRAMELO_VERSION);
+  EXPECT_EQ(piramelo::app::versionText(), std::string("piramelo ") + PIRAMELO_VERSION);
 }
 
 TEST(Release, TheManualPageCarriesTheVersionAndTheBuildDateWithin80Columns) {

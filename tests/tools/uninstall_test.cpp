@@ -12,11 +12,13 @@
 #include "support/install_into.h"
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 std::set<std::string> everythingUnder(const fs::path& root) {
   std::set<std::string> found;
@@ -30,14 +32,14 @@ TEST(Uninstall, RemovesTheFilesAndTheFoldersTheInstallMadeAndNothingElse) {
   const TempDir records;
   // Folders the user had: one with a file of theirs in it, one empty that the install fills.
   fs::create_directories(prefix / "share/man");
-  testing_support::writeFile(prefix / "share/man/notes.txt", "mine\n");
+  test_support::writeFile(prefix / "share/man/notes.txt", "mine\n");
   fs::create_directories(prefix / "share/applications");
   const std::set<std::string> before = everythingUnder(prefix.path());
 
-  ASSERT_EQ(testing_support::installInto(prefix.path(), records.path()), 0)
+  ASSERT_EQ(test_support::installInto(prefix.path(), records.path()), 0)
       << readFile(records / "install.txt");
   // Installing twice forgets none of the folders the first install made.
-  ASSERT_EQ(testing_support::installInto(prefix.path(), records.path()), 0)
+  ASSERT_EQ(test_support::installInto(prefix.path(), records.path()), 0)
       << readFile(records / "install.txt");
   EXPECT_TRUE(fs::is_directory(prefix / "share/icons/hicolor/16x16/apps"));
 

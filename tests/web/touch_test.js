@@ -35,6 +35,8 @@ const WAIT_MS = 180000;
 const CHECK_MS = 420000;
 // How long one look into the page may take before it is tried again.
 const LOOK_MS = 10000;
+// How long a start may take before it counts as stalled.
+const STALLED_START_MS = 45000;
 // Typed on the phone's keyboard: a letter at a time, a word completed, a letter taken back.
 const NAME = 'Jo\u00e3o A\u00e7a\u00ed';
 // The name in QZ.SCO: its bytes in the old Portuguese code page.
@@ -459,10 +461,19 @@ async function keptBuildsAre(page, expected) {
 }
 
 // Waits until the page's game runs the build named `build`, across the page's own restarts
-// (an evaluation in a page that is starting again fails and is tried again).
+// (an evaluation in a page that is starting again fails and is tried again). On a loaded
+// machine headless chromium now and then leaves the start after a take-over loading for good
+// (about one run in seven on two busy cores; the page's files were all served); the start is
+// then reloaded once, as a player would, and the log says so.
 async function runningBuild(page, build) {
   const deadline = Date.now() + WAIT_MS;
+  let reloadAt = Date.now() + STALLED_START_MS;
   for (;;) {
+    if (reloadAt !== null && Date.now() > reloadAt) {
+      console.log('     the start after the take-over stalled; reloaded once');
+      reloadAt = null;
+      await page.reload({waitUntil: 'commit'}).catch(() => {});
+    }
     // A look that does not answer (the page in the middle of starting again) counts as none.
     const seen = await within(page.evaluate(() => window.piramelo && window.piramelo.running ?
                                                 String(window.pirameloTestBuild) : null),

@@ -11,11 +11,13 @@
 #include "support/install_into.h"
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 bool onPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -41,7 +43,7 @@ TEST(Window, TheInstalledWindowsClassIsTheMenuEntrysId) {
   }
   const TempDir prefix;
   const TempDir dir;
-  ASSERT_EQ(testing_support::installInto(prefix.path(), dir.path()), 0)
+  ASSERT_EQ(test_support::installInto(prefix.path(), dir.path()), 0)
       << readFile(dir / "install.txt");
 
   // The one entry installed, named by the id.

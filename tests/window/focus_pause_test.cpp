@@ -12,10 +12,12 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 constexpr const char* kMaxMs = "14000";
 
@@ -75,7 +77,7 @@ TEST(Window, LosingTheFocusPausesTheGameAndItsVirtualClock) {
   EXPECT_EQ(readFile(dir / "title.txt"), "Piramelo - sound off\n");
 
   // The recording made with the pause replays to the same game.
-  const auto replay = testing_support::runPiramelo(
+  const auto replay = test_support::runPiramelo(
       {"--headless", "--script", "rec.script", "--trace", "replay.jsonl", "--max-ms", kMaxMs},
       dir.path());
   EXPECT_EQ(replay.exitCode, 0) << replay.err;

@@ -10,11 +10,13 @@
 #include "harness/script.h"
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
 
 constexpr const char* kMaxMs = "30000";
 
@@ -68,7 +70,8 @@ TEST(Window, AHeadlessReplayOfARecordedGamePlaysItTheSame) {
   ASSERT_EQ(playInWindow(dir), 0) << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
 
   const std::string recording = readFile(dir / "rec.script");
-  const std::vector<platform::ScriptEvent> events = platform::parseScript(recording, "rec.script");
+  const std::vector<piramelo::harness::ScriptEvent> events =
+      piramelo::harness::parseScript(recording, "rec.script");
   EXPECT_GE(events.size(), 5u) << recording;
   EXPECT_NE(recording.find("key esc"), std::string::npos) << recording;
   // F12 and the other keys of the window itself are not the game's.
@@ -87,8 +90,7 @@ TEST(Window, AHeadlessReplayOfARecordedGamePlaysItTheSame) {
   const std::string png = readFile(dir / shot.name);
   EXPECT_TRUE(isFourColourIndexedPng(png));
   // The same moment of the same game, shot headless, gives the same bytes.
-  testing_support::writeFile(dir / "shot.script",
-                             recording + "at " + shot.ms + " shot replay.png\n");
+  test_support::writeFile(dir / "shot.script", recording + "at " + shot.ms + " shot replay.png\n");
   ASSERT_EQ(runPiramelo({"--headless", "--script", "shot.script", "--max-ms", kMaxMs}, dir.path())
                 .exitCode,
             0);

@@ -17,10 +17,12 @@
 #include "backends/support/renderer_choice.h"
 #include "machine/machine.h"
 
+namespace machine = piramelo::machine;
+
 namespace {
 
-using platform::sdl::PixelShape;
-using platform::sdl::RendererChoice;
+using piramelo::backends::support::PixelShape;
+using piramelo::backends::support::RendererChoice;
 
 constexpr const char* kUnderXvfb = "PIRAMELO_RENDERER_TEST_UNDER_XVFB";
 
@@ -33,8 +35,8 @@ bool onPath(const std::string& tool) {
 }
 
 // Something of everything the game draws: text, lines, a filled circle, both palettes' colours.
-platform::Machine drawnMachine() {
-  platform::Machine m;
+machine::Machine drawnMachine() {
+  machine::Machine m;
   m.setColors(1, 1);
   m.locate(2, 3);
   m.printText("Tecle SPACE BAR P/continuar", false);
@@ -66,11 +68,11 @@ struct Frame {
 };
 
 Frame drawFrame(RendererChoice choice, int scale, PixelShape shape) {
-  platform::sdl::VideoSettings settings;
+  piramelo::backends::sdl::VideoSettings settings;
   settings.scale = scale;
   settings.shape = shape;
   settings.renderer = choice;
-  platform::sdl::SdlVideo video;
+  piramelo::backends::sdl::SdlVideo video;
   std::string error;
   Frame frame;
   if (!video.open(settings, &error)) {
@@ -78,7 +80,7 @@ Frame drawFrame(RendererChoice choice, int scale, PixelShape shape) {
     return frame;
   }
   frame.renderer = video.rendererName();
-  const platform::Machine m = drawnMachine();
+  const machine::Machine m = drawnMachine();
   video.present(m.screen(), true, &frame.pixels);
   return frame;
 }

@@ -10,12 +10,14 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::runPiramelo;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::runPiramelo;
+using test_support::TempDir;
 
 bool onPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -38,7 +40,7 @@ TEST(Window, AGameTypedIntoTheWindowKeepsAReplayThatVerifiesAndPlaysInTheWindow)
   const TempDir dir;
   ASSERT_EQ(underX("play_and_save.sh", dir), 0)
       << readFile(dir / "xvfb.txt") << readFile(dir / "stderr.txt");
-  const int score = testing_support::gameOverScore(readFile(dir / "window.jsonl"));
+  const int score = test_support::gameOverScore(readFile(dir / "window.jsonl"));
   ASSERT_GT(score, 0) << readFile(dir / "window.jsonl");
   const std::string replay = "replays/1-" + std::to_string(score) + "-Ana.replay";
   ASSERT_TRUE(fs::is_regular_file(dir / replay)) << readFile(dir / "stderr.txt");

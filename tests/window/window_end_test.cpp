@@ -11,10 +11,12 @@
 
 #include "support/run_piramelo.h"
 
+namespace test_support = piramelo::test_support;
+
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 bool onPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -38,7 +40,7 @@ int endWindow(const TempDir& dir, const std::string& mode) {
 TEST(WindowEnd, TheErrorReportStaysUntilAKey) {
   SKIP_WITHOUT_A_VIRTUAL_DISPLAY();
   const TempDir dir;
-  testing_support::writeFile(dir / "QZ.SCO", "not a table\r\n");
+  test_support::writeFile(dir / "QZ.SCO", "not a table\r\n");
   EXPECT_EQ(endWindow(dir, "report"), 1) << readFile(dir / "xvfb.txt");
   EXPECT_TRUE(std::filesystem::exists(dir / "held.txt")) << "the window closed by itself";
   EXPECT_NE(readFile(dir / "stderr.txt").find("QZ.SCO: the file ends before its tenth line"),

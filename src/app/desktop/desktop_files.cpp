@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 bool settleFiles(Options& options, const Environment& environment, DesktopFiles& files,
                  std::ostream& warn, std::string* error) {
@@ -48,4 +48,4 @@ void keepWindowChanges(const DesktopFiles& files, const Options& started, bool f
   }
 }
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

@@ -12,7 +12,7 @@
 #include "app/desktop/user_dirs.h"
 #include "app/options.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 struct DesktopFiles {
   std::filesystem::path shotFolder = ".";
@@ -30,4 +30,4 @@ bool settleFiles(Options& options, const Environment& environment, DesktopFiles&
 void keepWindowChanges(const DesktopFiles& files, const Options& started, bool fullscreen,
                        bool muted, std::ostream& warn);
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

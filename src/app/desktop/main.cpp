@@ -47,13 +47,13 @@ int handOverToWindow(char** argv) {
   std::cerr << "piramelo: cannot open the window: cannot start " << kWindowProgram << ": "
             << std::strerror(reason) << "\n"
             << "(use --headless to run without a display)\n";
-  return platform::kExitError;
+  return piramelo::machine::kExitError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  program::WindowLauncher launcher;
+  piramelo::app::desktop::WindowLauncher launcher;
   launcher.handOver = &handOverToWindow;
-  return program::runProgram(argc, argv, launcher);
+  return piramelo::app::desktop::runProgram(argc, argv, launcher);
 }

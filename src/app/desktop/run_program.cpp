@@ -20,7 +20,7 @@
 #include "machine/errors.h"
 #include "machine/machine.h"
 
-namespace program {
+namespace piramelo::app::desktop {
 
 namespace {
 
@@ -28,14 +28,14 @@ constexpr std::size_t kWindowKeyboardBuffer = 15;
 
 int usageError(const std::string& message) {
   std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
-  return platform::kExitUsage;
+  return machine::kExitUsage;
 }
 
-platform::MachineConfig machineConfig(const platform::Options& options) {
-  platform::MachineConfig config;
+machine::MachineConfig machineConfig(const app::Options& options) {
+  machine::MachineConfig config;
   config.colorAdapter = options.colorAdapter;
   config.maxTime = options.maxTime;
-  if (options.headless && !config.maxTime) config.maxTime = platform::kDefaultHeadlessMaxTime;
+  if (options.headless && !config.maxTime) config.maxTime = app::kDefaultHeadlessMaxTime;
   // The old keyboard buffer held 15 keys; the headless mode keeps every scripted one.
   if (!options.headless) config.keyboardCapacity = kWindowKeyboardBuffer;
   return config;
@@ -43,40 +43,37 @@ platform::MachineConfig machineConfig(const platform::Options& options) {
 
 // A recording made by another version may play another game: said once, the replay goes on.
 void warnOfAnotherVersion(const std::string& script, const std::string& firstLine) {
-  const std::string version = platform::recordedVersion(firstLine);
-  if (version.empty() || version == platform::versionText()) return;
+  const std::string version = harness::recordedVersion(firstLine);
+  if (version.empty() || version == app::versionText()) return;
   std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
-            << platform::versionText() << "; the replay may differ\n";
+            << app::versionText() << "; the replay may differ\n";
 }
 
 // Every input is read before any output is opened, and no output may name an input: a
 // recording over its own script would be emptied before it was played.
-std::vector<platform::ScriptEvent> readInputs(const platform::Options& options,
-                                              std::string* firstLine) {
-  std::vector<platform::ScriptEvent> events;
-  if (!options.script.empty()) events = platform::loadScript(options.script, firstLine);
-  platform::checkOutputNames(options, events,
-                             platform::nameIn(options.dir, scoring::kHighScoreFileName).string());
+std::vector<harness::ScriptEvent> readInputs(const app::Options& options, std::string* firstLine) {
+  std::vector<harness::ScriptEvent> events;
+  if (!options.script.empty()) events = harness::loadScript(options.script, firstLine);
+  app::checkOutputNames(options, events,
+                        files::nameIn(options.dir, game::state::kHighScoreFileName).string());
   return events;
 }
 
 // The files the run writes as it goes. Each is closed, checked and put in place at the end.
 struct Outputs {
-  platform::Recorder recorder;
-  platform::Trace trace;
-  std::unique_ptr<platform::SoundLog> soundLog;
-  std::unique_ptr<platform::FrameLog> frameLog;
+  harness::Recorder recorder;
+  harness::Trace trace;
+  std::unique_ptr<harness::SoundLog> soundLog;
+  std::unique_ptr<harness::FrameLog> frameLog;
 
-  explicit Outputs(const platform::Options& options) {
-    if (!options.record.empty()) recorder = platform::Recorder(options.record);
-    if (!options.trace.empty()) trace = platform::Trace(options.trace);
-    if (!options.soundLog.empty())
-      soundLog = std::make_unique<platform::SoundLog>(options.soundLog);
-    if (!options.frameLog.empty())
-      frameLog = std::make_unique<platform::FrameLog>(options.frameLog);
+  explicit Outputs(const app::Options& options) {
+    if (!options.record.empty()) recorder = harness::Recorder(options.record);
+    if (!options.trace.empty()) trace = harness::Trace(options.trace);
+    if (!options.soundLog.empty()) soundLog = std::make_unique<harness::SoundLog>(options.soundLog);
+    if (!options.frameLog.empty()) frameLog = std::make_unique<harness::FrameLog>(options.frameLog);
   }
-  std::vector<platform::OutputFile*> watched() {
-    std::vector<platform::OutputFile*> files = {recorder.file(), trace.file()};
+  std::vector<files::OutputFile*> watched() {
+    std::vector<files::OutputFile*> files = {recorder.file(), trace.file()};
     if (soundLog) files.push_back(soundLog->file());
     if (frameLog) files.push_back(frameLog->file());
     return files;
@@ -91,37 +88,37 @@ struct Outputs {
 
 int reportFailure(const std::string& message) {
   std::cerr << "piramelo: " << message << "\n";
-  return platform::kExitError;
+  return machine::kExitError;
 }
 
-int play(platform::Options options, const WindowLauncher& launcher) {
+int play(app::Options options, const WindowLauncher& launcher) {
   // Before the window's settings are read: without a display there is nothing to set.
   if (!options.headless) {
-    if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+    if (const std::optional<std::string> missing = backends::support::missingDisplay()) {
       std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
                 << "(use --headless to run without a display)\n";
-      return platform::kExitError;
+      return machine::kExitError;
     }
   }
-  platform::desktop::DesktopFiles files;
+  desktop::DesktopFiles files;
   std::string placeError;
-  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
-                                      std::cerr, &placeError)) {
+  if (!desktop::settleFiles(options, desktop::processEnvironment(), files, std::cerr,
+                            &placeError)) {
     std::cerr << "piramelo: " << placeError << "\n";
-    return platform::kExitError;
+    return machine::kExitError;
   }
-  std::vector<platform::ScriptEvent> events;
+  std::vector<harness::ScriptEvent> events;
   std::string scriptFirstLine;
   try {
     events = readInputs(options, &scriptFirstLine);
-  } catch (const platform::UsageError& error) {
+  } catch (const machine::UsageError& error) {
     return usageError(error.what());
   }
   if (!options.script.empty()) warnOfAnotherVersion(options.script, scriptFirstLine);
   std::unique_ptr<Outputs> outputs;
   try {
     outputs = std::make_unique<Outputs>(options);
-  } catch (const platform::FileError& error) {
+  } catch (const files::FileError& error) {
     return reportFailure(error.what());
   }
   OpenedWindow window;
@@ -133,7 +130,7 @@ int play(platform::Options options, const WindowLauncher& launcher) {
     if (window.host == nullptr) {
       std::cerr << "piramelo: cannot open the window: " << error << "\n"
                 << "(use --headless to run without a display)\n";
-      return platform::kExitError;
+      return machine::kExitError;
     }
   }
   app::Run run;
@@ -141,14 +138,14 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   run.backEnd = window.host;
   run.watcher = window.watcher;
   if (window.sound != nullptr) run.listeners.push_back(window.sound);
-  if (!events.empty()) run.script = platform::ScriptPlayer(std::move(events));
+  if (!events.empty()) run.script = harness::ScriptPlayer(std::move(events));
   if (outputs->soundLog) run.listeners.push_back(outputs->soundLog.get());
   run.trace = &outputs->trace;
   run.frameLog = outputs->frameLog.get();
   run.watched = outputs->watched();
-  run.game = core::GameConfig{options.dir};
+  run.game = game::state::GameConfig{options.dir};
   // The session is always recorded, so that every entry it saves keeps its replay.
-  platform::SessionRecording session(&std::cerr);
+  harness::SessionRecording session(&std::cerr);
   outputs->recorder.keepIn(&session);
   run.session = &session;
   app::ReplayKeeper replays(session, options.colorAdapter);
@@ -159,13 +156,13 @@ int play(platform::Options options, const WindowLauncher& launcher) {
   int code = end.code;
   if (window.keepChanges) window.keepChanges(files, options);
   if (app::stopRequested()) {
-    for (platform::OutputFile* file : outputs->watched())
+    for (files::OutputFile* file : outputs->watched())
       if (file != nullptr) file->stopWaiting();
   }
   try {
     outputs->recorder.finish(end.clock);
     outputs->close();
-  } catch (const platform::FileError& error) {
+  } catch (const files::FileError& error) {
     code = reportFailure(error.what());
   }
   return code;
@@ -173,28 +170,28 @@ int play(platform::Options options, const WindowLauncher& launcher) {
 
 // A replay played in the window, in a private folder of its own: the player's QZ.SCO is never
 // touched, and the real input is the viewer's.
-int watch(platform::Options options, const WindowLauncher& launcher) {
-  constexpr platform::Micros kShownAfterTheSave = 5'000'000;
-  if (const std::optional<std::string> missing = platform::sdl::missingDisplay()) {
+int watch(app::Options options, const WindowLauncher& launcher) {
+  constexpr machine::Micros kShownAfterTheSave = 5'000'000;
+  if (const std::optional<std::string> missing = backends::support::missingDisplay()) {
     return reportFailure("cannot open the window: " + *missing);
   }
-  platform::desktop::DesktopFiles files;
+  desktop::DesktopFiles files;
   std::string error;
-  if (!platform::desktop::settleFiles(options, platform::desktop::processEnvironment(), files,
-                                      std::cerr, &error)) {
+  if (!desktop::settleFiles(options, desktop::processEnvironment(), files, std::cerr, &error)) {
     return reportFailure(error);
   }
-  platform::Replay replay;
+  harness::Replay replay;
   std::unique_ptr<app::ReplayFolder> folder;
   try {
     replay = app::readReplay(options.watch);
     folder = std::make_unique<app::ReplayFolder>(replay.header);
-  } catch (const platform::ReplayError& failure) {
+  } catch (const harness::ReplayError& failure) {
     return reportFailure(failure.what());
-  } catch (const platform::FileError& failure) {
+  } catch (const files::FileError& failure) {
     return reportFailure(failure.what());
   }
-  const platform::sdl::Watching watching{replay.header.gameStart, app::entryText(replay.header)};
+  const backends::support::Watching watching{replay.header.gameStart,
+                                             app::entryText(replay.header)};
   OpenedWindow window;
   error = "this program has no window";
   if (launcher.open != nullptr) window = launcher.open(options, files, nullptr, &watching, &error);
@@ -204,8 +201,8 @@ int watch(platform::Options options, const WindowLauncher& launcher) {
   run.machine.maxTime = replay.header.gameEnd + kShownAfterTheSave;
   run.backEnd = window.host;
   if (window.sound != nullptr) run.listeners.push_back(window.sound);
-  run.script = platform::ScriptPlayer(std::move(replay.input));
-  run.game = core::GameConfig{folder->path()};
+  run.script = harness::ScriptPlayer(std::move(replay.input));
+  run.game = game::state::GameConfig{folder->path()};
   run.stopAsked = app::stopRequested;
   const app::RunEnd end = app::playRun(std::move(run));
   if (window.keepChanges) window.keepChanges(files, options);
@@ -215,19 +212,19 @@ int watch(platform::Options options, const WindowLauncher& launcher) {
 }  // namespace
 
 int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
-  platform::Options options;
+  app::Options options;
   try {
-    options = platform::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const platform::UsageError& error) {
+    options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const machine::UsageError& error) {
     return usageError(error.what());
   }
   if (options.help) {
-    std::cout << platform::helpText();
-    return platform::kExitNormal;
+    std::cout << app::helpText();
+    return machine::kExitNormal;
   }
   if (options.version) {
-    std::cout << platform::versionText() << "\n";
-    return platform::kExitNormal;
+    std::cout << app::versionText() << "\n";
+    return machine::kExitNormal;
   }
   // A check needs no window: it runs here, in the program without one.
   if (!options.verify.empty()) return app::verifyReplays(options.verify, std::cout, std::cerr);
@@ -246,4 +243,4 @@ int runProgram(int argc, char** argv, const WindowLauncher& launcher) {
   }
 }
 
-}  // namespace program
+}  // namespace piramelo::app::desktop

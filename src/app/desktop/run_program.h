@@ -17,23 +17,23 @@
 #include "machine/host.h"
 #include "machine/speaker.h"
 
-namespace program {
+namespace piramelo::app::desktop {
 
 struct OpenedWindow {
   std::shared_ptr<void> owner;  // keeps the back end alive for the run
-  platform::Host* host = nullptr;
-  platform::SoundListener* sound = nullptr;
-  platform::GameWatcher* watcher = nullptr;
+  machine::Host* host = nullptr;
+  machine::SoundListener* sound = nullptr;
+  harness::GameWatcher* watcher = nullptr;
   // After the run: keeps what the player changed in the window (full screen, sound off).
-  std::function<void(const platform::desktop::DesktopFiles&, const platform::Options&)> keepChanges;
+  std::function<void(const desktop::DesktopFiles&, const app::Options&)> keepChanges;
 };
 
 struct WindowLauncher {
   // Opens the window for a run (a replay watched when `watching` is given); on failure sets
   // `error` and gives no host.
-  OpenedWindow (*open)(const platform::Options& options,
-                       const platform::desktop::DesktopFiles& files, platform::Recorder* recorder,
-                       const platform::sdl::Watching* watching, std::string* error) = nullptr;
+  OpenedWindow (*open)(const app::Options& options, const desktop::DesktopFiles& files,
+                       harness::Recorder* recorder, const backends::support::Watching* watching,
+                       std::string* error) = nullptr;
   // Replaces this process by the window program with the same arguments; returns the exit code
   // only when that fails.
   int (*handOver)(char** argv) = nullptr;
@@ -41,4 +41,4 @@ struct WindowLauncher {
 
 int runProgram(int argc, char** argv, const WindowLauncher& launcher);
 
-}  // namespace program
+}  // namespace piramelo::app::desktop

@@ -14,7 +14,7 @@
 #include "files/whole_file.h"
 #include "machine/code_page.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 namespace {
 
@@ -135,7 +135,7 @@ int deepestNesting(const std::string& text) {
 
 // What the parser must never see: text that is not UTF-8, and nesting without end.
 std::optional<std::string> unfitForTheParser(const std::string& text) {
-  if (!decodeUtf8(text)) return "is not UTF-8 text";
+  if (!machine::decodeUtf8(text)) return "is not UTF-8 text";
   if (deepestNesting(text) > kDeepestNesting) {
     return "nests deeper than " + std::to_string(kDeepestNesting) + " levels";
   }
@@ -176,11 +176,11 @@ SettingsRead parseSettings(const std::string& text, const std::string& name) {
 // Read as every input is: without waiting on a FIFO, only a regular file, and never more than a
 // settings file can hold.
 SettingsRead readSettings(const fs::path& file) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  files::Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.isOpen()) {
     struct stat info {};
     if (errno == ENOENT && ::lstat(file.c_str(), &info) != 0) return {};
-    return refused(file.string(), "cannot be read: " + reasonFor(errno));
+    return refused(file.string(), "cannot be read: " + files::reasonFor(errno));
   }
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return refused(file.string(), "cannot be read");
@@ -190,7 +190,7 @@ SettingsRead readSettings(const fs::path& file) {
   for (;;) {
     const ssize_t got = ::read(fd.get(), piece, sizeof piece);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return refused(file.string(), "cannot be read: " + reasonFor(errno));
+    if (got < 0) return refused(file.string(), "cannot be read: " + files::reasonFor(errno));
     if (got == 0) break;
     text.append(piece, static_cast<std::size_t>(got));
     if (text.size() > kLargestSettingsFile) {
@@ -219,19 +219,19 @@ std::string formatSettings(const WindowPrefs& prefs) {
 }
 
 bool writeSettings(const fs::path& file, const WindowPrefs& prefs, std::string* error,
-                   FileCalls& calls) {
+                   files::FileCalls& calls) {
   std::error_code code;
   const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
   fs::create_directories(folder, code);
   try {
-    const fs::path real = followLinks(file);
-    checkReplaceable(calls, real);
-    WholeFile out(calls, real);
+    const fs::path real = files::followLinks(file);
+    files::checkReplaceable(calls, real);
+    files::WholeFile out(calls, real);
     out.begin();
     out.write(formatSettings(prefs));
     out.commit();
     return true;
-  } catch (const FileError& failure) {
+  } catch (const files::FileError& failure) {
     *error = std::string(failure.what()) + "; it keeps what it held";
     return false;
   }
@@ -258,4 +258,4 @@ WindowPrefs afterRun(WindowPrefs prefs, std::optional<bool> fullscreen, std::opt
   return prefs;
 }
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "files/file_calls.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 struct WindowPrefs {
   std::optional<bool> fullscreen;
@@ -48,7 +48,7 @@ std::string formatSettings(const WindowPrefs& prefs);
 // stays a link, and a directory, a device or a file marked read-only is left alone. The folder
 // is made as needed. `calls` is the seam through which the tests make a step fail.
 bool writeSettings(const std::filesystem::path& file, const WindowPrefs& prefs, std::string* error,
-                   FileCalls& calls = systemFileCalls());
+                   files::FileCalls& calls = files::systemFileCalls());
 
 // The settings that the command line did not give, taken from the file.
 void applyPrefs(const WindowPrefs& prefs, Options& options);
@@ -57,4 +57,4 @@ void applyPrefs(const WindowPrefs& prefs, Options& options);
 // the sound (F9): the file's own settings with the changed ones in their final state.
 WindowPrefs afterRun(WindowPrefs prefs, std::optional<bool> fullscreen, std::optional<bool> mute);
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

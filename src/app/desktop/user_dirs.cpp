@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 namespace {
 
@@ -47,4 +47,4 @@ bool makeFolder(const std::filesystem::path& folder, std::string* error) {
   return false;
 }
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 
 // Reads one environment variable; nullptr when it is not set. A seam for the tests.
 using Environment = std::function<const char*(const char*)>;
@@ -29,4 +29,4 @@ inline constexpr const char* kSettingsFile = "piramelo.toml";
 // Makes the folder and its parents as needed; false with a message when it cannot.
 bool makeFolder(const std::filesystem::path& folder, std::string* error);
 
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

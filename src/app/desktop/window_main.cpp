@@ -7,20 +7,24 @@
 #include "app/desktop/run_program.h"
 #include "backends/sdl/sdl_host.h"
 
+namespace app = piramelo::app;
+namespace desktop = piramelo::app::desktop;
+namespace sdl = piramelo::backends::sdl;
+namespace support = piramelo::backends::support;
+
 namespace {
 
-platform::sdl::WindowSettings windowSettings(const platform::Options& options,
-                                             const platform::desktop::DesktopFiles& files,
-                                             platform::Recorder* recorder,
-                                             const platform::sdl::Watching* watching) {
-  platform::sdl::WindowSettings settings;
+sdl::WindowSettings windowSettings(const app::Options& options, const desktop::DesktopFiles& files,
+                                   piramelo::harness::Recorder* recorder,
+                                   const support::Watching* watching) {
+  sdl::WindowSettings settings;
   settings.video.scale = options.scale;
   settings.video.fullscreen = options.fullscreen;
-  settings.video.shape = options.squarePixels ? platform::sdl::PixelShape::Square
-                                              : platform::sdl::PixelShape::OldMonitor;
+  settings.video.shape =
+      options.squarePixels ? support::PixelShape::Square : support::PixelShape::OldMonitor;
   settings.video.integerScale = options.integerScale;
   settings.mute = options.mute;
-  settings.volume = static_cast<float>(options.volume) / platform::kFullVolume;
+  settings.volume = static_cast<float>(options.volume) / app::kFullVolume;
   settings.muteUnfocused = options.muteUnfocused;
   settings.pauseUnfocused = options.pauseUnfocused;
   settings.speedPercent = options.speed;
@@ -30,19 +34,15 @@ platform::sdl::WindowSettings windowSettings(const platform::Options& options,
   return settings;
 }
 
-program::OpenedWindow openWindow(const platform::Options& options,
-                                 const platform::desktop::DesktopFiles& files,
-                                 platform::Recorder* recorder,
-                                 const platform::sdl::Watching* watching, std::string* error) {
-  auto host =
-      std::make_shared<platform::sdl::SdlHost>(windowSettings(options, files, recorder, watching));
+desktop::OpenedWindow openWindow(const app::Options& options, const desktop::DesktopFiles& files,
+                                 piramelo::harness::Recorder* recorder,
+                                 const support::Watching* watching, std::string* error) {
+  auto host = std::make_shared<sdl::SdlHost>(windowSettings(options, files, recorder, watching));
   if (!host->open(error)) return {};
-  program::OpenedWindow window{host, host.get(), host.get(), host.get(), {}};
-  platform::sdl::SdlHost* shown = host.get();
-  window.keepChanges = [shown](const platform::desktop::DesktopFiles& kept,
-                               const platform::Options& chosen) {
-    platform::desktop::keepWindowChanges(kept, chosen, shown->fullscreen(), shown->muted(),
-                                         std::cerr);
+  desktop::OpenedWindow window{host, host.get(), host.get(), host.get(), {}};
+  sdl::SdlHost* shown = host.get();
+  window.keepChanges = [shown](const desktop::DesktopFiles& kept, const app::Options& chosen) {
+    desktop::keepWindowChanges(kept, chosen, shown->fullscreen(), shown->muted(), std::cerr);
   };
   return window;
 }
@@ -50,7 +50,7 @@ program::OpenedWindow openWindow(const platform::Options& options,
 }  // namespace
 
 int main(int argc, char** argv) {
-  program::WindowLauncher launcher;
+  desktop::WindowLauncher launcher;
   launcher.open = &openWindow;
-  return program::runProgram(argc, argv, launcher);
+  return desktop::runProgram(argc, argv, launcher);
 }

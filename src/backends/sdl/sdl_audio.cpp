@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "backends/sdl/sdl_audio.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
+
+using machine::Micros;
+using support::AudioTiming;
 
 namespace {
 constexpr Micros kQuietBeforePause = 1'000'000;
@@ -50,7 +53,7 @@ void SdlAudio::close() {
   device_.reset();
 }
 
-void SdlAudio::add(const Sound& sound, Micros now) {
+void SdlAudio::add(const machine::Sound& sound, Micros now) {
   if (!device_) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -94,7 +97,7 @@ void SdlAudio::setVolume(float volume) {
 
 Micros SdlAudio::latency() {
   constexpr Micros kMicrosPerSecond = 1'000'000;
-  const Micros delay = BandLimitedSteps::kDelaySamples + kAudioBufferSamples;
+  const Micros delay = support::BandLimitedSteps::kDelaySamples + kAudioBufferSamples;
   return AudioTiming{}.latency + delay * kMicrosPerSecond / kAudioSampleRate;
 }
 
@@ -105,4 +108,4 @@ void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
                           bytes / static_cast<int>(sizeof(float)));
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

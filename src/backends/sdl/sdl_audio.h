@@ -11,7 +11,7 @@
 #include "backends/support/sound_renderer.h"
 #include "machine/speaker.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 inline constexpr int kAudioSampleRate = 48000;
 inline constexpr int kAudioBufferSamples = 512;  // about 11 ms a callback
@@ -29,15 +29,15 @@ class SdlAudio {
   bool playing() const { return static_cast<bool>(device_); }
 
   // `now` is the moment being lived on the virtual clock.
-  void add(const Sound& sound, Micros now);
-  void follow(Micros now);
+  void add(const machine::Sound& sound, machine::Micros now);
+  void follow(machine::Micros now);
   // 0 silent .. 1 full; the change glides, so it never clicks.
   void setVolume(float volume);
   // The window's pause: nothing more is played until it is let go, and nothing is lost.
   void hold(bool held);
   // From the virtual clock to the device: the renderer's latency, the edges' delay and one
   // device buffer, which is all that the program itself holds back.
-  static Micros latency();
+  static machine::Micros latency();
 
  private:
   static void SDLCALL fill(void* self, Uint8* stream, int bytes);
@@ -45,11 +45,11 @@ class SdlAudio {
   void pause(bool paused);
 
   std::mutex mutex_;  // between the game thread and the audio callback
-  SquareWaveRenderer renderer_;
+  support::SquareWaveRenderer renderer_;
   bool paused_ = false;  // game thread only
   bool held_ = false;
-  Micros quietSince_ = 0;
+  machine::Micros quietSince_ = 0;
   AudioDevice device_;  // last, so that the callback stops before the renderer goes
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

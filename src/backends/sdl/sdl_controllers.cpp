@@ -3,7 +3,11 @@
 
 #include "backends/support/stick_reading.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
+
+using support::InputFeed;
+using support::kNoSlot;
+using support::PadButton;
 
 namespace {
 
@@ -152,7 +156,7 @@ void SdlControllers::moved(SDL_JoystickID instance, bool fromController, int axi
     return;
   }
   readSticks(slot, feed, false);
-  if (fromController) follower_.pushStick(slot, stickArrow(device.x, device.y), feed);
+  if (fromController) follower_.pushStick(slot, support::stickArrow(device.x, device.y), feed);
 }
 
 bool SdlControllers::pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
@@ -172,17 +176,17 @@ void SdlControllers::readDevice(int slot, InputFeed& feed) {
   readSticks(slot, feed, true);
   feed.button(slot, device.trigger);
   const int triggerId = device.controller ? SDL_CONTROLLER_BUTTON_A : kRawTrigger;
-  follower_.joined(slot, triggerId, device.trigger, stickArrow(device.x, device.y));
+  follower_.joined(slot, triggerId, device.trigger, support::stickArrow(device.x, device.y));
 }
 
 void SdlControllers::readSticks(int slot, InputFeed& feed, bool always) {
   Device& device = devices_[slot];
-  const int x = stickReading(device.x);
-  const int y = stickReading(device.y);
+  const int x = support::stickReading(device.x);
+  const int y = support::stickReading(device.y);
   if (!always && x == device.shownX && y == device.shownY) return;
   device.shownX = x;
   device.shownY = y;
   feed.stick(slot, x, y);
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

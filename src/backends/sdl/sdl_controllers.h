@@ -11,16 +11,16 @@
 #include "backends/support/input_feed.h"
 #include "backends/support/pad_follower.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 class SdlControllers {
  public:
   // Takes the device, axis and button events; leaves every other event alone. Returns whether
   // a button asked for the window's pause.
-  bool handle(const SDL_Event& event, InputFeed& feed);
+  bool handle(const SDL_Event& event, support::InputFeed& feed);
 
   // What the game shows of itself: its named points and its controls.
-  PadFollower& follower() { return follower_; }
+  support::PadFollower& follower() { return follower_; }
 
  private:
   struct Device {
@@ -29,27 +29,28 @@ class SdlControllers {
     int x = 0;             // the axes as the device gives them
     int y = 0;
     bool trigger = false;
-    int shownX = kStickCentre;  // the stick reading the game was last given
-    int shownY = kStickCentre;
+    int shownX = machine::kStickCentre;  // the stick reading the game was last given
+    int shownY = machine::kStickCentre;
   };
 
-  void added(int deviceIndex, InputFeed& feed);
-  void removed(SDL_JoystickID instance, InputFeed& feed);
-  void fillFreeSlots(SDL_JoystickID gone, InputFeed& feed);
+  void added(int deviceIndex, support::InputFeed& feed);
+  void removed(SDL_JoystickID instance, support::InputFeed& feed);
+  void fillFreeSlots(SDL_JoystickID gone, support::InputFeed& feed);
   bool openDevice(int deviceIndex, int slot);
-  void moved(SDL_JoystickID instance, bool fromController, int axis, int value, InputFeed& feed);
+  void moved(SDL_JoystickID instance, bool fromController, int axis, int value,
+             support::InputFeed& feed);
   bool pressed(SDL_JoystickID instance, bool fromController, int button, bool down,
-               InputFeed& feed);
+               support::InputFeed& feed);
   // The slot of the device, if it is read the way the event came (a controller's raw joystick
   // events are ignored).
   int slotFor(SDL_JoystickID instance, bool fromController) const;
   // Only a change of the reading reaches the game: the axes report far finer steps than it sees.
-  void readSticks(int slot, InputFeed& feed, bool always);
-  void readDevice(int slot, InputFeed& feed);
+  void readSticks(int slot, support::InputFeed& feed, bool always);
+  void readDevice(int slot, support::InputFeed& feed);
 
-  DeviceSlots slots_;
-  PadFollower follower_;
-  std::array<Device, kJoystickSlots> devices_{};
+  support::DeviceSlots slots_;
+  support::PadFollower follower_;
+  std::array<Device, support::kJoystickSlots> devices_{};
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

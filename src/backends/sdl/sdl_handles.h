@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -50,4 +50,4 @@ class AudioDevice {
   SDL_AudioDeviceID id_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -21,7 +21,11 @@
 #include "machine/errors.h"
 #include "machine/machine.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
+
+using machine::Machine;
+using machine::Micros;
+using support::InputFeed;
 
 namespace {
 
@@ -71,7 +75,7 @@ Micros SdlHost::wallNow() {
 SdlHost::SdlHost(WindowSettings settings) : settings_(settings), muted_(settings.mute) {
   pacer_.setSpeed(settings_.speedPercent);
   if (settings_.watching) {
-    viewer_ = std::make_unique<Viewer>(*settings_.watching);
+    viewer_ = std::make_unique<support::Viewer>(*settings_.watching);
     viewerKeys_ = std::make_unique<Machine>();
   }
 }
@@ -88,7 +92,7 @@ bool environmentHas(const char* name) {
 // SDL falls back on its offscreen or dummy driver when there is no display, and the game would
 // then run unseen for ever. Those drivers are taken only when asked for by name.
 bool hasUsableDisplay(std::string* error) {
-  if (const std::optional<std::string> missing = missingDisplay()) {
+  if (const std::optional<std::string> missing = support::missingDisplay()) {
     *error = *missing;
     return false;
   }
@@ -238,7 +242,7 @@ bool SdlHost::pumpEvents(Machine& machine, Micros wall) {
 void SdlHost::endIfQuitAsked() {
   if (!quitAsked_ || quitGiven_) return;
   quitGiven_ = true;
-  throw ProgramExit{kExitNormal};
+  throw machine::ProgramExit{machine::kExitNormal};
 }
 
 void SdlHost::present(Machine& machine, bool force, Micros wall) {
@@ -283,15 +287,18 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall, bool asShown) {
   std::error_code code;
   std::filesystem::create_directories(settings_.shotFolder, code);
   const std::string name =
-      (settings_.shotFolder / nextScreenshotName(settings_.shotFolder)).lexically_normal().string();
+      (settings_.shotFolder / support::nextScreenshotName(settings_.shotFolder))
+          .lexically_normal()
+          .string();
   try {
-    if (asShown && !captured) throw FileError(name + ": the window's picture cannot be read");
+    if (asShown && !captured)
+      throw files::FileError(name + ": the window's picture cannot be read");
     if (captured) {
-      writePicture(name, width, height, picture);
+      harness::writePicture(name, width, height, picture);
     } else {
-      writeShot(name, machine.screen());
+      harness::writeShot(name, machine.screen());
     }
-  } catch (const FileError& error) {
+  } catch (const files::FileError& error) {
     // The player's own key: the game goes on, and the reason is told.
     std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
     noteInTitle("cannot write the screenshot", wall, kTitleNoteTime);
@@ -299,8 +306,8 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall, bool asShown) {
   }
   noteInTitle("screenshot " + std::filesystem::path(name).filename().string(), wall,
               kTitleNoteTime);
-  std::cout << "piramelo: screenshot " << name << " (at " << scriptMillis(machine.now()) << " ms)"
-            << std::endl;
+  std::cout << "piramelo: screenshot " << name << " (at " << harness::scriptMillis(machine.now())
+            << " ms)" << std::endl;
 }
 
 void SdlHost::holdPause(Machine& machine) {
@@ -336,13 +343,13 @@ InputFeed SdlHost::inputFeed(Machine& machine) {
   return InputFeed(viewerKeys_ ? *viewerKeys_ : machine, viewer_ ? nullptr : settings_.recorder);
 }
 
-void SdlHost::pointReached(Machine& machine, Point point) {
+void SdlHost::pointReached(Machine& machine, port::Point point) {
   if (!input_ || viewer_) return;
   InputFeed feed = inputFeed(machine);
   input_->pointReached(point, feed);
 }
 
-void SdlHost::controlsShown(const PlayerControls& controls) {
+void SdlHost::controlsShown(const port::PlayerControls& controls) {
   if (input_) input_->controlsShown(controls);
 }
 
@@ -446,7 +453,7 @@ void SdlHost::finishing(Machine& machine) {
   audio_->close();
 }
 
-void SdlHost::onSound(const Sound& sound) {
+void SdlHost::onSound(const machine::Sound& sound) {
   if (!audio_) return;
   // A replay watched is heard only at its own pace.
   if (viewer_ && !viewer_->audible(sound.start)) return;
@@ -454,4 +461,4 @@ void SdlHost::onSound(const Sound& sound) {
   audio_->add(sound, std::min(lived, sound.start));
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

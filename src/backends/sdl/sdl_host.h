@@ -23,25 +23,27 @@
 #include "machine/host.h"
 #include "machine/speaker.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+class InputFeed;
+}
+
+namespace piramelo::backends::sdl {
 
 class SdlSession;
 class SdlVideo;
 class SdlAudio;
 class SdlInput;
-class InputFeed;
 
 // What the window has done, for the benchmarks.
 struct WindowCounters {
-  long long frames = 0;      // frames shown
-  Micros lastFrameWall = 0;  // when the last one was handed to the display (steady clock, us)
-  Micros lastFrameCost = 0;  // how long the renderer took over it
-  long long wakeUps = 0;     // sleeps ended
+  long long frames = 0;  // frames shown
+  machine::Micros lastFrameWall =
+      0;  // when the last one was handed to the display (steady clock, us)
+  machine::Micros lastFrameCost = 0;  // how long the renderer took over it
+  long long wakeUps = 0;              // sleeps ended
 };
 
-class SdlHost : public platform::Host,
-                public platform::SoundListener,
-                public platform::GameWatcher {
+class SdlHost : public machine::Host, public machine::SoundListener, public harness::GameWatcher {
  public:
   explicit SdlHost(WindowSettings settings = {});
   ~SdlHost() override;
@@ -51,44 +53,44 @@ class SdlHost : public platform::Host,
   // Window and renderer; sound if there is a device (no device is no error). The controllers
   // come with the first frame.
   bool open(std::string* error);
-  void advanced(Machine& machine) override;
-  void holdErrorReport(Machine& machine) override;
-  void finishing(Machine& machine) override;
-  void onSound(const Sound& sound) override;
-  void pointReached(Machine& machine, Point point) override;
-  void controlsShown(const PlayerControls& controls) override;
+  void advanced(machine::Machine& machine) override;
+  void holdErrorReport(machine::Machine& machine) override;
+  void finishing(machine::Machine& machine) override;
+  void onSound(const machine::Sound& sound) override;
+  void pointReached(machine::Machine& machine, port::Point point) override;
+  void controlsShown(const port::PlayerControls& controls) override;
 
   const WindowCounters& counters() const { return counters_; }
   // The window's state now, which F11 and F9 change.
   bool fullscreen() const;
   bool muted() const { return muted_; }
   // The steady clock the window paces itself by, in microseconds.
-  static Micros wallNow();
+  static machine::Micros wallNow();
 
  private:
-  void serve(Machine& machine);
+  void serve(machine::Machine& machine);
   // Takes events when due and shows a frame when one is due. Returns whether any input reached
   // the game.
-  bool attend(Machine& machine, Micros wall);
-  bool pumpEvents(Machine& machine, Micros wall);
-  void present(Machine& machine, bool force, Micros wall);
-  void sleepAtMost(Micros duration);
-  void takeScreenshot(Machine& machine, Micros wall, bool asShown);
-  void noteInTitle(const std::string& note, Micros wall, Micros duration);
+  bool attend(machine::Machine& machine, machine::Micros wall);
+  bool pumpEvents(machine::Machine& machine, machine::Micros wall);
+  void present(machine::Machine& machine, bool force, machine::Micros wall);
+  void sleepAtMost(machine::Micros duration);
+  void takeScreenshot(machine::Machine& machine, machine::Micros wall, bool asShown);
+  void noteInTitle(const std::string& note, machine::Micros wall, machine::Micros duration);
   // Holds the game until the player goes on; the clock and the sound stand still meanwhile.
-  void holdPause(Machine& machine);
-  InputFeed inputFeed(Machine& machine);
+  void holdPause(machine::Machine& machine);
+  support::InputFeed inputFeed(machine::Machine& machine);
   // The window was closed: the run ends, once.
   void endIfQuitAsked();
   void reportFirstFrame() const;
   static void startControllers();
   void applyVolume();
   // A replay watched: the viewer's keys, its pause and its speed.
-  void takeViewerKeys(Machine& machine);
-  void followViewer(Machine& machine);
-  void waitWhilePaused(Machine& machine);
-  Micros pacedNow(const Machine& machine) const;
-  Micros livedAt(Micros wall) const;
+  void takeViewerKeys(machine::Machine& machine);
+  void followViewer(machine::Machine& machine);
+  void waitWhilePaused(machine::Machine& machine);
+  machine::Micros pacedNow(const machine::Machine& machine) const;
+  machine::Micros livedAt(machine::Micros wall) const;
   void showTitle(const std::string& note);
 
   WindowSettings settings_;
@@ -96,23 +98,24 @@ class SdlHost : public platform::Host,
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlAudio> audio_;
   std::unique_ptr<SdlInput> input_;
-  Pacer pacer_;
+  support::Pacer pacer_;
   WindowCounters counters_;
-  Micros refreshInterval_ = 0;
-  Micros nextServe_ = 0;    // virtual time of the next look at the wall clock
-  Micros nextPump_ = 0;     // wall times
-  Micros nextPresent_ = 0;  // the earliest time for the next frame
-  Micros nextLook_ = 0;     // the next comparison of the screen with the frame shown
+  machine::Micros refreshInterval_ = 0;
+  machine::Micros nextServe_ = 0;    // virtual time of the next look at the wall clock
+  machine::Micros nextPump_ = 0;     // wall times
+  machine::Micros nextPresent_ = 0;  // the earliest time for the next frame
+  machine::Micros nextLook_ = 0;     // the next comparison of the screen with the frame shown
   bool muted_ = false;
-  Micros titleNoteUntil_ = 0;  // wall time at which the screenshot's name leaves the title
+  machine::Micros titleNoteUntil_ = 0;  // wall time at which the screenshot's name leaves the title
   bool focused_ = true;
   bool paused_ = false;
   bool quitAsked_ = false;
   bool quitGiven_ = false;
-  std::unique_ptr<Viewer> viewer_;
-  std::unique_ptr<Machine> viewerKeys_;  // where the real input goes while a replay is watched
+  std::unique_ptr<support::Viewer> viewer_;
+  std::unique_ptr<machine::Machine>
+      viewerKeys_;  // where the real input goes while a replay is watched
   int viewerChanges_ = -1;
   std::string viewerTitle_;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
+
+using support::InputFeed;
+using support::KeyKind;
+using support::PortCommand;
 
 namespace {
 
 // The keys the game knows by their place on the keyboard; every other key reaches it, if at
 // all, as the text it types.
-KeyPress pressOf(const SDL_KeyboardEvent& event) {
-  KeyPress press;
+support::KeyPress pressOf(const SDL_KeyboardEvent& event) {
+  support::KeyPress press;
   press.alt = (event.keysym.mod & KMOD_ALT) != 0;
   press.repeat = event.repeat != 0;
   press.shift = (event.keysym.mod & KMOD_SHIFT) != 0;
@@ -166,7 +170,7 @@ WindowRequests SdlInput::pumpPaused(InputFeed& feed) {
   return requests;
 }
 
-void SdlInput::pointReached(Point point, InputFeed& feed) {
+void SdlInput::pointReached(port::Point point, InputFeed& feed) {
   controllers_.follower().pointReached(point, feed);
 }
 
@@ -174,11 +178,11 @@ void SdlInput::keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRe
   dropText_ = false;
   // The high-score question answers only to a press that begins after it is shown: a key held
   // since before repeats, and its repeats are not answers.
-  if (event.repeat != 0 && controllers_.follower().screen() == PadScreen::Ask) {
+  if (event.repeat != 0 && controllers_.follower().screen() == support::PadScreen::Ask) {
     dropText_ = true;
     return;
   }
-  const KeyOutcome outcome = keys_.keyDown(pressOf(event));
+  const support::KeyOutcome outcome = keys_.keyDown(pressOf(event));
   switch (outcome.command) {
     case PortCommand::ToggleFullscreen:
       requests.toggleFullscreen = true;
@@ -235,4 +239,4 @@ void SdlInput::windowEvent(const SDL_WindowEvent& event, WindowRequests& request
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -8,7 +8,7 @@
 #include "backends/support/input_feed.h"
 #include "backends/support/key_translation.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 struct WindowRequests {
   bool quit = false;
@@ -29,29 +29,29 @@ class SdlInput {
   // Sleeps until an event arrives or the time is up, whichever comes first; takes nothing.
   static void waitForEvent(int timeoutMs);
   // Takes every waiting event; whatever is meant for the game goes in through `feed`.
-  WindowRequests pump(InputFeed& feed);
+  WindowRequests pump(support::InputFeed& feed);
   // The same while the window's pause holds the game: a key or a button asks to go on and
   // is not given to the game; the window's own events still count.
-  WindowRequests pumpPaused(InputFeed& feed);
+  WindowRequests pumpPaused(support::InputFeed& feed);
 
   // What the game shows of itself, so that the controllers follow it.
-  void pointReached(Point point, InputFeed& feed);
-  void controlsShown(const PlayerControls& controls) {
+  void pointReached(port::Point point, support::InputFeed& feed);
+  void controlsShown(const port::PlayerControls& controls) {
     controllers_.follower().controlsShown(controls);
   }
 
  private:
   // Whether a key press ends the pause; Shift, Ctrl or Alt alone does not.
   static bool goesOn(const SDL_KeyboardEvent& event);
-  void keyDown(const SDL_KeyboardEvent& event, InputFeed& feed, WindowRequests& requests);
-  void typed(const SDL_TextInputEvent& event, InputFeed& feed);
+  void keyDown(const SDL_KeyboardEvent& event, support::InputFeed& feed, WindowRequests& requests);
+  void typed(const SDL_TextInputEvent& event, support::InputFeed& feed);
   static void windowEvent(const SDL_WindowEvent& event, WindowRequests& requests);
 
-  KeyTranslator keys_;
+  support::KeyTranslator keys_;
   // The text of a key press that was not the game's (it ended the pause, or repeated a key
   // held since before the high-score question) is not the game's either.
   bool dropText_ = false;
   SdlControllers controllers_;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -10,7 +10,16 @@
 #include "backends/support/frame_pixels.h"
 #include "backends/support/pause_banner.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
+
+using machine::kScreenHeight;
+using machine::kScreenWidth;
+using machine::Screen;
+using support::Area;
+using support::ChangedRows;
+using support::RendererChoice;
+using support::scaledWindowSize;
+using support::ScreenLayout;
 
 namespace {
 
@@ -28,10 +37,10 @@ std::optional<SDL_Rect> usableDesktop() {
 }
 
 // The scale asked for, or the largest that fits the desktop, with a word to the player.
-Area scaledToFit(int wanted, PixelShape shape) {
+Area scaledToFit(int wanted, support::PixelShape shape) {
   const std::optional<SDL_Rect> usable = usableDesktop();
   if (!usable) return scaledWindowSize(wanted, shape);
-  const int scale = fittingScale(wanted, usable->w, usable->h, shape);
+  const int scale = support::fittingScale(wanted, usable->w, usable->h, shape);
   if (scale != wanted) {
     std::cerr << "piramelo: a window at --scale " << wanted << " does not fit the desktop ("
               << usable->w << " x " << usable->h << "); it opens at --scale " << scale << "\n";
@@ -42,8 +51,9 @@ Area scaledToFit(int wanted, PixelShape shape) {
 Area firstWindowSize(const VideoSettings& settings) {
   if (settings.scale) return scaledToFit(*settings.scale, settings.shape);
   const SDL_Rect usable = usableDesktop().value_or(
-      SDL_Rect{0, 0, kLargestWindowWidth, kLargestWindowHeight + kWindowFrameAllowance});
-  const Area size = initialWindowSize(usable.w, usable.h, settings.shape);
+      SDL_Rect{0, 0, support::kLargestWindowWidth,
+               support::kLargestWindowHeight + support::kWindowFrameAllowance});
+  const Area size = support::initialWindowSize(usable.w, usable.h, settings.shape);
   if (size.width < kSmallestWindowWidth) return scaledWindowSize(1, settings.shape);
   return size;
 }
@@ -157,11 +167,12 @@ bool SdlVideo::createSoftwareRenderer() {
 
 bool SdlVideo::createRenderer(std::string* error) {
   bool made = false;
-  const bool software = settings_.renderer == RendererChoice::Software ||
-                        (settings_.renderer == RendererChoice::Automatic && !hasGpuDevice());
+  const bool software =
+      settings_.renderer == RendererChoice::Software ||
+      (settings_.renderer == RendererChoice::Automatic && !support::hasGpuDevice());
   if (!software) made = createAcceleratedRenderer();
   if (made && settings_.renderer == RendererChoice::Automatic &&
-      isSoftwareRasteriser(glRendererName(renderer_.get()))) {
+      support::isSoftwareRasteriser(glRendererName(renderer_.get()))) {
     made = createSoftwareRenderer();
   }
   if (!made) made = createSoftwareRenderer();
@@ -186,8 +197,8 @@ void SdlVideo::uploadFrame(const Screen& screen) {
   void* pixels = nullptr;
   int pitchBytes = 0;
   if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitchBytes) != 0) return;
-  convertFrame(screen.pixels(), screen.colorTable(), static_cast<std::uint32_t*>(pixels),
-               pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
+  support::convertFrame(screen.pixels(), screen.colorTable(), static_cast<std::uint32_t*>(pixels),
+                        pitchBytes / static_cast<int>(sizeof(std::uint32_t)));
   SDL_UnlockTexture(texture_.get());
 }
 
@@ -201,7 +212,7 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   // whole; otherwise only the rows that changed.
   const bool wholeWanted = force || !shown_ || !(screen.colorTable() == shownColors_);
   const ChangedRows changed =
-      wholeWanted ? ChangedRows{} : changedRowsSince(screen, shownChange_, shownPixels_);
+      wholeWanted ? ChangedRows{} : support::changedRowsSince(screen, shownChange_, shownPixels_);
   shownChange_ = screen.changeCount();
   shownPixels_ = screen.pixels();
   shownColors_ = screen.colorTable();
@@ -211,7 +222,7 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   // In output pixels, so that a HiDPI display gets its full sharpness.
   SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const ScreenLayout layout =
-      layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
+      support::layoutScreen(outputWidth, outputHeight, settings_.shape, settings_.integerScale);
   shownArea_ = layout.area;
   bool whole = true;
   if (software_ && drawIntoWindow(screen, layout, outputWidth, outputHeight,
@@ -241,7 +252,7 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
   // The bars show the background colour, as the border of the old monitor did. Only the bars
   // are filled: the picture covers the rest, and filling the whole output first costs a
   // software renderer a pass over every pixel.
-  const Rgb border = screen.colorTable()[0];
+  const machine::Rgb border = screen.colorTable()[0];
   SDL_SetRenderDrawColor(renderer_.get(), border.r, border.g, border.b, 0xFF);
   const std::vector<SDL_Rect> bars = barsAround(layout.area, outputWidth, outputHeight);
   if (!bars.empty())
@@ -263,9 +274,9 @@ void SdlVideo::drawPauseOverlay(const Area& picture) {
   SDL_Renderer* renderer = renderer_.get();
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   const SDL_Rect whole{picture.x, picture.y, picture.width, picture.height};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(kPauseDimAlpha));
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, static_cast<Uint8>(support::kPauseDimAlpha));
   SDL_RenderFillRect(renderer, &whole);
-  const PauseBanner banner = pauseBanner(picture);
+  const support::PauseBanner banner = support::pauseBanner(picture);
   const SDL_Rect box{banner.box.x, banner.box.y, banner.box.width, banner.box.height};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, kOpaque);
   SDL_RenderFillRect(renderer, &box);
@@ -325,7 +336,7 @@ bool SdlVideo::drawIntoWindow(const Screen& screen, const ScreenLayout& layout, 
   drewIntoWindow_ = true;
   drawnSurface_ = surface;
   drawnLayout_ = layout;
-  const Rgb border = screen.colorTable()[0];
+  const machine::Rgb border = screen.colorTable()[0];
   const Uint32 borderPixel = SDL_MapRGB(surface->format, border.r, border.g, border.b);
   if (*whole) {
     for (const SDL_Rect& bar : barsAround(layout.area, outputWidth, outputHeight))
@@ -344,7 +355,7 @@ bool SdlVideo::drawIntoWindow(const Screen& screen, const ScreenLayout& layout, 
 
 void SdlVideo::showBands(const ScreenLayout& layout) {
   std::vector<SDL_Rect> rects;
-  for (const RowBand& band : smoothScale_.drawnBands())
+  for (const support::RowBand& band : smoothScale_.drawnBands())
     rects.push_back({layout.area.x, layout.area.y + band.first, layout.area.width, band.count});
   if (!rects.empty())
     SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
@@ -403,7 +414,7 @@ void SdlVideo::setTitleNote(const std::string& note) {
   SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
-Micros SdlVideo::refreshInterval() const {
+machine::Micros SdlVideo::refreshInterval() const {
   int hz = kDefaultRefreshHz;
   SDL_DisplayMode mode;
   const int display = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
@@ -413,4 +424,4 @@ Micros SdlVideo::refreshInterval() const {
   return 1'000'000 / hz;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -14,7 +14,7 @@
 #include "machine/cost_model.h"
 #include "machine/screen.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 inline constexpr int kDefaultRefreshHz = 60;
 
@@ -25,14 +25,16 @@ class SdlVideo {
   // frame that has not changed since the last one is not shown again unless `force`d (the
   // window was uncovered or resized). Returns whether it showed one.
   // With `picture`, the frame drawn is also read back into it (ARGB, row after row).
-  bool present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture = nullptr);
+  bool present(const machine::Screen& screen, bool force,
+               std::vector<std::uint32_t>* picture = nullptr);
   // While paused the picture is shown dimmed under a "PAUSA" banner (pause_banner.h).
   void setPaused(bool paused) { paused_ = paused; }
   // The picture as the window shows it now (its shape and size, without the bars), ARGB row
   // after row; false when it cannot be read back.
-  bool capture(const Screen& screen, int* width, int* height, std::vector<std::uint32_t>* pixels);
+  bool capture(const machine::Screen& screen, int* width, int* height,
+               std::vector<std::uint32_t>* pixels);
   // The window shows this screen as it stands now.
-  bool showing(const Screen& screen) const;
+  bool showing(const machine::Screen& screen) const;
   void toggleFullscreen();
   bool fullscreen() const;
   // A few words after the window's name in its title, or the name alone for "".
@@ -40,31 +42,32 @@ class SdlVideo {
   // The renderer drawing the window ("opengl", "software"...).
   std::string rendererName() const;
   // One refresh of the display the window is on.
-  Micros refreshInterval() const;
+  machine::Micros refreshInterval() const;
 
  private:
   bool createRenderer(std::string* error);
   bool createAcceleratedRenderer();
   bool createSoftwareRenderer();
-  void uploadFrame(const Screen& screen);
+  void uploadFrame(const machine::Screen& screen);
   // The picture scaled up by whole multiples, made again when the multiples change; null when
   // the renderer cannot draw into a texture.
-  SDL_Texture* blocksFor(const ScreenLayout& layout);
+  SDL_Texture* blocksFor(const support::ScreenLayout& layout);
   // The software renderer's picture at its final size, both steps of the scale done here.
-  SDL_Texture* scaledPicture(const Screen& screen, const ScreenLayout& layout);
+  SDL_Texture* scaledPicture(const machine::Screen& screen, const support::ScreenLayout& layout);
   // The same, with the bars, straight into the window's own pixels, which the software
   // renderer draws into: no texture in between, and no copy of it. False when the window's
   // pixels are of a kind the scale does not write.
   // With `changed`, only the rows that changed are drawn again, unless the window's pixels, the
   // layout or the way of drawing changed since the last frame; returns in `*whole` whether the
   // whole picture was drawn.
-  bool drawIntoWindow(const Screen& screen, const ScreenLayout& layout, int outputWidth,
-                      int outputHeight, const ChangedRows* changed, bool* whole);
+  bool drawIntoWindow(const machine::Screen& screen, const support::ScreenLayout& layout,
+                      int outputWidth, int outputHeight, const support::ChangedRows* changed,
+                      bool* whole);
   // Hands the display only the window's rows drawn again.
-  void showBands(const ScreenLayout& layout);
+  void showBands(const support::ScreenLayout& layout);
   // Drawn over the finished picture, as a step of its own (a paused frame is always drawn
   // whole, and so is the first frame after it).
-  void drawPauseOverlay(const Area& picture);
+  void drawPauseOverlay(const support::Area& picture);
   // With `picture`, the output as drawn so far read back into it.
   void readBack(int outputWidth, int outputHeight, std::vector<std::uint32_t>* picture);
 
@@ -74,7 +77,7 @@ class SdlVideo {
   TexturePtr texture_;  // the 320 x 200 frame
   TexturePtr blocks_;
   bool software_ = false;
-  SmoothScale smoothScale_;
+  support::SmoothScale smoothScale_;
   TexturePtr picture_;
   int pictureWidth_ = 0;
   int pictureHeight_ = 0;
@@ -82,16 +85,16 @@ class SdlVideo {
   int blocksY_ = 0;
   int largestTexture_ = 0;  // 0 when the renderer sets no limit
   // What the window shows now.
-  Screen::Pixels shownPixels_{};
-  std::array<Rgb, 4> shownColors_{};
+  machine::Screen::Pixels shownPixels_{};
+  std::array<machine::Rgb, 4> shownColors_{};
   bool shown_ = false;
   bool paused_ = false;
-  Area shownArea_;                 // where the last frame put the picture
+  support::Area shownArea_;        // where the last frame put the picture
   std::uint64_t shownChange_ = 0;  // the screen's change count when it was shown
   // How the last frame went into the window's own pixels, when it did.
   bool drewIntoWindow_ = false;
   const void* drawnSurface_ = nullptr;
-  ScreenLayout drawnLayout_;
+  support::ScreenLayout drawnLayout_;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "backends/sdl/window_icon.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 namespace {
 
@@ -18,4 +18,4 @@ const std::uint8_t* windowIconPixels() {
   return kPixels;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

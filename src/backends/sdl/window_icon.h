@@ -4,11 +4,11 @@
 // the program is built (the icon tool writes its bytes).
 #include <cstdint>
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 inline constexpr int kWindowIconSize = 64;
 
 // kWindowIconSize x kWindowIconSize pixels, rows of red, green, blue and alpha bytes.
 const std::uint8_t* windowIconPixels();
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

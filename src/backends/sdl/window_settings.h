@@ -9,14 +9,14 @@
 #include "backends/support/viewer.h"
 #include "harness/recorder.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::sdl {
 
 struct VideoSettings {
   std::optional<int> scale;  // the window's first size in multiples of the picture
   bool fullscreen = false;
-  PixelShape shape = PixelShape::OldMonitor;
+  support::PixelShape shape = support::PixelShape::OldMonitor;
   bool integerScale = false;
-  RendererChoice renderer = RendererChoice::Automatic;
+  support::RendererChoice renderer = support::RendererChoice::Automatic;
 };
 
 struct WindowSettings {
@@ -24,11 +24,11 @@ struct WindowSettings {
   bool mute = false;
   float volume = 1.0f;  // 0..1
   bool muteUnfocused = false;
-  bool pauseUnfocused = true;              // losing the focus pauses the game
-  int speedPercent = 100;                  // the old machine's clock against real time, 50..100
-  Recorder* recorder = nullptr;            // where the real input is written down, if anywhere
-  std::filesystem::path shotFolder = ".";  // where F12 writes, made when the first shot is taken
-  std::optional<Watching> watching;        // a replay watched: the real input is the viewer's
+  bool pauseUnfocused = true;                 // losing the focus pauses the game
+  int speedPercent = 100;                     // the old machine's clock against real time, 50..100
+  harness::Recorder* recorder = nullptr;      // where the real input is written down, if anywhere
+  std::filesystem::path shotFolder = ".";     // where F12 writes, made when the first shot is taken
+  std::optional<support::Watching> watching;  // a replay watched: the real input is the viewer's
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::sdl

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 namespace {
 
@@ -62,4 +62,4 @@ float BandLimitedSteps::next() {
   return static_cast<float>(level_);
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

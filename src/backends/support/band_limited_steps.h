@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 class BandLimitedSteps {
  public:
@@ -49,4 +49,4 @@ class BandLimitedSteps {
   double level_ = 0.0;  // the sum of everything up to the last sample given out
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

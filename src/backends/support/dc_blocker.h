@@ -3,7 +3,7 @@
 // Takes the steady part out of a signal, as the coupling capacitor in front of a loudspeaker
 // does: a note too short for whole periods leaves the cone off centre, and it should drift
 // back quietly instead of thumping at the next note.
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 class DcBlocker {
  public:
@@ -30,4 +30,4 @@ class DcBlocker {
   double previousOut_ = 0.0;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

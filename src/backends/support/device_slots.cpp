@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "backends/support/device_slots.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 int DeviceSlots::claim(int device) {
   const int held = slotOf(device);
@@ -36,4 +36,4 @@ bool DeviceSlots::full() const {
   return true;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

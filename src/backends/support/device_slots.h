@@ -5,7 +5,7 @@
 // unplugged becomes the new A while B stays B.
 #include <array>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 inline constexpr int kJoystickSlots = 2;
 inline constexpr int kNoSlot = -1;
@@ -26,4 +26,4 @@ class DeviceSlots {
   std::array<int, kJoystickSlots> devices_{kNoDevice, kNoDevice};
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

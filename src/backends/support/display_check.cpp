@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // Only an X or Wayland desktop names its display in the environment; elsewhere (the page,
 // another system) SDL itself is asked.
@@ -30,4 +30,4 @@ std::optional<std::string> missingDisplay() {
 }
 #endif
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

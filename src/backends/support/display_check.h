@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // Why no window can be seen ("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), or
 // nothing when one may be.
 std::optional<std::string> missingDisplay();
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -8,15 +8,15 @@
 #include "machine/colors.h"
 #include "machine/screen.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // 0xAARRGGBB, opaque.
-inline constexpr std::uint32_t argb(Rgb c) {
+inline constexpr std::uint32_t argb(machine::Rgb c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
 // Writes the 320 x 200 frame into `out`, whose rows start `rowPitch` pixels apart.
-void convertFrame(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
+void convertFrame(const machine::Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
                   std::uint32_t* out, int rowPitch);
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "backends/support/input_feed.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
-bool InputFeed::give(InputEvent event) {
+bool InputFeed::give(harness::InputEvent event) {
   event.at = machine_.now();
-  if (applyInput(machine_, event) != Applied::Taken) return false;
+  if (harness::applyInput(machine_, event) != harness::Applied::Taken) return false;
   gave_ = true;
   if (recorder_ != nullptr) recorder_->record(event);
   return true;
@@ -15,7 +15,7 @@ bool InputFeed::give(InputEvent event) {
 // leaves the joystick just as the release does.
 void InputFeed::release(int joystick) {
   button(joystick, false);
-  stick(joystick, kStickCentre, kStickCentre);
+  stick(joystick, machine::kStickCentre, machine::kStickCentre);
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -11,20 +11,23 @@
 #include "harness/recorder.h"
 #include "machine/machine.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 class InputFeed {
  public:
   // `recorder` may be null: nothing is recorded.
-  InputFeed(Machine& machine, Recorder* recorder) : machine_(machine), recorder_(recorder) {}
+  InputFeed(machine::Machine& machine, harness::Recorder* recorder)
+      : machine_(machine), recorder_(recorder) {}
 
   // Gives the event to the machine (`applyInput`), stamped with its clock, and has it recorded.
   // A key lost to a full buffer never reached the game, so it is not recorded either. Returns
   // whether the machine took it.
-  bool give(InputEvent event);
-  bool key(std::string key) { return give(keyEvent(0, std::move(key))); }
-  void button(int joystick, bool down) { give(buttonEvent(0, joystick, down)); }  // 0 = A, 1 = B
-  void stick(int joystick, int x, int y) { give(stickEvent(0, joystick, x, y)); }
+  bool give(harness::InputEvent event);
+  bool key(std::string key) { return give(harness::keyEvent(0, std::move(key))); }
+  void button(int joystick, bool down) {
+    give(harness::buttonEvent(0, joystick, down));
+  }  // 0 = A, 1 = B
+  void stick(int joystick, int x, int y) { give(harness::stickEvent(0, joystick, x, y)); }
   // The device of that joystick went away: its button reads as released, its stick as centred.
   void release(int joystick);
 
@@ -32,9 +35,9 @@ class InputFeed {
   bool gaveInput() const { return gave_; }
 
  private:
-  Machine& machine_;
-  Recorder* recorder_;
+  machine::Machine& machine_;
+  harness::Recorder* recorder_;
   bool gave_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -4,7 +4,7 @@
 #include "machine/code_page.h"
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 namespace {
 
@@ -34,28 +34,29 @@ KeyOutcome functionKey(const KeyPress& press) {
       break;
   }
   if (press.number > kLastGameFunctionKey || press.number < 1) return {};
-  return {keys::extended(static_cast<unsigned char>(keys::kScanF1 + press.number - 1))};
+  return {machine::keys::extended(
+      static_cast<unsigned char>(machine::keys::kScanF1 + press.number - 1))};
 }
 
 std::string gameKey(const KeyPress& press) {
   switch (press.kind) {
     case KeyKind::Escape:
-      return std::string(1, keys::kEsc);
+      return std::string(1, machine::keys::kEsc);
     case KeyKind::Enter:
     case KeyKind::KeypadEnter:
-      return std::string(1, keys::kEnter);
+      return std::string(1, machine::keys::kEnter);
     case KeyKind::Backspace:
-      return std::string(1, keys::kBackspace);
+      return std::string(1, machine::keys::kBackspace);
     case KeyKind::Tab:
-      return std::string(1, keys::kTab);
+      return std::string(1, machine::keys::kTab);
     case KeyKind::Up:
-      return keys::extended(keys::kScanUp);
+      return machine::keys::extended(machine::keys::kScanUp);
     case KeyKind::Down:
-      return keys::extended(keys::kScanDown);
+      return machine::keys::extended(machine::keys::kScanDown);
     case KeyKind::Left:
-      return keys::extended(keys::kScanLeft);
+      return machine::keys::extended(machine::keys::kScanLeft);
     case KeyKind::Right:
-      return keys::extended(keys::kScanRight);
+      return machine::keys::extended(machine::keys::kScanRight);
     case KeyKind::KeypadDigit:
       return std::string(1, static_cast<char>('0' + press.number % 10));
     case KeyKind::Function:
@@ -81,7 +82,7 @@ KeyOutcome KeyTranslator::keyDown(const KeyPress& press) {
 
 std::vector<std::string> KeyTranslator::text(std::string_view utf8) {
   std::vector<std::string> keys;
-  const std::optional<std::vector<char32_t>> characters = decodeUtf8(utf8);
+  const std::optional<std::vector<char32_t>> characters = machine::decodeUtf8(utf8);
   if (characters) {
     for (const char32_t c : *characters) {
       if (swallow_ != 0 && c == static_cast<unsigned char>(swallow_)) {
@@ -90,12 +91,12 @@ std::vector<std::string> KeyTranslator::text(std::string_view utf8) {
       }
       // Printable ASCII and the Portuguese letters (as their code page bytes) reach the game;
       // controls and every other character have no key on the old keyboard.
-      const std::optional<std::string> key = keyForCharacter(c);
-      if (key && isTypable(static_cast<unsigned char>((*key)[0]))) keys.push_back(*key);
+      const std::optional<std::string> key = machine::keyForCharacter(c);
+      if (key && machine::isTypable(static_cast<unsigned char>((*key)[0]))) keys.push_back(*key);
     }
   }
   swallow_ = 0;
   return keys;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 enum class KeyKind {
   Other,  // reaches the game, if at all, as typed text
@@ -66,4 +66,4 @@ class KeyTranslator {
   char swallow_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

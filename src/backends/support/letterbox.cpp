@@ -5,7 +5,10 @@
 
 #include "machine/screen.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::kScreenHeight;
+using machine::kScreenWidth;
 
 namespace {
 
@@ -112,4 +115,4 @@ int fittingScale(int wanted, int usableWidth, int usableHeight, PixelShape shape
   return scale;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -7,7 +7,7 @@
 // The picture is scaled in two steps: first by whole multiples with no smoothing, so every
 // pixel becomes an even block, then smoothly to the final size, so that no row or column comes
 // out thicker than its neighbours and the blocks' edges stay within one pixel.
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 struct Area {
   int x = 0;
@@ -59,4 +59,4 @@ inline constexpr int kLargestWindowHeight = 960;
 // Room left for the window's title bar and frame, which the usable desktop does not count.
 inline constexpr int kWindowFrameAllowance = 48;
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

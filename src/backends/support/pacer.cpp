@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "backends/support/pacer.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::Micros;
 
 Micros Pacer::lead(Micros wall, Micros virtualTime) {
   if (!based_) rebase(wall, virtualTime);
@@ -25,4 +27,4 @@ void Pacer::rebase(Micros wall, Micros virtualTime) {
   based_ = true;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

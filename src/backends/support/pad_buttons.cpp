@@ -3,12 +3,15 @@
 
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using port::PlayerControls;
+using port::Point;
 
 namespace {
 
 const std::string kSpace = " ";
-const std::string kEscape(1, keys::kEsc);
+const std::string kEscape(1, machine::keys::kEsc);
 
 PadAction key(std::string text) {
   return {false, std::move(text), PadCommand::None};
@@ -192,4 +195,4 @@ PadAction padAction(PadScreen screen, PadButton button, const PlayerControls& co
   return {};
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -15,7 +15,7 @@
 #include "port/player_controls.h"
 #include "port/points.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 enum class PadButton {
   South,  // A on most controllers
@@ -41,7 +41,7 @@ enum class PadScreen { Title, Menu, Play, Pause, Ask, Line, Page, Colors, Calibr
 inline constexpr int kPadScreenCount = 9;
 
 // The screen a named point opens; the program's end leaves it where it was.
-PadScreen padScreenAt(Point point, PadScreen before);
+PadScreen padScreenAt(port::Point point, PadScreen before);
 
 // What the back end itself does for a button, beyond keys and the joystick's button.
 enum class PadCommand {
@@ -60,6 +60,6 @@ struct PadAction {
   PadCommand command = PadCommand::None;
 };
 
-PadAction padAction(PadScreen screen, PadButton button, const PlayerControls& controls);
+PadAction padAction(PadScreen screen, PadButton button, const port::PlayerControls& controls);
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

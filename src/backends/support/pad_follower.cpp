@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
-void PadFollower::pointReached(Point point, InputFeed& feed) {
+void PadFollower::pointReached(port::Point point, InputFeed& feed) {
   const PadScreen before = screen_;
   screen_ = padScreenAt(point, screen_);
   if (screen_ == PadScreen::Line && before != PadScreen::Line) speller_.reset();
-  if (point != Point::Ask) return;
+  if (point != port::Point::Ask) return;
   // A button still held from the last pause screen reads as released until it is let go and
   // pressed again, so it cannot answer the question.
   for (int slot = 0; slot < kJoystickSlots; ++slot) {
@@ -70,4 +70,4 @@ bool PadFollower::act(int slot, int id, const PadAction& action, InputFeed& feed
   return false;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -12,16 +12,16 @@
 #include "backends/support/pad_buttons.h"
 #include "backends/support/pad_letters.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 class PadFollower {
  public:
   // The game has come to a named point. At the high-score question a joystick button still
   // held from before is let go in the game: the question answers only to a new press.
-  void pointReached(Point point, InputFeed& feed);
-  void controlsShown(const PlayerControls& controls) { controls_ = controls; }
+  void pointReached(port::Point point, InputFeed& feed);
+  void controlsShown(const port::PlayerControls& controls) { controls_ = controls; }
   PadScreen screen() const { return screen_; }
-  const PlayerControls& controls() const { return controls_; }
+  const port::PlayerControls& controls() const { return controls_; }
 
   // Button `id` (the device's own number for it) of the controller in `slot` went down or up.
   // Returns whether it asked for the back end's pause.
@@ -45,9 +45,9 @@ class PadFollower {
   void letGo(int slot, int id, InputFeed& feed);
 
   PadScreen screen_ = PadScreen::Title;
-  PlayerControls controls_;
+  port::PlayerControls controls_;
   PadSpeller speller_;
   std::array<Held, kJoystickSlots> held_{};
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -4,7 +4,7 @@
 #include "machine/code_page.h"
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 namespace {
 
@@ -17,15 +17,15 @@ std::vector<std::string> letterList() {
   for (char c = '0'; c <= '9'; ++c)
     letters.emplace_back(1, c);
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (codePageLetter(static_cast<unsigned char>(byte)))
+    if (machine::codePageLetter(static_cast<unsigned char>(byte)))
       letters.emplace_back(1, static_cast<char>(byte));
   }
   letters.emplace_back(" ");
   return letters;
 }
 
-const std::string kBackspace(1, keys::kBackspace);
-const std::string kEnter(1, keys::kEnter);
+const std::string kBackspace(1, machine::keys::kBackspace);
+const std::string kEnter(1, machine::keys::kEnter);
 
 }  // namespace
 
@@ -72,4 +72,4 @@ std::vector<std::string> PadSpeller::keysFor(PadCommand command) {
   return {};
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

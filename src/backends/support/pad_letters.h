@@ -10,7 +10,7 @@
 
 #include "backends/support/pad_buttons.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // The letters in the order the D-pad steps through them, each as the key that types it.
 const std::vector<std::string>& padLetters();
@@ -29,4 +29,4 @@ class PadSpeller {
   int chosen_ = kNone;  // the letter typed and not yet kept
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -6,7 +6,7 @@
 #include "machine/font.h"
 #include "machine/screen.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr int kPaddingDots = 4;  // round the word, in the word's own pixels
 
 PauseBanner pauseBanner(const Area& picture) {
   // One dot of the word: two of the picture's pixels each way, at least one output pixel.
-  const int dotWidth = std::max(1, picture.width * kTextScale / kScreenWidth);
-  const int dotHeight = std::max(1, picture.height * kTextScale / kScreenHeight);
+  const int dotWidth = std::max(1, picture.width * kTextScale / machine::kScreenWidth);
+  const int dotHeight = std::max(1, picture.height * kTextScale / machine::kScreenHeight);
   const int dotsAcross = static_cast<int>(kPauseWord.size()) * kGlyphSize + 2 * kPaddingDots;
   const int dotsDown = kGlyphSize + 2 * kPaddingDots;
   PauseBanner banner;
@@ -28,7 +28,7 @@ PauseBanner pauseBanner(const Area& picture) {
   banner.box.x = picture.x + (picture.width - banner.box.width) / 2;
   banner.box.y = picture.y + (picture.height - banner.box.height) / 2;
   for (std::size_t letter = 0; letter < kPauseWord.size(); ++letter) {
-    const Glyph& rows = glyph(static_cast<unsigned char>(kPauseWord[letter]));
+    const machine::Glyph& rows = machine::glyph(static_cast<unsigned char>(kPauseWord[letter]));
     for (int row = 0; row < kGlyphSize; ++row) {
       for (int column = 0; column < kGlyphSize; ++column) {
         if ((rows[static_cast<std::size_t>(row)] & (0x80 >> column)) == 0) continue;
@@ -42,4 +42,4 @@ PauseBanner pauseBanner(const Area& picture) {
   return banner;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -10,7 +10,7 @@
 
 #include "backends/support/letterbox.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 inline constexpr std::string_view kPauseWord = "PAUSA";
 // How dark the dimmed picture is: the alpha of black laid over it, 0..255.
@@ -24,4 +24,4 @@ struct PauseBanner {
 // The banner for a picture shown in `picture`: the word at twice the picture's own text size.
 PauseBanner pauseBanner(const Area& picture);
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 bool hasGpuDevice(const std::filesystem::path& devices) {
   std::error_code error;
@@ -31,4 +31,4 @@ bool isSoftwareRasteriser(std::string_view glRenderer) {
   return false;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

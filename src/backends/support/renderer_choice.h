@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 enum class RendererChoice {
   Automatic,    // OpenGL or whatever accelerated renderer SDL has, unless it rasterises in software
@@ -22,4 +22,4 @@ bool hasGpuDevice(const std::filesystem::path& devices = "/dev/dri");
 // Whether an OpenGL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

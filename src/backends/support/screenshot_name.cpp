@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string nextScreenshotName(const std::filesystem::path& directory) {
   return nextScreenshotName(names);
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

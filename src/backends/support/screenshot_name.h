@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // The next name after the shots among these file names.
 std::string nextScreenshotName(const std::vector<std::string>& existing);
 // The next name for a shot in that directory.
 std::string nextScreenshotName(const std::filesystem::path& directory);
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -6,7 +6,10 @@
 
 #include "backends/support/frame_pixels.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::kScreenWidth;
+using machine::Screen;
 
 namespace {
 
@@ -34,7 +37,7 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen,
                              const Screen::Pixels& shown) {
   ChangedRows changed{};
-  for (int row = 0; row < kScreenHeight; ++row) {
+  for (int row = 0; row < machine::kScreenHeight; ++row) {
     const auto at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
     changed[static_cast<std::size_t>(row)] =
         screen.rowChangedSince(row, seen) &&
@@ -71,14 +74,14 @@ std::vector<SmoothScale::Tap> SmoothScale::taps(int outputs, int sources, int mu
   return out;
 }
 
-void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
+void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
                        const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
                        const ChangedRows* changed) {
   drawn_.clear();
   if (!(layout == laidOut_) || columns_.empty()) {
     laidOut_ = layout;
     columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
-    rows_ = taps(layout.area.height, kScreenHeight, std::max(layout.prescaleY, 1));
+    rows_ = taps(layout.area.height, machine::kScreenHeight, std::max(layout.prescaleY, 1));
   }
   std::array<std::uint32_t, 4> shown{};
   for (std::size_t i = 0; i < shown.size(); ++i)
@@ -118,4 +121,4 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& c
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

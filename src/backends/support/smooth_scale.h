@@ -13,14 +13,15 @@
 #include "machine/colors.h"
 #include "machine/screen.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // The screen's rows that changed since a picture was drawn: true for each row to draw again.
-using ChangedRows = std::array<bool, kScreenHeight>;
+using ChangedRows = std::array<bool, machine::kScreenHeight>;
 
 // The rows of `screen` that differ from `shown`, the picture shown when the screen's change
 // count was `seen`: only the rows the screen wrote since are compared.
-ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen, const Screen::Pixels& shown);
+ChangedRows changedRowsSince(const machine::Screen& screen, std::uint64_t seen,
+                             const machine::Screen::Pixels& shown);
 
 // Output rows from `first`, `count` of them, counted from the picture's top.
 struct RowBand {
@@ -33,7 +34,7 @@ class SmoothScale {
   // Writes the picture, `layout.area.width` x `layout.area.height`, into `out`, whose rows
   // start `rowPitch` pixels apart. With `changed`, only the output rows that sample a changed
   // screen row are written: `out` must hold the picture drawn before, of the same layout.
-  void draw(const Screen::Pixels& pixels, const std::array<Rgb, 4>& colors,
+  void draw(const machine::Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
             const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
             const ChangedRows* changed = nullptr);
   // The output rows the last draw wrote, top to bottom, neighbours joined.
@@ -55,4 +56,4 @@ class SmoothScale {
   std::vector<RowBand> drawn_;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::Micros;
 
 namespace {
 
@@ -25,7 +27,7 @@ float approach(float value, float target, float step) {
 SquareWaveRenderer::SquareWaveRenderer(AudioTiming timing)
     : timing_(timing), dcBlocker_(kDcCornerHz, timing.sampleRate) {}
 
-void SquareWaveRenderer::add(const Sound& sound) {
+void SquareWaveRenderer::add(const machine::Sound& sound) {
   if (sound.hz < 0) {
     cut(sound.start);
     return;
@@ -152,4 +154,4 @@ float SquareWaveRenderer::nextVolume() {
   return volume_;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -19,17 +19,17 @@
 #include "machine/cost_model.h"
 #include "machine/speaker.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 struct AudioTiming {
   int sampleRate = 48000;
   // How much audio lies between the game's present and what the device is given to play.
-  Micros latency = 20'000;
+  machine::Micros latency = 20'000;
   // The anchor is set again when that lead shrinks below `earliest` (the audio ran ahead of a
   // game that was held up) or grows beyond `latest` (the audio fell behind); within the band
   // the anchor stays, so the device's uneven buffer fills do not make the sound jump.
-  Micros earliest = 4'000;
-  Micros latest = 60'000;
+  machine::Micros earliest = 4'000;
+  machine::Micros latest = 60'000;
   // The share of real time the virtual clock runs at: a slower game's notes last longer, at
   // the same pitch.
   int speedPercent = 100;
@@ -49,9 +49,9 @@ class SquareWaveRenderer {
 
   // A tone, a rest, or (hz -1) the stop: the tone sounding at that time ends there and every
   // sound queued after it is dropped.
-  void add(const Sound& sound);
+  void add(const machine::Sound& sound);
   // The game has reached virtual time `now`.
-  void follow(Micros now);
+  void follow(machine::Micros now);
   void render(float* out, int count);
   // 0 silent .. 1 full; the level glides there over kVolumeGlideSamples.
   void setVolume(float volume) { volumeTarget_ = volume; }
@@ -63,17 +63,17 @@ class SquareWaveRenderer {
   std::size_t pendingSounds() const { return segments_.size(); }
   // The sample at which virtual time `time` is played (valid once anchored). What is played
   // there comes out of render() BandLimitedSteps::kDelaySamples later.
-  std::int64_t sampleOf(Micros time) const;
+  std::int64_t sampleOf(machine::Micros time) const;
 
  private:
   struct Segment {
-    Micros start;
-    Micros end;
+    machine::Micros start;
+    machine::Micros end;
     int hz;
   };
-  Micros timeOf(std::int64_t sample) const;
-  void cut(Micros time);
-  int toneAt(Micros time);
+  machine::Micros timeOf(std::int64_t sample) const;
+  void cut(machine::Micros time);
+  int toneAt(machine::Micros time);
   bool toneStartsBefore(std::int64_t sample) const;
   // One sample of the oscillator, with its fade, laid down as steps.
   void advanceOscillator(int hz);
@@ -86,7 +86,7 @@ class SquareWaveRenderer {
   std::int64_t rendered_ = 0;
   bool anchored_ = false;
   std::int64_t anchorSample_ = 0;
-  Micros anchorTime_ = 0;
+  machine::Micros anchorTime_ = 0;
 
   BandLimitedSteps steps_;
   DcBlocker dcBlocker_;
@@ -98,4 +98,4 @@ class SquareWaveRenderer {
   float volumeTarget_ = 1.0f;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -11,7 +11,7 @@
 #include "backends/support/pad_buttons.h"
 #include "machine/joysticks.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 inline constexpr int kAxisDeadZone = 8000;  // about a quarter of the way out
 inline constexpr int kAxisLowest = -32768;
@@ -27,15 +27,15 @@ inline constexpr int scaledPush(int push, int fullPush, int span) {
 inline constexpr int stickReading(int axis) {
   if (axis < -kAxisDeadZone) {
     const int push = -axis - kAxisDeadZone;
-    return kStickCentre -
-           scaledPush(push, -kAxisLowest - kAxisDeadZone, kStickCentre - kLowestReading);
+    return machine::kStickCentre -
+           scaledPush(push, -kAxisLowest - kAxisDeadZone, machine::kStickCentre - kLowestReading);
   }
   if (axis > kAxisDeadZone) {
     const int push = axis - kAxisDeadZone;
-    return kStickCentre +
-           scaledPush(push, kAxisHighest - kAxisDeadZone, kHighestReading - kStickCentre);
+    return machine::kStickCentre +
+           scaledPush(push, kAxisHighest - kAxisDeadZone, kHighestReading - machine::kStickCentre);
   }
-  return kStickCentre;
+  return machine::kStickCentre;
 }
 
 // The D-pad arrow a stick pushed out of the dead zone stands for: the axis pushed further
@@ -46,4 +46,4 @@ inline std::optional<PadButton> stickArrow(int x, int y) {
   return y < 0 ? PadButton::DpadUp : PadButton::DpadDown;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -5,7 +5,9 @@
 
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::Micros;
 
 namespace {
 
@@ -19,13 +21,13 @@ Micros scaled(Micros span, int step) {
 }  // namespace
 
 bool Viewer::key(const std::string& key, Micros now) {
-  if (key == std::string(1, keys::kEsc)) return true;
+  if (key == std::string(1, machine::keys::kEsc)) return true;
   if (key == " ") {
     paused_ = !paused_;
     ++changes_;
-  } else if (key == keys::extended(keys::kScanRight)) {
+  } else if (key == machine::keys::extended(machine::keys::kScanRight)) {
     changeSpeed(std::min(speedStep_ + 1, kFastest), now);
-  } else if (key == keys::extended(keys::kScanLeft)) {
+  } else if (key == machine::keys::extended(machine::keys::kScanLeft)) {
     changeSpeed(std::max(speedStep_ - 1, kSlowest), now);
   }
   return false;
@@ -56,4 +58,4 @@ std::string Viewer::title(Micros now) const {
   return title;
 }
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -9,11 +9,11 @@
 
 #include "machine/cost_model.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 struct Watching {
-  Micros gameStart = 0;  // the replay's game starts here: what comes before is skipped
-  std::string what;      // for the window's title: "Ana, 1250 points, place 1"
+  machine::Micros gameStart = 0;  // the replay's game starts here: what comes before is skipped
+  std::string what;               // for the window's title: "Ana, 1250 points, place 1"
 };
 
 class Viewer {
@@ -22,34 +22,34 @@ class Viewer {
 
   // A key from the real keyboard (as the old keyboard gives it), at the virtual time `now`.
   // Returns true when it ends the watch.
-  bool key(const std::string& key, Micros now);
+  bool key(const std::string& key, machine::Micros now);
 
-  bool skipping(Micros now) const { return now < watching_.gameStart; }
+  bool skipping(machine::Micros now) const { return now < watching_.gameStart; }
   bool paused() const { return paused_; }
   // The game is heard only at its own pace.
-  bool audible(Micros now) const { return !skipping(now) && !paused_ && speedStep_ == 0; }
+  bool audible(machine::Micros now) const { return !skipping(now) && !paused_ && speedStep_ == 0; }
   // The speed as a power of two: -2 (a quarter) .. 4 (16 times).
   int speedStep() const { return speedStep_; }
 
   // The virtual time `now` on the scale the wall clock follows: time runs faster or slower on
   // it as the speed says. Back from that scale to the game's virtual time.
-  Micros paced(Micros now) const;
-  Micros unpaced(Micros paced) const;
+  machine::Micros paced(machine::Micros now) const;
+  machine::Micros unpaced(machine::Micros paced) const;
   // Counts every change of pause or speed, after which the window's pacing starts anew.
   int changes() const { return changes_; }
 
   // "watching Ana, 1250 points, place 1 (2x)", "... (paused)", "... (skipping to the game)".
-  std::string title(Micros now) const;
+  std::string title(machine::Micros now) const;
 
  private:
-  void changeSpeed(int step, Micros now);
+  void changeSpeed(int step, machine::Micros now);
 
   Watching watching_;
   bool paused_ = false;
   int speedStep_ = 0;
-  Micros anchorVirtual_ = 0;  // paced() is exact at this pair, and scaled from it
-  Micros anchorPaced_ = 0;
+  machine::Micros anchorVirtual_ = 0;  // paced() is exact at this pair, and scaled from it
+  machine::Micros anchorPaced_ = 0;
   int changes_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <optional>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
-using sdl::KeyKind;
+using support::KeyKind;
 
 struct NamedKey {
   std::string_view code;
@@ -41,8 +41,8 @@ std::optional<int> numberAfter(std::string_view code, std::string_view prefix) {
 
 }  // namespace
 
-sdl::KeyPress keyPressFromCode(std::string_view code, bool alt, bool repeat) {
-  sdl::KeyPress press;
+support::KeyPress keyPressFromCode(std::string_view code, bool alt, bool repeat) {
+  support::KeyPress press;
   press.alt = alt;
   press.repeat = repeat;
   for (const NamedKey& named : kNamedKeys) {
@@ -61,4 +61,4 @@ sdl::KeyPress keyPressFromCode(std::string_view code, bool alt, bool repeat) {
   return press;
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

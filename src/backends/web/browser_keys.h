@@ -8,8 +8,8 @@
 
 #include "backends/support/key_translation.h"
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
-sdl::KeyPress keyPressFromCode(std::string_view code, bool alt, bool repeat);
+support::KeyPress keyPressFromCode(std::string_view code, bool alt, bool repeat);
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -34,4 +34,4 @@ void toggleMute() {
   pageToggleMute();
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -4,7 +4,7 @@
 // band-limited square wave, and hands the page blocks of them, which it plays one after the
 // other on its audio clock. The page starts its audio on the first key press or click, as
 // browsers require; sounds before that are not heard.
-namespace platform::web {
+namespace piramelo::backends::web {
 
 inline constexpr int kPageSampleRate = 48000;
 
@@ -16,4 +16,4 @@ void playSamples(const float* samples, int count);
 void skipSamples(int count);
 void toggleMute();
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-namespace platform::web {
+namespace piramelo::backends::web {
+
+using machine::Micros;
 
 namespace {
 
@@ -55,4 +57,4 @@ void sleepFor(Micros duration) {
   pageSleep(static_cast<double>(std::max<Micros>(millis, 1)));
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -5,14 +5,14 @@
 // own loops go on where they stopped (the build unwinds and rewinds them with ASYNCIFY).
 #include "machine/cost_model.h"
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 // The page's monotonic clock (performance.now), in microseconds.
-Micros wallNow();
+machine::Micros wallNow();
 // Returns at the browser's next animation frame.
 void waitForNextFrame();
 // Returns after `duration` (at least a millisecond), or as soon as a key or a touch arrives,
 // with nothing drawn: a still screen asks the browser for no frames at all.
-void sleepFor(Micros duration);
+void sleepFor(machine::Micros duration);
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

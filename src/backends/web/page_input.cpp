@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -70,4 +70,4 @@ int takeFocusChange() {
   return pageTakeFocusChange();
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

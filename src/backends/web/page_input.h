@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 struct PageKey {
   std::string code;  // where the key sits: KeyboardEvent.code ("KeyQ", "Numpad8", "F1")
@@ -36,4 +36,4 @@ PadState readPad(int n);
 // Whether the page lost the focus (-1), got it back (1) or neither (0) since the last look.
 int takeFocusChange();
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -19,4 +19,4 @@ void tellPageReached(std::string_view point) {
   pageReached(point.data(), static_cast<int>(point.size()));
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

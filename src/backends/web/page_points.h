@@ -4,8 +4,8 @@
 // a point names (the keys that screen reads) and takes away the others.
 #include <string_view>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 void tellPageReached(std::string_view point);
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

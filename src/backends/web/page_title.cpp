@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -19,4 +19,4 @@ void showWatching(const std::string& text) {
   pageShowWatching(text.c_str());
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -3,8 +3,8 @@
 // The page's title and status line while a replay is watched: what is watched, and how.
 #include <string>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 void showWatching(const std::string& text);
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

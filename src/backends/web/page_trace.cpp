@@ -3,7 +3,7 @@
 
 #include <emscripten.h>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -49,4 +49,4 @@ void PageTraceBuffer::send() {
   pending_.clear();
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

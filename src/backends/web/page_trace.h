@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 class PageTraceBuffer : public std::streambuf {
  public:
@@ -26,4 +26,4 @@ class PageTraceBuffer : public std::streambuf {
   std::string pending_;
 };
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

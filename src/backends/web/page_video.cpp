@@ -9,7 +9,7 @@
 
 #include "backends/support/pause_banner.h"
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -34,8 +34,8 @@ EM_JS(void, pageShowPause, (const int* rects, int count, int dimAlpha), {
 
 }  // namespace
 
-void showFrame(const Screen& screen) {
-  const std::array<Rgb, 4> table = screen.colorTable();
+void showFrame(const machine::Screen& screen) {
+  const std::array<machine::Rgb, 4> table = screen.colorTable();
   std::array<std::uint8_t, 12> colors{};
   for (std::size_t i = 0; i < table.size(); ++i) {
     colors[3 * i] = table[i].r;
@@ -56,16 +56,17 @@ void placeScreen(int width, int height) {
 }
 
 void showPauseOverlay() {
-  const sdl::PauseBanner banner = sdl::pauseBanner(sdl::Area{0, 0, kScreenWidth, kScreenHeight});
+  const support::PauseBanner banner =
+      support::pauseBanner(support::Area{0, 0, machine::kScreenWidth, machine::kScreenHeight});
   std::vector<int> rects;
   rects.reserve(4 * (banner.lit.size() + 1));
-  const auto add = [&rects](const sdl::Area& area) {
+  const auto add = [&rects](const support::Area& area) {
     rects.insert(rects.end(), {area.x, area.y, area.width, area.height});
   };
   add(banner.box);
-  for (const sdl::Area& dot : banner.lit)
+  for (const support::Area& dot : banner.lit)
     add(dot);
-  pageShowPause(rects.data(), static_cast<int>(rects.size() / 4), sdl::kPauseDimAlpha);
+  pageShowPause(rects.data(), static_cast<int>(rects.size() / 4), support::kPauseDimAlpha);
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

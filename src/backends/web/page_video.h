@@ -5,9 +5,9 @@
 // The canvas is placed by the window's own rule for the picture (letterbox.h).
 #include "machine/screen.h"
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
-void showFrame(const Screen& screen);
+void showFrame(const machine::Screen& screen);
 // Over the frame shown: the picture dimmed and the "PAUSA" banner (pause_banner.h), drawn on
 // the canvas only; the next frame shown covers it.
 void showPauseOverlay();
@@ -22,4 +22,4 @@ PageRoom pageScreenRoom();
 // Shows the canvas at this size in device pixels, centred in its room, without smoothing.
 void placeScreen(int width, int height);
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 namespace {
 
@@ -71,4 +71,4 @@ void ScoreStorage::fail(const std::string& what, const std::string& reason) {
   throw StorageError(what + ": " + reason);
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 // What failed and why, e.g. "cannot read the browser's storage: quota exceeded".
 class StorageError : public std::runtime_error {
@@ -34,4 +34,4 @@ class ScoreStorage {
   bool mounted_ = false;
 };
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

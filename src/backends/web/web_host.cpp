@@ -21,7 +21,10 @@
 #include "machine/errors.h"
 #include "machine/machine.h"
 
-namespace platform::web {
+namespace piramelo::backends::web {
+
+using machine::Machine;
+using machine::Micros;
 
 namespace {
 
@@ -43,8 +46,8 @@ constexpr Micros kSoundingSleep = 20'000;
 
 // The page keeps 50 ms of samples scheduled, so what the game plays is heard that much and the
 // renderer's own lead later.
-sdl::AudioTiming pageAudioTiming(int speedPercent) {
-  sdl::AudioTiming timing;
+support::AudioTiming pageAudioTiming(int speedPercent) {
+  support::AudioTiming timing;
   timing.sampleRate = kPageSampleRate;
   timing.latency = 50'000;
   timing.earliest = 10'000;
@@ -67,20 +70,20 @@ WebHost::WebHost(WebHostSettings settings)
       renderer_(audioTiming_) {
   pacer_.setSpeed(settings_.speedPercent);
   if (settings_.watching) {
-    viewer_ = std::make_unique<sdl::Viewer>(*settings_.watching);
+    viewer_ = std::make_unique<support::Viewer>(*settings_.watching);
     viewerKeys_ = std::make_unique<Machine>();
   }
 }
 
 // While a replay is watched the real input reaches the viewer, never the game.
-sdl::InputFeed WebHost::inputFeed(Machine& machine) {
-  return sdl::InputFeed(viewerKeys_ ? *viewerKeys_ : machine,
-                        viewer_ ? nullptr : settings_.recorder);
+support::InputFeed WebHost::inputFeed(Machine& machine) {
+  return support::InputFeed(viewerKeys_ ? *viewerKeys_ : machine,
+                            viewer_ ? nullptr : settings_.recorder);
 }
 
-void WebHost::pointReached(Machine& machine, Point point) {
+void WebHost::pointReached(Machine& machine, port::Point point) {
   if (viewer_) return;  // a replay watched takes no input from the page
-  sdl::InputFeed feed = inputFeed(machine);
+  support::InputFeed feed = inputFeed(machine);
   follower_.pointReached(point, feed);
 }
 
@@ -134,7 +137,7 @@ void WebHost::serveWatched(Machine& machine) {
 void WebHost::takeViewerKeys(Machine& machine) {
   for (std::string key = viewerKeys_->keyboard().poll(); !key.empty();
        key = viewerKeys_->keyboard().poll()) {
-    if (viewer_->key(key, machine.now())) throw ProgramExit{kExitNormal};
+    if (viewer_->key(key, machine.now())) throw machine::ProgramExit{machine::kExitNormal};
   }
   const std::string title = viewer_->title(machine.now());
   if (title != viewerTitle_) showWatching(viewerTitle_ = title);
@@ -153,7 +156,7 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
   lastGiveWay_ = wallNow();
   playSound(machine.now());
   fitPicture();
-  sdl::InputFeed feed = inputFeed(machine);
+  support::InputFeed feed = inputFeed(machine);
   takeKeys(feed);
   takePads(feed);
   if (viewer_) takeViewerKeys(machine);
@@ -164,8 +167,8 @@ void WebHost::giveWay(Machine& machine, Micros lead) {
 
 // A frame that shows what the canvas already holds is not drawn again, so that a game waiting on
 // a still screen costs the page next to nothing.
-bool WebHost::present(const Screen& screen) {
-  const std::array<Rgb, 4> colors = screen.colorTable();
+bool WebHost::present(const machine::Screen& screen) {
+  const std::array<machine::Rgb, 4> colors = screen.colorTable();
   if (shownAny_ && colors == shownColors_ && screen.pixels() == shownPixels_) return false;
   showFrame(screen);
   shownAny_ = true;
@@ -174,20 +177,20 @@ bool WebHost::present(const Screen& screen) {
   return true;
 }
 
-void WebHost::takeKeys(sdl::InputFeed& feed) {
+void WebHost::takeKeys(support::InputFeed& feed) {
   while (const std::optional<PageKey> key = takePageKey()) {
     // A touch jump is the move key in force, whatever the keyboard set-up made it.
     if (const std::optional<int> move = touchJump(*key)) {
       feed.key(follower_.controls().moveKeys[*move]);
       continue;
     }
-    const sdl::KeyOutcome outcome =
+    const support::KeyOutcome outcome =
         translator_.keyDown(keyPressFromCode(key->code, key->alt, key->repeat));
-    if (outcome.command == sdl::PortCommand::ToggleMute) toggleMute();
-    if (outcome.command == sdl::PortCommand::Pause) pauseAsked_ = true;
+    if (outcome.command == support::PortCommand::ToggleMute) toggleMute();
+    if (outcome.command == support::PortCommand::Pause) pauseAsked_ = true;
     if (!outcome.key.empty()) {
       feed.key(outcome.key);
-    } else if (outcome.command == sdl::PortCommand::None) {
+    } else if (outcome.command == support::PortCommand::None) {
       for (std::string typed : translator_.text(key->text))
         feed.key(std::move(typed));
     }
@@ -197,13 +200,16 @@ void WebHost::takeKeys(sdl::InputFeed& feed) {
 namespace {
 
 // The buttons of the browser's standard controller layout, by their place in it.
-constexpr std::array<sdl::PadButton, 17> kStandardButtons = {
-    sdl::PadButton::South,     sdl::PadButton::East,         sdl::PadButton::West,
-    sdl::PadButton::North,     sdl::PadButton::LeftShoulder, sdl::PadButton::RightShoulder,
-    sdl::PadButton::Other,     sdl::PadButton::Other,        sdl::PadButton::Back,
-    sdl::PadButton::Start,     sdl::PadButton::LeftStick,    sdl::PadButton::RightStick,
-    sdl::PadButton::DpadUp,    sdl::PadButton::DpadDown,     sdl::PadButton::DpadLeft,
-    sdl::PadButton::DpadRight, sdl::PadButton::Guide,
+constexpr std::array<support::PadButton, 17> kStandardButtons = {
+    support::PadButton::South,        support::PadButton::East,
+    support::PadButton::West,         support::PadButton::North,
+    support::PadButton::LeftShoulder, support::PadButton::RightShoulder,
+    support::PadButton::Other,        support::PadButton::Other,
+    support::PadButton::Back,         support::PadButton::Start,
+    support::PadButton::LeftStick,    support::PadButton::RightStick,
+    support::PadButton::DpadUp,       support::PadButton::DpadDown,
+    support::PadButton::DpadLeft,     support::PadButton::DpadRight,
+    support::PadButton::Guide,
 };
 
 // A controller without the standard layout has one button of its own: the joystick's.
@@ -211,7 +217,7 @@ constexpr int kPlainButton = 100;
 
 }  // namespace
 
-void WebHost::takePads(sdl::InputFeed& feed) {
+void WebHost::takePads(support::InputFeed& feed) {
   for (int n = 0; n < static_cast<int>(pads_.size()); ++n) {
     PadSeen& seen = pads_[n];
     const PadState pad = readPad(n);
@@ -222,8 +228,8 @@ void WebHost::takePads(sdl::InputFeed& feed) {
       continue;
     }
     seen.connected = true;
-    const int x = sdl::stickReading(pad.x);
-    const int y = sdl::stickReading(pad.y);
+    const int x = support::stickReading(pad.x);
+    const int y = support::stickReading(pad.y);
     if (x != seen.x || y != seen.y) feed.stick(n, x, y);
     // The buttons as the screen takes them, as on the desktop.
     const unsigned changed = pad.buttons ^ seen.buttons;
@@ -238,7 +244,7 @@ void WebHost::takePads(sdl::InputFeed& feed) {
     if (pad.button != seen.button && !standard) {
       follower_.pressTrigger(n, kPlainButton, pad.button, feed);
     }
-    follower_.pushStick(n, sdl::stickArrow(pad.x, pad.y), feed);
+    follower_.pushStick(n, support::stickArrow(pad.x, pad.y), feed);
     seen.buttons = pad.buttons;
     seen.x = x;
     seen.y = y;
@@ -254,7 +260,7 @@ void WebHost::finishing(Machine& machine) {
   present(machine.screen());
 }
 
-void WebHost::onSound(const Sound& sound) {
+void WebHost::onSound(const machine::Sound& sound) {
   if (viewer_ && !viewer_->audible(sound.start)) return;
   if (settings_.paced) renderer_.add(sound);
 }
@@ -263,7 +269,7 @@ void WebHost::fitPicture() {
   const PageRoom room = pageScreenRoom();
   if (fittedTo_ == room) return;
   fittedTo_ = room;
-  const sdl::ScreenLayout layout = sdl::layoutPage(room.width, room.height);
+  const support::ScreenLayout layout = support::layoutPage(room.width, room.height);
   placeScreen(layout.area.width, layout.area.height);
 }
 
@@ -272,7 +278,7 @@ void WebHost::playSound(Micros now) {
   const int room = pageAudioRoom();
   if (room < 0) {
     // No audio yet: what was played so far is never heard.
-    renderer_ = sdl::SquareWaveRenderer(audioTiming_);
+    renderer_ = support::SquareWaveRenderer(audioTiming_);
     return;
   }
   renderer_.follow(now);
@@ -293,7 +299,7 @@ void WebHost::holdPause(Machine& machine) {
   const Micros pausedAt = wallNow();
   present(machine.screen());
   showPauseOverlay();
-  sdl::InputFeed feed = inputFeed(machine);
+  support::InputFeed feed = inputFeed(machine);
   while (!pauseEnded(feed))
     sleepFor(kLongestSleep);
   // The time paused is not made up for, and the next frame covers the banner.
@@ -301,7 +307,7 @@ void WebHost::holdPause(Machine& machine) {
   shownAny_ = false;
 }
 
-bool WebHost::pauseEnded(sdl::InputFeed& feed) {
+bool WebHost::pauseEnded(support::InputFeed& feed) {
   bool ended = takeFocusChange() > 0;
   while (const std::optional<PageKey> key = takePageKey()) {
     if (!key->repeat && !isModifier(key->code)) ended = true;
@@ -324,4 +330,4 @@ bool WebHost::pauseEnded(sdl::InputFeed& feed) {
   return ended;
 }
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

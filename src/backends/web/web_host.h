@@ -35,83 +35,84 @@
 #include "machine/screen.h"
 #include "machine/speaker.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 class InputFeed;
 }
 
-namespace platform::web {
+namespace piramelo::backends::web {
 
 struct WebHostSettings {
   bool paced = true;
-  int speedPercent = 100;                 // the old machine's clock against real time, 50..100
-  Recorder* recorder = nullptr;           // where the page's input is written down, if anywhere
-  std::optional<sdl::Watching> watching;  // a replay watched: the page's input is the viewer's
+  int speedPercent = 100;                     // the old machine's clock against real time, 50..100
+  harness::Recorder* recorder = nullptr;      // where the page's input is written down, if anywhere
+  std::optional<support::Watching> watching;  // a replay watched: the page's input is the viewer's
 };
 
-class WebHost : public platform::Host,
-                public platform::SoundListener,
-                public platform::GameWatcher {
+class WebHost : public machine::Host, public machine::SoundListener, public harness::GameWatcher {
  public:
   explicit WebHost(WebHostSettings settings = {});
 
-  void advanced(Machine& machine) override;
+  void advanced(machine::Machine& machine) override;
   // The page takes input only when it gives way, and sleeps through a wait on a still screen: a
   // waiting game may pass its polls in one step up to a little ahead of the wall clock.
-  std::optional<Micros> quietUntil(const Machine& machine) const override;
-  void reached(Machine& machine, std::string_view point) override;
-  void finishing(Machine& machine) override;
-  void onSound(const Sound& sound) override;
-  void pointReached(Machine& machine, Point point) override;
-  void controlsShown(const PlayerControls& controls) override { follower_.controlsShown(controls); }
+  std::optional<machine::Micros> quietUntil(const machine::Machine& machine) const override;
+  void reached(machine::Machine& machine, std::string_view point) override;
+  void finishing(machine::Machine& machine) override;
+  void onSound(const machine::Sound& sound) override;
+  void pointReached(machine::Machine& machine, port::Point point) override;
+  void controlsShown(const port::PlayerControls& controls) override {
+    follower_.controlsShown(controls);
+  }
 
  private:
   struct PadSeen {
     unsigned buttons = 0;
     bool connected = false;
-    int x = kStickCentre;
-    int y = kStickCentre;
+    int x = machine::kStickCentre;
+    int y = machine::kStickCentre;
     bool button = false;
   };
 
-  void serve(Machine& machine);
-  void serveUnpaced(Machine& machine, Micros wall);
+  void serve(machine::Machine& machine);
+  void serveUnpaced(machine::Machine& machine, machine::Micros wall);
   // Lets the browser run, then takes the input: until its next frame when the screen has
   // changed (and shows it), else for `lead` (a piece of it when long) with nothing drawn.
-  void giveWay(Machine& machine, Micros lead);
-  bool present(const Screen& screen);  // whether anything new was drawn
-  void takeKeys(sdl::InputFeed& feed);
-  void takePads(sdl::InputFeed& feed);
+  void giveWay(machine::Machine& machine, machine::Micros lead);
+  bool present(const machine::Screen& screen);  // whether anything new was drawn
+  void takeKeys(support::InputFeed& feed);
+  void takePads(support::InputFeed& feed);
   // Holds the game until a key, a button or the focus come back; neither reaches the game.
-  void holdPause(Machine& machine);
-  sdl::InputFeed inputFeed(Machine& machine);
-  bool pauseEnded(sdl::InputFeed& feed);
+  void holdPause(machine::Machine& machine);
+  support::InputFeed inputFeed(machine::Machine& machine);
+  bool pauseEnded(support::InputFeed& feed);
   // Renders the speaker's samples that the page has room for.
-  void playSound(Micros now);
+  void playSound(machine::Micros now);
   // Places the canvas by the window's rule when the page's room for it has changed.
   void fitPicture();
   // A replay watched: full speed to its game, then its pace as the viewer sets it.
-  void serveWatched(Machine& machine);
-  void takeViewerKeys(Machine& machine);
+  void serveWatched(machine::Machine& machine);
+  void takeViewerKeys(machine::Machine& machine);
 
   WebHostSettings settings_;
-  sdl::Pacer pacer_;
-  sdl::KeyTranslator translator_;
-  sdl::PadFollower follower_;
+  support::Pacer pacer_;
+  support::KeyTranslator translator_;
+  support::PadFollower follower_;
   bool pauseAsked_ = false;
   std::array<PadSeen, 2> pads_{};
-  Micros nextServe_ = 0;  // virtual time of the next look at the page's clock
-  Micros lastGiveWay_ = 0;
+  machine::Micros nextServe_ = 0;  // virtual time of the next look at the page's clock
+  machine::Micros lastGiveWay_ = 0;
   bool shownAny_ = false;
-  Screen::Pixels shownPixels_{};
-  std::array<Rgb, 4> shownColors_{};
-  sdl::AudioTiming audioTiming_;
-  sdl::SquareWaveRenderer renderer_;
+  machine::Screen::Pixels shownPixels_{};
+  std::array<machine::Rgb, 4> shownColors_{};
+  support::AudioTiming audioTiming_;
+  support::SquareWaveRenderer renderer_;
   std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;
-  std::unique_ptr<sdl::Viewer> viewer_;
-  std::unique_ptr<Machine> viewerKeys_;  // where the page's input goes while a replay is watched
+  std::unique_ptr<support::Viewer> viewer_;
+  std::unique_ptr<machine::Machine>
+      viewerKeys_;  // where the page's input goes while a replay is watched
   int viewerChanges_ = -1;
   std::string viewerTitle_;
 };
 
-}  // namespace platform::web
+}  // namespace piramelo::backends::web

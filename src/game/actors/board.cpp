@@ -4,7 +4,11 @@
 #include "game/state/score.h"
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::actors {
+
+using state::Game;
+using state::GameState;
+using state::tile;
 
 namespace {
 
@@ -51,9 +55,9 @@ std::optional<TileStep> tileRuleStep(int roundNumber, const TileFaces& faces) {
 }
 
 void drawTile(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   const GameState& s = game.state;
-  const platform::PenPoint corner = m.screen().pen();
+  const machine::PenPoint corner = m.screen().pen();
   m.drawPath(kTileOutline);
   m.paintRegion(corner.x, corner.y + 2, s.drawTop, kOutlineColor);
   m.paintRegion(corner.x - 13, corner.y + 11, s.drawLeft, kOutlineColor);
@@ -69,14 +73,14 @@ void drawTile(Game& game, const TileFaces& faces) {
 }
 
 void drawBoard(Game& game) {
-  for (int t = 1; t <= kTileCount; ++t) {
+  for (int t = 1; t <= state::kTileCount; ++t) {
     game.machine.movePen(tile(t).tileX, tile(t).tileY);
     drawTile(game, facesOf(game.state, t));
   }
 }
 
 void repaintZumoTile(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   GameState& s = game.state;
   const int t = s.zumoTile;
   // Lift every image off the tile (a second XOR stamp erases), draw, and put them back.
@@ -103,9 +107,9 @@ void applyTileRule(Game& game) {
   s.rightColor[t] = step->faces.right;
   repaintZumoTile(game);
   if (step->finishes) {
-    s.score = scoring::addPoints(s.score, step->points);
+    s.score = state::addPoints(s.score, step->points);
     s.tilesDone += 1;
   }
 }
 
-}  // namespace core
+}  // namespace piramelo::game::actors

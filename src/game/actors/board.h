@@ -5,7 +5,7 @@
 
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::actors {
 
 struct TileFaces {
   int top = 0;
@@ -27,15 +27,15 @@ std::optional<TileStep> tileRuleStep(int roundNumber, const TileFaces& faces);
 
 // One tile with its top corner at the pen, faces in drawTop, drawLeft and drawRight. Those keep
 // their values between calls, so a caller may draw several tiles alike or change one face.
-void drawTile(Game& game);
+void drawTile(state::Game& game);
 // Sets drawTop, drawLeft and drawRight to these faces, then draws the tile.
-void drawTile(Game& game, const TileFaces& faces);
+void drawTile(state::Game& game, const TileFaces& faces);
 // Tiles 1 to 28 in their stored colours.
-void drawBoard(Game& game);
+void drawBoard(state::Game& game);
 // Redraws the tile under ZUMO in its stored colours, lifting the actors' images and putting them
 // back, and clears landingPending.
-void repaintZumoTile(Game& game);
+void repaintZumoTile(state::Game& game);
 // At most one step of the round's colour rule for the tile ZUMO landed on.
-void applyTileRule(Game& game);
+void applyTileRule(state::Game& game);
 
-}  // namespace core
+}  // namespace piramelo::game::actors

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace actors {
+namespace piramelo::game::actors {
 
 int nearest(float v) {
   return static_cast<int>(std::round(v));
@@ -19,19 +19,19 @@ std::array<HopPoint, 3> hopFrames(HopPoint from, HopPoint to) {
            {from.x + 3 * stepX, to.y - rise2}}};
 }
 
-void playHop(core::Game& game, const platform::SpriteImage& image, HopPoint from, HopPoint to,
+void playHop(state::Game& game, const machine::SpriteImage& image, HopPoint from, HopPoint to,
              const HopSound& sound) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   m.stampSprite(from.x, from.y, image);
   if (sound.start != nullptr) m.playMusic(sound.start);
   const auto frames = hopFrames(from, to);
   for (std::size_t i = 0; i < frames.size(); ++i) {
     m.stampSprite(frames[i].x, frames[i].y, image);
-    core::delayUnits(game, 10);
+    state::delayUnits(game, 10);
     m.stampSprite(frames[i].x, frames[i].y, image);
     if (sound.afterFrame[i] != nullptr) m.playMusic(sound.afterFrame[i]);
   }
   m.stampSprite(to.x, to.y, image);
 }
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -6,7 +6,7 @@
 
 #include "game/state/game.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 
 struct HopPoint {
   int x = 0;
@@ -28,10 +28,10 @@ inline constexpr HopSound kBounceSound{"n46", {"n46", "n50", "n44"}};
 
 // Plays the hop of an image from `from` to `to`: erase, the three frames (each shown for ten
 // delay units), and the image left stamped at `to`.
-void playHop(core::Game& game, const platform::SpriteImage& image, HopPoint from, HopPoint to,
+void playHop(state::Game& game, const machine::SpriteImage& image, HopPoint from, HopPoint to,
              const HopSound& sound);
 
 // Nearest integer, halves away from zero, in single precision as the game computes it.
 int nearest(float v);
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

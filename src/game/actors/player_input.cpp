@@ -6,28 +6,28 @@
 
 #include "game/state/tables.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 
 namespace {
 
 // The keyboard's move, in the order the keys are tested; the first match wins.
-std::optional<core::Move> keyMove(const core::KeyMap& keys, const std::string& key) {
-  if (key == keys.keyUpRight) return core::Move::UpRight;
-  if (key == keys.keyUpLeft) return core::Move::UpLeft;
-  if (key == keys.keyDownLeft) return core::Move::DownLeft;
-  if (key == keys.keyDownRight) return core::Move::DownRight;
+std::optional<state::Move> keyMove(const state::KeyMap& keys, const std::string& key) {
+  if (key == keys.keyUpRight) return state::Move::UpRight;
+  if (key == keys.keyUpLeft) return state::Move::UpLeft;
+  if (key == keys.keyDownLeft) return state::Move::DownLeft;
+  if (key == keys.keyDownRight) return state::Move::DownRight;
   return std::nullopt;
 }
 
-void dropTypedAhead(platform::Machine& m) {
+void dropTypedAhead(machine::Machine& m) {
   while (!m.pollKey().empty()) {
   }
 }
 
 // All four axes are read in this order, whichever joystick then decides.
-void moveFromSticks(core::Game& game, int joystick) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void moveFromSticks(state::Game& game, int joystick) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   const int ax = m.readStick(0);
   const int bx = m.readStick(2);
   const int ay = m.readStick(1);
@@ -42,22 +42,22 @@ bool isLetter(const std::string& key, char lower) {
 
 }  // namespace
 
-core::Move stickMove(int x, int y, int centreX, int centreY) {
-  if (x > centreX && y < centreY) return core::Move::UpRight;
-  if (x < centreX && y < centreY) return core::Move::UpLeft;
-  if (x > centreX && y > centreY) return core::Move::DownRight;
-  if (x < centreX && y > centreY) return core::Move::DownLeft;
-  return core::Move::NoMove;
+state::Move stickMove(int x, int y, int centreX, int centreY) {
+  if (x > centreX && y < centreY) return state::Move::UpRight;
+  if (x < centreX && y < centreY) return state::Move::UpLeft;
+  if (x > centreX && y > centreY) return state::Move::DownRight;
+  if (x < centreX && y > centreY) return state::Move::DownLeft;
+  return state::Move::NoMove;
 }
 
-InputResult readPlayerInput(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+InputResult readPlayerInput(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   const std::string key = m.pollKey();
   game.turn.key = key;
   if (!key.empty()) {
     s.demoMode = false;
-    if (const std::optional<core::Move> move = keyMove(s.keyMap, key)) {
+    if (const std::optional<state::Move> move = keyMove(s.keyMap, key)) {
       s.moveDir = *move;
       // Keys are never kept from one turn to the next after a move key.
       dropTypedAhead(m);
@@ -73,7 +73,7 @@ InputResult readPlayerInput(core::Game& game) {
     s.demoMode = false;
     moveFromSticks(game, 1);
   } else if (!s.demoMode) {
-    s.moveDir = core::Move::NoMove;
+    s.moveDir = state::Move::NoMove;
   } else {
     chooseAutoMove(game);
   }
@@ -94,9 +94,9 @@ bool judgeCandidate(const AutoCandidate& c, const std::function<float()>& draw) 
   return r < 0.05f;
 }
 
-bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep,
+bool judgeAutoMove(state::Game& game, int candidateTile, int autoSweep,
                    const std::function<float()>& draw) {
-  const core::GameState& s = game.state;
+  const state::GameState& s = game.state;
   AutoCandidate c;
   c.tile = candidateTile;
   c.zumoTile = s.zumoTile;
@@ -110,19 +110,19 @@ bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep,
   return accepted;
 }
 
-void chooseAutoMove(core::Game& game) {
+void chooseAutoMove(state::Game& game) {
   chooseAutoMove(game, [&game] { return game.machine.random(); });
 }
 
-void chooseAutoMove(core::Game& game, const std::function<float()>& draw) {
-  core::GameState& s = game.state;
-  const core::TileRow& here = core::tile(s.zumoTile);
-  const std::array<std::pair<core::Move, int>, 5> candidates = {{
-      {core::Move::DownRight, here.downRight},
-      {core::Move::DownLeft, here.downLeft},
-      {core::Move::UpRight, here.upRight},
-      {core::Move::UpLeft, here.upLeft},
-      {core::Move::NoMove, s.zumoTile},
+void chooseAutoMove(state::Game& game, const std::function<float()>& draw) {
+  state::GameState& s = game.state;
+  const state::TileRow& here = state::tile(s.zumoTile);
+  const std::array<std::pair<state::Move, int>, 5> candidates = {{
+      {state::Move::DownRight, here.downRight},
+      {state::Move::DownLeft, here.downLeft},
+      {state::Move::UpRight, here.upRight},
+      {state::Move::UpLeft, here.upLeft},
+      {state::Move::NoMove, s.zumoTile},
   }};
   for (int sweep = 1;; ++sweep) {
     for (const auto& [move, tile] : candidates) {
@@ -132,4 +132,4 @@ void chooseAutoMove(core::Game& game, const std::function<float()>& draw) {
   }
 }
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -7,7 +7,7 @@
 
 #include "game/state/game.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 
 enum class InputResult {
   Move,       // moveDir holds the turn's move
@@ -15,10 +15,10 @@ enum class InputResult {
 };
 
 // Sets moveDir from what is there at this moment; never waits.
-InputResult readPlayerInput(core::Game& game);
+InputResult readPlayerInput(state::Game& game);
 
 // The move for a stick reading against the calibrated centre: no dead zone, strict tests.
-core::Move stickMove(int x, int y, int centreX, int centreY);
+state::Move stickMove(int x, int y, int centreX, int centreY);
 
 // What the computer player knows of one candidate move.
 struct AutoCandidate {
@@ -36,11 +36,11 @@ struct AutoCandidate {
 bool judgeCandidate(const AutoCandidate& candidate, const std::function<float()>& draw);
 
 // The computer player: tries the five candidates until one is accepted; sets moveDir.
-void chooseAutoMove(core::Game& game);
+void chooseAutoMove(state::Game& game);
 // The same with the values drawn by `draw` instead of the machine's generator.
-void chooseAutoMove(core::Game& game, const std::function<float()>& draw);
+void chooseAutoMove(state::Game& game, const std::function<float()>& draw);
 // Judges the move in moveDir leading to candidateTile; on acceptance it becomes lastAutoDir.
-bool judgeAutoMove(core::Game& game, int candidateTile, int autoSweep,
+bool judgeAutoMove(state::Game& game, int candidateTile, int autoSweep,
                    const std::function<float()>& draw);
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "game/actors/round_end.h"
 
-namespace core {
+namespace piramelo::game::actors {
 
-void flashRoundComplete(Game& game) {
-  platform::Machine& m = game.machine;
-  GameState& s = game.state;
+using state::delayUnits;
+
+void flashRoundComplete(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.setColors(9, 0);
   delayUnits(game, 500);
   m.setColors(0, 1);
@@ -20,4 +22,4 @@ void flashRoundComplete(Game& game) {
   if (s.fruitTile == 1) s.pendingBonus += 100;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::actors

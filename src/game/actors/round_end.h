@@ -4,10 +4,10 @@
 // pays.
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::actors {
 
 // The flash, then 25 into pendingBonus, and 100 more for each of: a FRUIT on the board, the
 // SNAKE still waiting, the SNAKE on the apex, the FRUIT on the apex.
-void flashRoundComplete(Game& game);
+void flashRoundComplete(state::Game& game);
 
-}  // namespace core
+}  // namespace piramelo::game::actors

@@ -4,7 +4,7 @@
 #include "game/actors/hop.h"
 #include "game/state/tables.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 
 namespace {
 
@@ -15,12 +15,12 @@ constexpr float kSnakeEntryChance = 0.86f;  // the SNAKE enters when a draw is a
 constexpr int kWaitingSnakeX = 135;         // the SNAKE waits below the pyramid
 constexpr int kWaitingSnakeY = 140;
 
-void enterSnake(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void enterSnake(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   s.snakeTile = kSnakeEntryTile;
-  s.snakeX = core::standX(kSnakeEntryTile);
-  s.snakeY = core::standY(kSnakeEntryTile);
+  s.snakeX = state::standX(kSnakeEntryTile);
+  s.snakeY = state::standY(kSnakeEntryTile);
   m.stampSprite(kWaitingSnakeX, kWaitingSnakeY, s.snakeImage);
   m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   s.snakeLastMoveTurn = s.turnCount;
@@ -28,14 +28,14 @@ void enterSnake(core::Game& game) {
 
 }  // namespace
 
-void sendSnakeToWait(core::Game& game) {
-  core::GameState& s = game.state;
+void sendSnakeToWait(state::Game& game) {
+  state::GameState& s = game.state;
   s.snakeTile = 0;
   game.machine.stampSprite(kWaitingSnakeX, kWaitingSnakeY, s.snakeImage);
 }
 
-SnakeStep takeSnakeTurn(core::Game& game) {
-  core::GameState& s = game.state;
+SnakeStep takeSnakeTurn(state::Game& game) {
+  state::GameState& s = game.state;
   if (s.snakeTile == 0 && (s.tilesDone < s.snakeMinTiles || s.turnCount < s.snakeMinTurns)) {
     return SnakeStep::Stayed;
   }
@@ -55,7 +55,7 @@ SnakeStep takeSnakeTurn(core::Game& game) {
   return SnakeStep::Stayed;
 }
 
-core::Move snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw) {
+state::Move snakeDirection(const state::GameState& s, float verticalDraw, float horizontalDraw) {
   // Towards ZUMO: down only when he stands on a lower row, right only when he is to the right.
   bool down = s.snakeY < s.zumoY;
   bool right = s.snakeX < s.zumoX;
@@ -63,53 +63,53 @@ core::Move snakeDirection(const core::GameState& s, float verticalDraw, float ho
   if (horizontalDraw >= kErrorChance) right = !right;
   // From round 3 on the SNAKE never leaves the bottom row downwards.
   if (s.roundNumber > 2 && s.snakeTile > 21) down = false;
-  return core::diagonal(down, right);
+  return state::diagonal(down, right);
 }
 
-core::Move chooseSnakeDirection(core::Game& game) {
+state::Move chooseSnakeDirection(state::Game& game) {
   const float verticalDraw = game.machine.random();
   const float horizontalDraw = game.machine.random();
   return snakeDirection(game.state, verticalDraw, horizontalDraw);
 }
 
-bool moveSnake(core::Game& game, core::Move direction) {
-  core::GameState& s = game.state;
-  const int target = core::neighbour(s.snakeTile, direction);
+bool moveSnake(state::Game& game, state::Move direction) {
+  state::GameState& s = game.state;
+  const int target = state::neighbour(s.snakeTile, direction);
   if (target == 0) {
     knockSnakeOff(game);
     return false;
   }
-  const core::MoveStep step = core::moveStep(direction);
+  const state::MoveStep step = state::moveStep(direction);
   hopSnake(game, s.snakeX + step.dx, s.snakeY + step.dy);
   s.snakeTile = target;
   return true;
 }
 
-void hopSnake(core::Game& game, int x1, int y1) {
-  core::GameState& s = game.state;
+void hopSnake(state::Game& game, int x1, int y1) {
+  state::GameState& s = game.state;
   playHop(game, s.snakeImage, {s.snakeX, s.snakeY}, {x1, y1}, kBounceSound);
-  core::delayUnits(game, 10);
+  state::delayUnits(game, 10);
   s.snakeX = x1;
   s.snakeY = y1;
 }
 
-void knockSnakeOff(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void knockSnakeOff(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   for (int f = 600; f >= 200; f -= 10)
     m.playTone(f, 1.0f);
   m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   // Straight down the screen, whatever the direction that took it off the board.
   for (; s.snakeY <= 165; s.snakeY += 2) {
     m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
-    core::delayUnits(game, 10);
+    state::delayUnits(game, 10);
     m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   }
   s.pendingBonus += kSnakeFallBonus;
 }
 
-void giveSnakeLifeBack(core::Game& game) {
+void giveSnakeLifeBack(state::Game& game) {
   game.state.lives += 1;
 }
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -4,7 +4,7 @@
 // its fall off the board.
 #include "game/state/game.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 
 // What the SNAKE's part of a turn came to.
 enum class SnakeStep {
@@ -13,25 +13,25 @@ enum class SnakeStep {
 };
 
 // The start of a life: the SNAKE waits below the pyramid, off the board.
-void sendSnakeToWait(core::Game& game);
+void sendSnakeToWait(state::Game& game);
 // The SNAKE's part of a turn, at its pace: it may enter on tile 13 once enough tiles are done
 // and turns have passed, and once on the board it moves every snakeMoveInterval turns.
-SnakeStep takeSnakeTurn(core::Game& game);
+SnakeStep takeSnakeTurn(state::Game& game);
 
 // The direction the SNAKE takes towards ZUMO, given the two random values drawn for its errors.
 // Pure, for the table test.
-core::Move snakeDirection(const core::GameState& s, float verticalDraw, float horizontalDraw);
+state::Move snakeDirection(const state::GameState& s, float verticalDraw, float horizontalDraw);
 
 // Draws exactly two random values and returns one of the four diagonals.
-core::Move chooseSnakeDirection(core::Game& game);
+state::Move chooseSnakeDirection(state::Game& game);
 // Moves the SNAKE one tile; returns false when the move left the board: the SNAKE has then been
 // knocked off (`knockSnakeOff`) and the life is over.
-bool moveSnake(core::Game& game, core::Move direction);
-void hopSnake(core::Game& game, int x1, int y1);
+bool moveSnake(state::Game& game, state::Move direction);
+void hopSnake(state::Game& game, int x1, int y1);
 // The fall off the board and the bonus it earns; the life is over, and the next one is given
 // back (`giveSnakeLifeBack`) after the bonus and pause screen.
-void knockSnakeOff(core::Game& game);
+void knockSnakeOff(state::Game& game);
 // The next life spends one, so the SNAKE's fall costs the player nothing.
-void giveSnakeLifeBack(core::Game& game);
+void giveSnakeLifeBack(state::Game& game);
 
-}  // namespace actors
+}  // namespace piramelo::game::actors

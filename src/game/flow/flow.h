@@ -3,7 +3,7 @@
 // The places where control goes on after a screen, a life or a game is over. The game's flow
 // never returns up a chain of calls: each step hands back the next place, and one loop goes
 // there, so the stack stays flat however long the program runs.
-namespace core {
+namespace piramelo::game::flow {
 
 enum class Flow {
   MainMenu,    // draw the menu and wait for the player
@@ -26,4 +26,4 @@ enum class TurnEnd {
   Skip,       // the test key for the next round
 };
 
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -11,14 +11,17 @@
 #include "game/screens/bonus_screen.h"
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
+using state::GameState;
 
 namespace {
 
 constexpr int kMostLives = 8;
 
 void showRoundAndLives(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   const GameState& s = game.state;
   m.locate(1, 25);
   m.printText("Round ", false);
@@ -38,12 +41,12 @@ void beginTurn(Game& game) {
   game.machine.takeRandomDraws();
   game.turn.number += 1;
   game.state.turnCount += 1;
-  game.harness.reach(platform::Point::Turn);
+  game.harness.reach(port::Point::Turn);
 }
 
 // A lost life, or the SNAKE's fall, ends at the bonus and pause screen; the next life follows.
 Flow afterLifeEnds(Game& game, TurnEnd end) {
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
   if (end == TurnEnd::SnakeOff) actors::giveSnakeLifeBack(game);
   return Flow::StartLife;
 }
@@ -51,11 +54,11 @@ Flow afterLifeEnds(Game& game, TurnEnd end) {
 }  // namespace
 
 Flow startLife(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   GameState& s = game.state;
   s.pendingBonus = 0;
   if (s.lives == 0) return Flow::EndGame;
-  drawBoard(game);
+  actors::drawBoard(game);
   // Presses of either button made before this moment are forgotten.
   m.readTrigger(0);
   m.readTrigger(2);
@@ -88,7 +91,7 @@ TurnEnd playTurn(Game& game) {
   const GameState& s = game.state;
   beginTurn(game);
   if (actors::readPlayerInput(game) == actors::InputResult::NextRound) return TurnEnd::Skip;
-  if (s.moveDir != Move::NoMove && !actors::moveZumo(game)) return TurnEnd::Fall;
+  if (s.moveDir != state::Move::NoMove && !actors::moveZumo(game)) return TurnEnd::Fall;
   if (s.zumoTile == s.fruitTile) {
     actors::killZumo(game);
     return TurnEnd::Hit;
@@ -97,11 +100,11 @@ TurnEnd playTurn(Game& game) {
     actors::killZumo(game);
     return TurnEnd::Caught;
   }
-  applyTileRule(game);
+  actors::applyTileRule(game);
   game.machine.locate(1, 1);
   game.machine.printFormatted("##### points", {s.score}, false);
-  if (s.tilesDone == kTileCount) {
-    flashRoundComplete(game);
+  if (s.tilesDone == state::kTileCount) {
+    actors::flashRoundComplete(game);
     return TurnEnd::Round;
   }
   if (actors::takeSnakeTurn(game) == actors::SnakeStep::KnockedOff) return TurnEnd::SnakeOff;
@@ -118,8 +121,8 @@ TurnEnd playTurn(Game& game) {
     actors::knockSnakeOff(game);
     return TurnEnd::SnakeOff;
   }
-  delayUnits(game, s.turnDelay);
+  state::delayUnits(game, s.turnDelay);
   return TurnEnd::Completed;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -4,13 +4,13 @@
 #include "game/flow/flow.h"
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::flow {
 
 // Sets the board up for a life and plays its turns. Returns where the game goes on: the next
 // life, the next round, or the end of the game when no life was left.
-Flow startLife(Game& game);
+Flow startLife(state::Game& game);
 // One turn: the move, the collisions, the tile rule, the score, the SNAKE and the FRUIT, the
 // turn's delay. Returns how it ended; what follows is startLife's to decide.
-TurnEnd playTurn(Game& game);
+TurnEnd playTurn(state::Game& game);
 
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -16,14 +16,16 @@
 #include "game/screens/title.h"
 #include "machine/errors.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
 
 namespace {
 
 Flow step(Game& game, Flow next) {
   switch (next) {
     case Flow::MainMenu:
-      return frontend::runMainMenu(game) == frontend::MenuChoice::Play ? Flow::NewGame : Flow::Quit;
+      return screens::runMainMenu(game) == screens::MenuChoice::Play ? Flow::NewGame : Flow::Quit;
     case Flow::NewGame:
       return newGame(game);
     case Flow::StartRound:
@@ -33,7 +35,7 @@ Flow step(Game& game, Flow next) {
     case Flow::NextRound:
       return nextRound(game);
     case Flow::EndGame:
-      scoring::endGame(game);
+      screens::endGame(game);
       return Flow::MainMenu;
     case Flow::Quit:
       break;
@@ -46,10 +48,10 @@ Flow step(Game& game, Flow next) {
 void runGame(Game& game) {
   if (!runStartUp(game)) {
     std::cerr << "piramelo: " << kNoAdapterMessage << "\n";
-    throw platform::ProgramExit{platform::kExitError};
+    throw machine::ProgramExit{machine::kExitError};
   }
-  frontend::buildSprites(game);
-  frontend::playTitleSequence(game);
+  screens::buildSprites(game);
+  screens::playTitleSequence(game);
   // Menu, games, rounds and lives hand over to one another here, one step at a time.
   Flow next = Flow::MainMenu;
   while (next != Flow::Quit)
@@ -63,39 +65,39 @@ namespace {
 // trace, the clock past --max-ms); the message has reached standard error by then.
 int reportFailure(Game& game, const std::string& message) {
   try {
-    scoring::showErrorReport(game, message);
+    screens::showErrorReport(game, message);
   } catch (...) {
   }
-  return platform::kExitError;
+  return machine::kExitError;
 }
 
 int runCaught(Game& game) {
   try {
     runGame(game);
-  } catch (const platform::ProgramExit& exit) {
+  } catch (const machine::ProgramExit& exit) {
     return exit.code;
   } catch (const std::bad_alloc&) {
     return reportFailure(game, "Out of memory");
   } catch (const std::exception& error) {
     return reportFailure(game, error.what());
   }
-  return platform::kExitNormal;
+  return machine::kExitNormal;
 }
 
 }  // namespace
 
 int runToExit(Game& game) {
   const int code = runCaught(game);
-  platform::Host* host = game.machine.host();
-  if (code == platform::kExitError && host != nullptr) host->holdErrorReport(game.machine);
+  machine::Host* host = game.machine.host();
+  if (code == machine::kExitError && host != nullptr) host->holdErrorReport(game.machine);
   try {
     game.harness.finish(code);
   } catch (const std::exception& error) {
     // The end itself went wrong (an output that failed at its last record).
     std::cerr << "piramelo: " << error.what() << std::endl;
-    return platform::kExitError;
+    return machine::kExitError;
   }
   return code;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::flow

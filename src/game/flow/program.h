@@ -2,14 +2,14 @@
 #pragma once
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::flow {
 
 // The whole run of the game: start-up, the sprites, the title and everything after it. It ends
 // by returning (a normal end) or by a platform::ProgramExit.
-void runGame(Game& game);
+void runGame(state::Game& game);
 
 // Runs the game to its end, however it comes, and lets the harness finish (the `exit` point and
 // record). Returns the program's exit code.
-int runToExit(Game& game);
+int runToExit(state::Game& game);
 
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -9,7 +9,10 @@
 #include "game/screens/bonus_screen.h"
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
+using state::GameState;
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr int kFirstLives = 3;
 constexpr int kLivesPerRound = 2;
 
 // The demonstration tile of an intro steps through the round's colour sequence.
-std::vector<TileFaces> introStages(int round) {
+std::vector<actors::TileFaces> introStages(int round) {
   if (round == 1) return {{0, 0, 0}, {3, 0, 0}};
   if (round <= 3) return {{0, 0, 0}, {1, 0, 0}, {3, 0, 0}};
   if (round <= 5) return {{0, 0, 0}, {0, 2, 2}, {1, 2, 2}, {3, 2, 2}};
@@ -34,7 +37,7 @@ const char* introLabel(int round) {
 }
 
 void printIntroTitle(Game& game, int round) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   m.locate(1, 15);
   if (round <= 5) {
     m.printText("Round " + std::to_string(round), true);
@@ -46,7 +49,7 @@ void printIntroTitle(Game& game, int round) {
 
 void traceGameStart(Game& game) {
   if (!game.harness.tracing()) return;
-  platform::TraceRecord f;
+  port::TraceRecord f;
   f.add("demo", game.state.demoMode);
   game.harness.record("game", f);
 }
@@ -66,7 +69,7 @@ Flow newGame(Game& game) {
 
 Flow nextRound(Game& game) {
   GameState& s = game.state;
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
   s.roundNumber += 1;
   showRoundIntro(game);
   s.fruitThreshold -= kFruitThresholdStep;  // single precision, no lower bound
@@ -74,17 +77,17 @@ Flow nextRound(Game& game) {
 }
 
 void showRoundIntro(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   GameState& s = game.state;
   const int round = s.roundNumber;
   m.clearScreen();
   printIntroTitle(game, round);
   s.lives = round == 1 ? kFirstLives : s.lives + kLivesPerRound;
-  const std::vector<TileFaces> stages = introStages(round);
+  const std::vector<actors::TileFaces> stages = introStages(round);
   for (std::size_t i = 0; i < stages.size(); ++i) {
-    if (i > 0) delayUnits(game, 2000);
+    if (i > 0) state::delayUnits(game, 2000);
     m.drawPath("bm150,100");
-    drawTile(game, stages[i]);
+    actors::drawTile(game, stages[i]);
   }
   m.locate(15, 30);
   m.printText(introLabel(round), true);
@@ -93,15 +96,15 @@ void showRoundIntro(Game& game) {
 Flow startRound(Game& game) {
   GameState& s = game.state;
   // The pause before play, over the intro; it shows no bonus, since none is pending here.
-  scoring::showBonusScreen(game);
-  for (int t = 1; t <= kTileCount; ++t) {
+  screens::showBonusScreen(game);
+  for (int t = 1; t <= state::kTileCount; ++t) {
     s.topColor[t] = 0;
     s.leftColor[t] = 0;
     s.rightColor[t] = 0;
   }
   s.tilesDone = 0;
   s.landingPending = false;
-  const LevelRow& level = levelRow(s.roundNumber);
+  const state::LevelRow& level = state::levelRow(s.roundNumber);
   s.snakeMinTiles = level.snakeMinTiles;
   s.snakeMinTurns = level.snakeMinTurns;
   s.snakeMoveInterval = level.snakeMoveInterval;
@@ -110,4 +113,4 @@ Flow startRound(Game& game) {
   return Flow::StartLife;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -4,15 +4,15 @@
 #include "game/flow/flow.h"
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::flow {
 
 // A game starts: the first round's intro and the game's starting values.
-Flow newGame(Game& game);
+Flow newGame(state::Game& game);
 // After a finished board (or the test key): the bonus, the next round's intro.
-Flow nextRound(Game& game);
+Flow nextRound(state::Game& game);
 // The intro screen of the round in roundNumber; it also adds the round's lives.
-void showRoundIntro(Game& game);
+void showRoundIntro(state::Game& game);
 // The pause before play, cleared colours and the round's level row; the first life follows.
-Flow startRound(Game& game);
+Flow startRound(state::Game& game);
 
-}  // namespace core
+}  // namespace piramelo::game::flow

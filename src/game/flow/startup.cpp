@@ -5,11 +5,13 @@
 #include "game/screens/error_handler.h"
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
 
 namespace {
 
-void setDefaultSettings(GameState& s) {
+void setDefaultSettings(state::GameState& s) {
   s.backgroundColor = 0;
   s.paletteNumber = 1;
   s.joyCenterX = 50;
@@ -18,7 +20,7 @@ void setDefaultSettings(GameState& s) {
 }
 
 void setGraphicsMode(Game& game) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   m.forceColorDisplay();
   m.setScreenMode(0);
   m.setScreenMode(1);
@@ -31,17 +33,17 @@ void setGraphicsMode(Game& game) {
 // The pyramid, built up tile by tile from the apex in fixed colours: whatever the tile colours
 // say, left faces 1, right faces 2 and empty tops.
 void drawStartPyramid(Game& game) {
-  for (int t = 1; t <= kTileCount; ++t) {
-    game.machine.movePen(tile(t).tileX, tile(t).tileY);
-    drawTile(game, TileFaces{0, 1, 2});
+  for (int t = 1; t <= state::kTileCount; ++t) {
+    game.machine.movePen(state::tile(t).tileX, state::tile(t).tileY);
+    actors::drawTile(game, actors::TileFaces{0, 1, 2});
   }
 }
 
 }  // namespace
 
 bool runStartUp(Game& game) {
-  platform::Machine& m = game.machine;
-  GameState& s = game.state;
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.enableTriggers();
   m.clearScreen();
   m.hideKeyLine();
@@ -53,8 +55,8 @@ bool runStartUp(Game& game) {
     return false;
   }
   setGraphicsMode(game);
-  game.highScores = scoring::loadHighScores(game);
-  s.keyMap = KeyMap{};
+  game.highScores = screens::loadHighScores(game);
+  s.keyMap = state::KeyMap{};
   s.pendingBonus = 0;
   s.joystickEnabled = false;
   s.demoMode = false;
@@ -62,4 +64,4 @@ bool runStartUp(Game& game) {
   return true;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::flow

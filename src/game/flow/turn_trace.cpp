@@ -5,12 +5,15 @@
 
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
+using state::GameState;
 
 namespace {
 
 // Where an image stands, as its top-left corner; null for an actor not on the board.
-void addStanding(platform::TraceRecord& xy, const char* actor, bool onBoard, int x, int y) {
+void addStanding(port::TraceRecord& xy, const char* actor, bool onBoard, int x, int y) {
   if (onBoard) {
     xy.add(actor, std::vector<long long>{x, y});
   } else {
@@ -41,15 +44,15 @@ const char* turnEndName(TurnEnd end) {
 }
 
 void traceTurn(Game& game, TurnEnd end) {
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  platform::TraceRecord f;
+  port::TraceRecord f;
   f.add("n", game.turn.number);
   f.add("t", s.turnCount);
   f.add("round", s.roundNumber);
   f.add("key", game.turn.key);
-  f.add("move", moveCode(s.moveDir));
+  f.add("move", state::moveCode(s.moveDir));
   f.add("zumo", s.zumoTile);
   f.add("snake", s.snakeTile);
   f.add("fruit", s.fruitTile);
@@ -60,7 +63,7 @@ void traceTurn(Game& game, TurnEnd end) {
   f.add("demo", s.demoMode);
   f.add("end", turnEndName(end));
   f.add("rnd", m.takeRandomDraws());
-  platform::TraceRecord xy;
+  port::TraceRecord xy;
   addStanding(xy, "zumo", true, s.zumoX, s.zumoY);
   addStanding(xy, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
   addStanding(xy, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
@@ -71,8 +74,8 @@ void traceTurn(Game& game, TurnEnd end) {
 namespace {
 
 // The fields a life's and a round's records open with.
-platform::TraceRecord standingOfTheGame(const GameState& s) {
-  platform::TraceRecord f;
+port::TraceRecord standingOfTheGame(const GameState& s) {
+  port::TraceRecord f;
   f.add("round", s.roundNumber);
   f.add("lives", s.lives);
   f.add("score", s.score);
@@ -84,7 +87,7 @@ platform::TraceRecord standingOfTheGame(const GameState& s) {
 void traceLife(Game& game) {
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  platform::TraceRecord f = standingOfTheGame(s);
+  port::TraceRecord f = standingOfTheGame(s);
   f.add("tiles", s.tilesDone);
   game.harness.record("life", f);
 }
@@ -92,11 +95,11 @@ void traceLife(Game& game) {
 void traceRound(Game& game) {
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  platform::TraceRecord f = standingOfTheGame(s);
+  port::TraceRecord f = standingOfTheGame(s);
   f.add("threshold", s.fruitThreshold);
   f.add("level",
         std::vector<long long>{s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
   game.harness.record("round", f);
 }
 
-}  // namespace core
+}  // namespace piramelo::game::flow

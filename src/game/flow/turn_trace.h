@@ -4,16 +4,16 @@
 #include "game/flow/flow.h"
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::flow {
 
 // A turn is over: written after a completed turn's delay, or just before the bonus and pause
 // screen that follows a turn that ends a life or a round.
-void traceTurn(Game& game, TurnEnd end);
+void traceTurn(state::Game& game, TurnEnd end);
 // A life starts, after the life has been spent.
-void traceLife(Game& game);
+void traceLife(state::Game& game);
 // A round is ready, just before its first life starts.
-void traceRound(Game& game);
+void traceRound(state::Game& game);
 
 const char* turnEndName(TurnEnd end);
 
-}  // namespace core
+}  // namespace piramelo::game::flow

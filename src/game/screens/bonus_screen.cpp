@@ -3,15 +3,15 @@
 
 #include "game/state/score.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
 
 namespace {
 
 constexpr int kSpecialBonus = 200;  // a pending bonus this large grants a life
 constexpr int kDemoPausePolls = 15000;
 
-void printResumePrompt(core::Game& game) {
-  platform::Machine& m = game.machine;
+void printResumePrompt(state::Game& game) {
+  machine::Machine& m = game.machine;
   const bool joystick = game.state.joystickEnabled;
   m.locate(25, 1);
   if (!joystick) m.printText("      ", false);
@@ -20,9 +20,9 @@ void printResumePrompt(core::Game& game) {
   m.printText(" p/ resumo", false);
 }
 
-void traceBonus(core::Game& game, int paid, bool extra) {
+void traceBonus(state::Game& game, int paid, bool extra) {
   if (!game.harness.tracing()) return;
-  platform::TraceRecord f;
+  port::TraceRecord f;
   f.add("paid", paid);
   f.add("score", game.state.score);
   f.add("lives", game.state.lives);
@@ -31,10 +31,10 @@ void traceBonus(core::Game& game, int paid, bool extra) {
 }
 
 // Returns when the player answers, or in a demonstration game after its polls run out.
-void waitForPlayer(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
-  game.harness.reach(platform::Point::Pause);
+void waitForPlayer(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
+  game.harness.reach(port::Point::Pause);
   long countdown = kDemoPausePolls;
   while (true) {
     const std::string key = m.pollKey();
@@ -47,22 +47,23 @@ void waitForPlayer(core::Game& game) {
     countdown -= 1;
     // Outside a demonstration game the screen waits without limit.
     if (countdown <= 0 && s.demoMode) return;
-    countdown -= m.skipQuietPolls(s.demoMode ? countdown - 1 : platform::kPollForever,
-                                  platform::kKeyAndButtonsPoll);
+    countdown -= m.skipQuietPolls(s.demoMode ? countdown - 1 : machine::kPollForever,
+                                  machine::kKeyAndButtonsPoll);
   }
 }
 
 }  // namespace
 
-void showBonusScreen(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
-  const int bonusPoints = addPoints(0, static_cast<long long>(s.roundNumber) * s.pendingBonus);
+void showBonusScreen(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
+  const int bonusPoints =
+      state::addPoints(0, static_cast<long long>(s.roundNumber) * s.pendingBonus);
   if (bonusPoints != 0) {
     m.locate(22, 10);
     m.printFormatted("Bonus: ##### pontos", {bonusPoints}, false);
   }
-  s.score = addPoints(s.score, bonusPoints);
+  s.score = state::addPoints(s.score, bonusPoints);
   const bool extra = s.pendingBonus >= kSpecialBonus;
   if (extra) {
     s.lives += 1;
@@ -77,4 +78,4 @@ void showBonusScreen(core::Game& game) {
   m.clearScreen();
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

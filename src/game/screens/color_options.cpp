@@ -5,7 +5,7 @@
 
 #include "game/actors/board.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
@@ -16,7 +16,7 @@ bool isLetter(const std::string& key, char upper) {
   return key.size() == 1 && (key[0] == upper || key[0] == upper - 'A' + 'a');
 }
 
-void printInstructions(platform::Machine& m) {
+void printInstructions(machine::Machine& m) {
   m.printText("Press B to change background", true);
   m.printText("color", true);
   m.printText("", true);
@@ -28,18 +28,18 @@ void printInstructions(platform::Machine& m) {
 }
 
 // One tile whose faces show the palette's three colours side by side, and the three figures.
-void drawSamples(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void drawSamples(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.drawPath("bm150,100");
-  core::drawTile(game, core::TileFaces{3, 1, 2});
+  actors::drawTile(game, actors::TileFaces{3, 1, 2});
   m.stampSprite(75, 140, s.zumoImage);
   m.stampSprite(150, 140, s.snakeImage);
   m.stampSprite(225, 140, s.fruitImage);
 }
 
 // The screen shows the colours already in force; it sets none of its own.
-void drawColorScreen(core::Game& game) {
+void drawColorScreen(state::Game& game) {
   game.machine.clearScreen();
   printInstructions(game.machine);
   drawSamples(game);
@@ -56,7 +56,7 @@ int nextPalette(int palette) {
 }
 
 // The buttons count only while the joystick is on; then both are read on every pass.
-bool buttonLeaves(core::Game& game) {
+bool buttonLeaves(state::Game& game) {
   if (!game.state.joystickEnabled) return false;
   const bool a = game.machine.readTrigger(1);
   const bool b = game.machine.readTrigger(3);
@@ -65,14 +65,14 @@ bool buttonLeaves(core::Game& game) {
 
 }  // namespace
 
-void runColorOptions(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void runColorOptions(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   drawColorScreen(game);
-  game.harness.reach(platform::Point::Colors);
+  game.harness.reach(port::Point::Colors);
   while (true) {
     const std::string key = m.pollKey();
-    if (key == std::string(1, platform::keys::kEsc)) return;
+    if (key == std::string(1, machine::keys::kEsc)) return;
     // A colour change goes straight back to the keyboard, without a look at the buttons.
     if (isLetter(key, 'B')) {
       s.backgroundColor = nextBackground(s.backgroundColor);
@@ -88,4 +88,4 @@ void runColorOptions(core::Game& game) {
   }
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -4,30 +4,30 @@
 #include "game/screens/error_handler.h"
 #include "machine/code_page.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
 
 namespace {
 
-void traceGameOver(core::Game& game, int entry) {
+void traceGameOver(state::Game& game, int entry) {
   if (!game.harness.tracing()) return;
-  platform::TraceRecord f;
+  port::TraceRecord f;
   f.add("score", game.state.score);
   f.add("demo", game.state.demoMode);
   f.add("entry", entry);
   game.harness.record("gameover", f);
 }
 
-void traceSaved(core::Game& game, int entry) {
+void traceSaved(state::Game& game, int entry) {
   if (!game.harness.tracing()) return;
-  const HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
-  platform::TraceRecord f;
+  const state::HighScoreEntry& saved = game.highScores[static_cast<std::size_t>(entry - 1)];
+  port::TraceRecord f;
   f.add("entry", entry);
-  f.add("name", platform::toUtf8(saved.name));  // the name as the player reads it
+  f.add("name", machine::toUtf8(saved.name));  // the name as the player reads it
   f.add("score", saved.score);
   game.harness.record("saved", f);
 }
 
-void printQuestion(platform::Machine& m) {
+void printQuestion(machine::Machine& m) {
   m.clearScreen();
   m.printText("Parabens :TEM PONTUACAO MAIS ALTA!", true);
   m.printText("Queres escrever o teu    ", true);
@@ -37,24 +37,24 @@ void printQuestion(platform::Machine& m) {
 }
 
 // Y or N, or with the joystick enabled a held button for no. Other keys are dropped.
-bool playerWantsToEnterName(core::Game& game) {
-  platform::Machine& m = game.machine;
-  game.harness.reach(platform::Point::Ask);
+bool playerWantsToEnterName(state::Game& game) {
+  machine::Machine& m = game.machine;
+  game.harness.reach(port::Point::Ask);
   while (true) {
     const std::string key = m.pollKey();
     if (key == "Y" || key == "y") return true;
     const bool a = m.readTrigger(1);
     const bool b = m.readTrigger(3);
     if (key == "N" || key == "n" || (game.state.joystickEnabled && (a || b))) return false;
-    m.skipQuietPolls(platform::kPollForever, platform::kKeyAndButtonsPoll);
+    m.skipQuietPolls(machine::kPollForever, machine::kKeyAndButtonsPoll);
   }
 }
 
 }  // namespace
 
-void endGame(core::Game& game) {
-  platform::Machine& m = game.machine;
-  const int entry = qualifyingEntry(game.highScores, game.state.score);
+void endGame(state::Game& game) {
+  machine::Machine& m = game.machine;
+  const int entry = state::qualifyingEntry(game.highScores, game.state.score);
   traceGameOver(game, entry);
   // A game that the computer played never enters the table.
   if (entry == 0 || game.state.demoMode) return;
@@ -62,11 +62,11 @@ void endGame(core::Game& game) {
   if (!playerWantsToEnterName(game)) return;
   m.clearScreen();
   m.printText("Qual e o teu nome:", true);
-  game.harness.reach(platform::Point::Line);
+  game.harness.reach(port::Point::Line);
   std::string name = m.inputLine();
   // The row may differ from `entry` when another game has saved into the same directory since.
-  const int row = saveHighScores(game, HighScoreEntry{std::move(name), game.state.score});
+  const int row = saveHighScores(game, state::HighScoreEntry{std::move(name), game.state.score});
   if (row != 0) traceSaved(game, row);
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

@@ -2,10 +2,10 @@
 #pragma once
 #include "game/state/game.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
 
 // Game over: a score that enters the table asks for the player's name, takes its place and is
 // saved. The main menu follows.
-void endGame(core::Game& game);
+void endGame(state::Game& game);
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

@@ -9,20 +9,22 @@
 #include "game/screens/high_score_file.h"
 #include "machine/errors.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
+
+using state::HighScoreTable;
 
 namespace {
 
 constexpr const char* kWaitingMessage = "waiting for another game to finish saving\u2026";
 constexpr const char* kRetryMessage = "Press a key to try again, Esc to give up.";
-constexpr platform::Micros kRetryPoll = 10'000;
+constexpr machine::Micros kRetryPoll = 10'000;
 
 // The lock is waited for with a bound, and a stop (Ctrl+C, SIGTERM) ends the wait as it ends a
 // game. The player hears of the wait on the terminal, as a file error is reported.
-HighScoreFile scoreFileOf(core::Game& game) {
-  platform::FileCalls& calls =
-      game.config.fileCalls ? *game.config.fileCalls : platform::systemFileCalls();
-  platform::LockWait wait;
+HighScoreFile scoreFileOf(state::Game& game) {
+  files::FileCalls& calls =
+      game.config.fileCalls ? *game.config.fileCalls : files::systemFileCalls();
+  files::LockWait wait;
   wait.bound = game.config.scoreLockBound;
   wait.stopAsked = [&game] { return game.machine.stopAsked(); };
   wait.waiting = [] { std::cerr << "piramelo: " << kWaitingMessage << std::endl; };
@@ -30,8 +32,8 @@ HighScoreFile scoreFileOf(core::Game& game) {
 }
 
 // After the error report of a lock held too long: true for a key (try again), false for Esc.
-bool askToTryAgain(core::Game& game) {
-  platform::Machine& m = game.machine;
+bool askToTryAgain(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.printText(kRetryMessage, true);
   for (;;) {
     const std::string key = m.pollKey();
@@ -45,15 +47,15 @@ bool askToTryAgain(core::Game& game) {
 // player may try again (the entry is still in hand) or give up, which ends the program as every
 // other file error does. A stop during the wait ends the program normally.
 template <typename Action>
-auto withRetries(core::Game& game, Action action) {
+auto withRetries(state::Game& game, Action action) {
   for (;;) {
     try {
       return action();
-    } catch (const platform::LockTimedOut& error) {
+    } catch (const files::LockTimedOut& error) {
       showErrorReport(game, error.what());
-      if (!askToTryAgain(game)) throw platform::ProgramExit{platform::kExitError};
-    } catch (const platform::LockWaitStopped&) {
-      throw platform::ProgramExit{platform::kExitNormal};
+      if (!askToTryAgain(game)) throw machine::ProgramExit{machine::kExitError};
+    } catch (const files::LockWaitStopped&) {
+      throw machine::ProgramExit{machine::kExitNormal};
     } catch (const HighScoreFileError& error) {
       stopWithErrorReport(game, error.what());
     }
@@ -62,17 +64,17 @@ auto withRetries(core::Game& game, Action action) {
 
 // The replay of a saved entry is kept beside it; a failure there is kept for the report, so
 // that it never costs the entry.
-HighScoreFile::Alongside keepReplay(core::Game& game, const HighScoreEntry& entry,
+HighScoreFile::Alongside keepReplay(state::Game& game, const state::HighScoreEntry& entry,
                                     std::optional<std::string>& failure) {
   if (!game.config.replays.entrySaved) return {};
   return [&game, &entry, &failure](const std::filesystem::path& directory,
                                    const HighScoreTable& before, int place) {
-    core::SavedGame saved{
+    state::SavedGame saved{
         directory,         before, place, entry, game.state.roundNumber, game.gameStart,
         game.machine.now()};
     try {
       game.config.replays.entrySaved(saved);
-    } catch (const platform::FileError& error) {
+    } catch (const files::FileError& error) {
       failure = error.what();
     }
   };
@@ -80,7 +82,7 @@ HighScoreFile::Alongside keepReplay(core::Game& game, const HighScoreEntry& entr
 
 }  // namespace
 
-HighScoreTable loadHighScores(core::Game& game) {
+HighScoreTable loadHighScores(state::Game& game) {
   return withRetries(game, [&game] {
     if (game.config.fetchScores) game.config.fetchScores();
     if (game.config.replays.scoresLoaded) {
@@ -93,7 +95,7 @@ HighScoreTable loadHighScores(core::Game& game) {
   });
 }
 
-int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
+int saveHighScores(state::Game& game, const state::HighScoreEntry& entry) {
   return withRetries(game, [&game, &entry] {
     std::optional<std::string> replayFailure;
     if (game.config.replays.savingEntry) game.config.replays.savingEntry();
@@ -106,17 +108,17 @@ int saveHighScores(core::Game& game, const HighScoreEntry& entry) {
   });
 }
 
-void stopWithErrorReport(core::Game& game, const std::string& message) {
+void stopWithErrorReport(state::Game& game, const std::string& message) {
   showErrorReport(game, message);
-  throw platform::ProgramExit{platform::kExitError};
+  throw machine::ProgramExit{machine::kExitError};
 }
 
-void showErrorReport(core::Game& game, const std::string& message) {
+void showErrorReport(state::Game& game, const std::string& message) {
   std::cerr << "piramelo: " << message << std::endl;
-  platform::Machine& m = game.machine;
+  machine::Machine& m = game.machine;
   // The report starts on a line of its own, as the old interpreter's did.
   if (m.screen().column() != 1) m.printText("", true);
   m.printText(message, true);
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

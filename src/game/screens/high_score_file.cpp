@@ -4,31 +4,33 @@
 #include <optional>
 #include <utility>
 
-namespace scoring {
+namespace piramelo::game::screens {
+
+using state::formatHighScoreFile;
+using state::HighScoreTable;
 namespace {
 
 namespace fs = std::filesystem;
 
 HighScoreTable parsed(const std::string& bytes, const fs::path& shown) {
   try {
-    return parseHighScoreFile(bytes);
-  } catch (const HighScoreFormatError& error) {
+    return state::parseHighScoreFile(bytes);
+  } catch (const state::HighScoreFormatError& error) {
     throw HighScoreFileError(shown, error.what());
   }
 }
 
 }  // namespace
 
-HighScoreFile::HighScoreFile(fs::path directory, platform::FileCalls& calls,
-                             platform::LockWait wait)
-    : store_(std::move(directory), kHighScoreFileName, calls, std::move(wait)) {}
+HighScoreFile::HighScoreFile(fs::path directory, files::FileCalls& calls, files::LockWait wait)
+    : store_(std::move(directory), state::kHighScoreFileName, calls, std::move(wait)) {}
 
 // As much of the file as a table needs: a file of gigabytes costs no more than its table.
-platform::ScoreStore::Enough HighScoreFile::wholeTable() const {
+files::ScoreStore::Enough HighScoreFile::wholeTable() const {
   return [shown = path()](const std::string& bytes) {
     try {
-      return holdsWholeTable(bytes);
-    } catch (const HighScoreFormatError& error) {
+      return state::holdsWholeTable(bytes);
+    } catch (const state::HighScoreFormatError& error) {
       throw HighScoreFileError(shown, error.what());
     }
   };
@@ -41,7 +43,7 @@ HighScoreTable HighScoreFile::load(std::string* read) {
   return table;
 }
 
-SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScoreEntry& entry,
+SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const state::HighScoreEntry& entry,
                                     const Alongside& alongside) {
   SavedEntry saved;
   HighScoreTable before;
@@ -51,10 +53,10 @@ SavedEntry HighScoreFile::saveEntry(const HighScoreTable& known, const HighScore
         // The table on disk now: another game in the same directory may have saved since the
         // start.
         saved.table = onDisk ? parsed(*onDisk, path()) : known;
-        saved.entry = qualifyingEntry(saved.table, entry.score);
+        saved.entry = state::qualifyingEntry(saved.table, entry.score);
         if (saved.entry == 0) return std::optional<std::string>();
         before = saved.table;
-        insertEntry(saved.table, saved.entry, entry.name, entry.score);
+        state::insertEntry(saved.table, saved.entry, entry.name, entry.score);
         return std::optional<std::string>(formatHighScoreFile(saved.table));
       },
       [&](const fs::path& directory) {
@@ -69,4 +71,4 @@ void HighScoreFile::save(const HighScoreTable& table) {
   });
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

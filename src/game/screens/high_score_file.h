@@ -17,24 +17,24 @@
 #include "files/score_store.h"
 #include "game/state/high_scores.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
 
 // The message names the file (or the directory) and what went wrong, e.g. "QZ.SCO: the file
 // ends before its tenth line" or "dir/QZ.SCO: cannot write: No space left on device".
-using HighScoreFileError = platform::FileError;
+using HighScoreFileError = files::FileError;
 
 // What a save of an entry has written: the whole table, and the row (1..5) the entry took in
 // it, 0 when the table on disk had meanwhile filled with better scores.
 struct SavedEntry {
-  HighScoreTable table;
+  state::HighScoreTable table;
   int entry = 0;
 };
 
 class HighScoreFile {
  public:
   explicit HighScoreFile(std::filesystem::path directory,
-                         platform::FileCalls& calls = platform::systemFileCalls(),
-                         platform::LockWait wait = {});
+                         files::FileCalls& calls = files::systemFileCalls(),
+                         files::LockWait wait = {});
 
   // "QZ.SCO" in the directory; just "QZ.SCO" for the current one.
   const std::filesystem::path& path() const { return store_.path(); }
@@ -44,7 +44,7 @@ class HighScoreFile {
   // unreadable file, a directory, bad content) throws HighScoreFileError and changes nothing
   // on disk. Only as much of the file is read as a table needs.
   // `bytes`, when given, gets what was read of the file.
-  HighScoreTable load(std::string* bytes = nullptr);
+  state::HighScoreTable load(std::string* bytes = nullptr);
 
   // Enters (name, score) into the table on disk, which is `known` unless another game has
   // saved since this one loaded it, and writes the result. A file marked read-only, or that
@@ -53,18 +53,18 @@ class HighScoreFile {
   // `alongside`, when given, runs under the same lock once a new table is in place, told the
   // folder the file lives in, the table before and the row the entry took (the replays kept
   // beside the file).
-  using Alongside =
-      std::function<void(const std::filesystem::path&, const HighScoreTable& before, int entry)>;
-  SavedEntry saveEntry(const HighScoreTable& known, const HighScoreEntry& entry,
+  using Alongside = std::function<void(const std::filesystem::path&,
+                                       const state::HighScoreTable& before, int entry)>;
+  SavedEntry saveEntry(const state::HighScoreTable& known, const state::HighScoreEntry& entry,
                        const Alongside& alongside = {});
 
   // Replaces the file by the table's bytes, with the same care.
-  void save(const HighScoreTable& table);
+  void save(const state::HighScoreTable& table);
 
  private:
-  platform::ScoreStore::Enough wholeTable() const;
+  files::ScoreStore::Enough wholeTable() const;
 
-  platform::ScoreStore store_;
+  files::ScoreStore store_;
 };
 
-}  // namespace scoring
+}  // namespace piramelo::game::screens

@@ -10,7 +10,7 @@
 #include "game/screens/bonus_screen.h"
 #include "game/state/tables.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
@@ -48,20 +48,20 @@ constexpr std::array<DemoMove, 4> kDemoMoves = {{
 constexpr std::array<int, 3> kDemoTiles = {20, 21, 27};
 constexpr int kDemoStartTile = 20;
 
-void printLines(platform::Machine& m, std::initializer_list<const char*> lines) {
+void printLines(machine::Machine& m, std::initializer_list<const char*> lines) {
   for (const char* line : lines)
     m.printText(line, true);
 }
 
-void printPagePrompt(platform::Machine& m) {
+void printPagePrompt(machine::Machine& m) {
   m.playMusic("n60n40");
   m.locate(25, 1);
   m.printText(kPageResumePrompt, false);
 }
 
 // A button counts only while it is held at the moment of the test.
-bool spaceOrHeldButton(core::Game& game) {
-  platform::Machine& m = game.machine;
+bool spaceOrHeldButton(state::Game& game) {
+  machine::Machine& m = game.machine;
   if (m.pollKey() == " ") return true;
   if (!game.state.joystickEnabled) return false;
   const bool a = m.readTrigger(1);
@@ -71,25 +71,25 @@ bool spaceOrHeldButton(core::Game& game) {
 
 // A button counts when it was pressed at any time since the last test, so a short press during
 // a hop is not lost. Reading the latches clears them, so both are read every time.
-bool spaceOrPressedButton(core::Game& game) {
-  platform::Machine& m = game.machine;
+bool spaceOrPressedButton(state::Game& game) {
+  machine::Machine& m = game.machine;
   const std::string key = m.pollKey();
   const bool a = m.readTrigger(0);
   const bool b = m.readTrigger(2);
   return key == " " || (game.state.joystickEnabled && (a || b));
 }
 
-void forgetButtonPresses(platform::Machine& m) {
+void forgetButtonPresses(machine::Machine& m) {
   m.readTrigger(0);
   m.readTrigger(2);
 }
 
-void drawObjectTile(core::Game& game, int topColor) {
+void drawObjectTile(state::Game& game, int topColor) {
   game.machine.drawPath(kObjectTilePen);
-  core::drawTile(game, core::TileFaces{topColor, 1, 1});
+  actors::drawTile(game, actors::TileFaces{topColor, 1, 1});
 }
 
-void labelObjectPicture(platform::Machine& m) {
+void labelObjectPicture(machine::Machine& m) {
   m.locate(23, 7);
   m.printText("ZUMO", false);
   m.locate(23, 18);
@@ -97,8 +97,8 @@ void labelObjectPicture(platform::Machine& m) {
 }
 
 // Page 1: the object of the game, beside a tile whose top keeps changing colour.
-void showObjectPage(core::Game& game) {
-  platform::Machine& m = game.machine;
+void showObjectPage(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.clearScreen();
   printLines(m, {"The object of 'Piramelo' is ", "to make ZUMO jump from one tile to",
                  "another, thus causing the tiles to", "change color. Try to change all tiles",
@@ -110,34 +110,34 @@ void showObjectPage(core::Game& game) {
     drawObjectTile(game, topColor);
     topColor = (topColor + 1) % kTopColorCount;
     labelObjectPicture(m);
-    core::delayUnits(game, kObjectPassUnits);
+    state::delayUnits(game, kObjectPassUnits);
     // Announced at the first poll, once the tile and both labels are on the screen.
-    if (first) game.harness.reach(platform::Point::Page);
+    if (first) game.harness.reach(port::Point::Page);
     if (spaceOrHeldButton(game)) return;
   }
 }
 
 // Page 2: keyboard or joysticks.
-void showControlsPage(core::Game& game) {
-  platform::Machine& m = game.machine;
+void showControlsPage(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.clearScreen();
   printLines(m, {"To make ZUMO jump, you can use the", "KEYBOARD or JOYSTICKS.  The game is",
                  "much easier to play using JOYSTICKS.", "", "Use the K option to select the keys",
                  "that you would like to use to move", "ZUMO if you elect to use the keyboard."});
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
 }
 
-void drawDemoBoard(core::Game& game) {
+void drawDemoBoard(state::Game& game) {
   for (int t : kDemoTiles) {
-    game.machine.movePen(core::tile(t).tileX, core::tile(t).tileY);
-    core::drawTile(game);
+    game.machine.movePen(state::tile(t).tileX, state::tile(t).tileY);
+    actors::drawTile(game);
   }
 }
 
 // Everything of the third page up to ZUMO standing on tile 20.
-void setUpJoystickPage(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void setUpJoystickPage(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.clearScreen();
   // Presses made on the earlier pages must not end the demonstration.
   forgetButtonPresses(m);
@@ -149,11 +149,11 @@ void setUpJoystickPage(core::Game& game) {
   s.drawLeft = 1;
   s.drawRight = 1;
   s.drawTop = 2;
-  s.zumoX = core::standX(kDemoStartTile);
-  s.zumoY = core::standY(kDemoStartTile);
+  s.zumoX = state::standX(kDemoStartTile);
+  s.zumoY = state::standY(kDemoStartTile);
   // The joystick's base; its centre is the stick's pivot.
   m.drawBox(kStickPivotX - 5, kStickPivotY - 5, kStickPivotX + 5, kStickPivotY + 5, 3);
-  core::delayUnits(game, kDemoStartUnits);
+  state::delayUnits(game, kDemoStartUnits);
   // Nor do presses made before the tiles appear.
   forgetButtonPresses(m);
   drawDemoBoard(game);
@@ -162,54 +162,54 @@ void setUpJoystickPage(core::Game& game) {
 
 // One hop with its stick shown. Returns true when the player ends the demonstration at the
 // test after the hop; the stick then stays on the screen until the next page clears it.
-bool playDemoMove(core::Game& game, const DemoMove& move, bool firstTest) {
-  platform::Machine& m = game.machine;
+bool playDemoMove(state::Game& game, const DemoMove& move, bool firstTest) {
+  machine::Machine& m = game.machine;
   m.drawLine(kStickPivotX, kStickPivotY, move.stickX, move.stickY, 3);
-  actors::jumpZumo(game, core::standX(move.targetTile), core::standY(move.targetTile));
-  core::delayUnits(game, kAfterHopUnits);
+  actors::jumpZumo(game, state::standX(move.targetTile), state::standY(move.targetTile));
+  state::delayUnits(game, kAfterHopUnits);
   // The page is announced at its first poll, after its first hop.
-  if (firstTest) game.harness.reach(platform::Point::Page);
+  if (firstTest) game.harness.reach(port::Point::Page);
   if (spaceOrPressedButton(game)) return true;
   m.drawLine(kStickPivotX, kStickPivotY, move.stickX, move.stickY, 0);
   return false;
 }
 
 // Page 4: the FRUIT.
-void showFruitPage(core::Game& game) {
-  platform::Machine& m = game.machine;
+void showFruitPage(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.clearScreen();
-  core::delayUnits(game, kBeforeDangersUnits);
+  state::delayUnits(game, kBeforeDangersUnits);
   printLines(m, {"As you gain points by changing the", "colors of the tiles, there are two",
                  "dangers that you must be cautious", "of.  One is the FRUIT, which falls",
                  "from the top of the board to the ", "bottom and knocks whatever it hits",
                  "off of the board."});
   m.stampSprite(kPictureX, kPictureY, game.state.fruitImage);
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
 }
 
 // Page 5: the SNAKE. The pause before it has cleared the screen, so it starts at row 1.
-void showSnakePage(core::Game& game) {
-  platform::Machine& m = game.machine;
+void showSnakePage(state::Game& game) {
+  machine::Machine& m = game.machine;
   printLines(m, {"The other danger is the SNAKE, which", "will follow ZUMO around and try to",
                  "catch him.  If the SNAKE catches ZUMO,", "the play is over.  Note that the FRUIT",
                  "will also knock the SNAKE from the ", "board.  Points are given for leading",
                  "the SNAKE to a spot where a FRUIT hits", "it, or it jumps off of the board."});
   m.stampSprite(kPictureX, kPictureY, game.state.snakeImage);
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
 }
 
 // Page 6: what the later rounds bring.
-void showProgressPage(core::Game& game) {
+void showProgressPage(state::Game& game) {
   printLines(game.machine,
              {"As the game progresses, the SNAKE will", "move faster, more FRUIT will appear in",
               "the game, and more color changes will", "be required for each tile before points",
               "are given.", "", "            Good Luck"});
-  scoring::showBonusScreen(game);
+  screens::showBonusScreen(game);
 }
 
 }  // namespace
 
-void runJoystickDemo(core::Game& game) {
+void runJoystickDemo(state::Game& game) {
   setUpJoystickPage(game);
   for (bool first = true;; first = false) {
     for (std::size_t i = 0; i < kDemoMoves.size(); ++i) {
@@ -220,7 +220,7 @@ void runJoystickDemo(core::Game& game) {
   }
 }
 
-void showInstructions(core::Game& game) {
+void showInstructions(state::Game& game) {
   showObjectPage(game);
   showControlsPage(game);
   runJoystickDemo(game);
@@ -229,4 +229,4 @@ void showInstructions(core::Game& game) {
   showProgressPage(game);
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

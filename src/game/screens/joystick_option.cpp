@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
@@ -18,7 +18,7 @@ struct StickSample {
 };
 
 // The first read samples all four axes; all four are always read, in this order.
-StickSample sampleSticks(platform::Machine& m) {
+StickSample sampleSticks(machine::Machine& m) {
   StickSample sample;
   sample.a.x = m.readStick(0);
   sample.b.x = m.readStick(2);
@@ -27,23 +27,23 @@ StickSample sampleSticks(platform::Machine& m) {
   return sample;
 }
 
-void setCentre(core::GameState& s, const StickReading& reading) {
+void setCentre(state::GameState& s, const StickReading& reading) {
   s.joyCenterX = reading.x;
   s.joyCenterY = reading.y;
 }
 
 bool leavesCalibration(const std::string& key) {
-  return key == " " || key == std::string(1, platform::keys::kEsc);
+  return key == " " || key == std::string(1, machine::keys::kEsc);
 }
 
 // Waits for a button or the way out; the way out is not shown on the screen.
-void calibrate(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void calibrate(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.printText("", true);
   m.printText("Center Joystick and ", true);
   m.printText("press Joystick Button", true);
-  game.harness.reach(platform::Point::Calibrate);
+  game.harness.reach(port::Point::Calibrate);
   while (true) {
     if (leavesCalibration(m.pollKey())) return;
     // One centre serves both joysticks; joystick A's button is looked at first.
@@ -60,8 +60,8 @@ void calibrate(core::Game& game) {
 
 }  // namespace
 
-void runJoystickOption(core::Game& game) {
-  core::GameState& s = game.state;
+void runJoystickOption(state::Game& game) {
+  state::GameState& s = game.state;
   game.machine.clearScreen();
   if (s.joystickEnabled) {
     // The centre stays for the next time the joystick is switched on.
@@ -73,4 +73,4 @@ void runJoystickOption(core::Game& game) {
   calibrate(game);
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -3,25 +3,25 @@
 
 #include <string>
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
-void printHeading(platform::Machine& m) {
+void printHeading(machine::Machine& m) {
   m.printText("Keyboard Set Up:", true);
   m.printText("", true);
   m.printText("Defenicao do teclado   :", true);
   m.printText("", true);
 }
 
-void printKeysInForce(platform::Machine& m, const core::KeyMap& keys) {
+void printKeysInForce(machine::Machine& m, const state::KeyMap& keys) {
   m.printFormatted("  ! -cimo  e esquerda! -cimo e Direita ", {keys.keyUpLeft, keys.keyUpRight},
                    true);
   m.printFormatted("  ! - Down and Left  ! - Down and Right", {keys.keyDownLeft, keys.keyDownRight},
                    true);
 }
 
-void printRequest(platform::Machine& m) {
+void printRequest(machine::Machine& m) {
   m.printText("", true);
   m.printText("Enter NEW key assignments (or ENTER", true);
   m.printText("if no change)", true);
@@ -30,19 +30,19 @@ void printRequest(platform::Machine& m) {
 
 // The prompt is 16 characters wide, so every answer starts at column 17. Only the first
 // character of an answer is kept.
-void askForKey(core::Game& game, const char* prompt, std::string& key) {
-  platform::Machine& m = game.machine;
+void askForKey(state::Game& game, const char* prompt, std::string& key) {
+  machine::Machine& m = game.machine;
   m.printText(prompt, false);
-  game.harness.reach(platform::Point::Line);
+  game.harness.reach(port::Point::Line);
   const std::string answer = m.inputLine();
   if (!answer.empty()) key = answer.substr(0, 1);
 }
 
 }  // namespace
 
-void runKeyboardSetup(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::KeyMap& keys = game.state.keyMap;
+void runKeyboardSetup(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::KeyMap& keys = game.state.keyMap;
   m.clearScreen();
   printHeading(m);
   // These two rows keep showing the keys that were in force when the screen opened.
@@ -55,4 +55,4 @@ void runKeyboardSetup(core::Game& game) {
   m.clearScreen();
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -9,15 +9,15 @@
 #include "game/screens/joystick_option.h"
 #include "game/screens/keyboard_setup.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
 constexpr int kMenuPolls = 20000;
 const std::string kRule(38, '-');
 
-void printOptions(core::Game& game) {
-  platform::Machine& m = game.machine;
+void printOptions(state::Game& game) {
+  machine::Machine& m = game.machine;
   const bool joystick = game.state.joystickEnabled;
   m.locate(6, 5);
   m.printText("Selecione 1", true);
@@ -36,10 +36,10 @@ void printOptions(core::Game& game) {
 }
 
 // Only the entries with a score show, each on its own row.
-void printHighScores(core::Game& game) {
-  platform::Machine& m = game.machine;
-  for (int i = 1; i <= scoring::kHighScoreEntries; ++i) {
-    const scoring::HighScoreEntry& entry = game.highScores[static_cast<std::size_t>(i - 1)];
+void printHighScores(state::Game& game) {
+  machine::Machine& m = game.machine;
+  for (int i = 1; i <= state::kHighScoreEntries; ++i) {
+    const state::HighScoreEntry& entry = game.highScores[static_cast<std::size_t>(i - 1)];
     if (entry.score == 0) continue;
     m.locate(18 + i, 5);
     m.printFormatted("##### \\                       \\", {entry.score, entry.name}, false);
@@ -48,8 +48,8 @@ void printHighScores(core::Game& game) {
   }
 }
 
-void drawMenu(core::Game& game) {
-  platform::Machine& m = game.machine;
+void drawMenu(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.clearScreen();
   m.printText(kRule, true);
   m.printText("        Piramelo ", true);
@@ -77,7 +77,7 @@ MenuKey menuKey(const std::string& key) {
       return MenuKey::Quit;
     case kTestModeKey:
       return MenuKey::TestMode;
-    case platform::keys::kEsc:
+    case machine::keys::kEsc:
       return MenuKey::Start;
     default:
       return MenuKey::None;
@@ -85,7 +85,7 @@ MenuKey menuKey(const std::string& key) {
 }
 
 // Opens the screen of an option key; each comes back to a freshly drawn menu.
-bool openOption(core::Game& game, MenuKey key) {
+bool openOption(state::Game& game, MenuKey key) {
   switch (key) {
     case MenuKey::Instructions:
       showInstructions(game);
@@ -104,16 +104,16 @@ bool openOption(core::Game& game, MenuKey key) {
   }
 }
 
-platform::PlayerControls controlsOf(const core::GameState& s) {
-  const core::KeyMap& k = s.keyMap;
+port::PlayerControls controlsOf(const state::GameState& s) {
+  const state::KeyMap& k = s.keyMap;
   return {{k.keyUpRight, k.keyUpLeft, k.keyDownLeft, k.keyDownRight}, s.joystickEnabled};
 }
 
 enum class PollResult { Redraw, Quit, Start, Demo };
 
-PollResult pollMenu(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+PollResult pollMenu(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   long countdown = kMenuPolls;
   while (true) {
     const std::string key = m.pollKey();
@@ -142,20 +142,20 @@ PollResult pollMenu(core::Game& game) {
     }
     if (--countdown <= 0) return PollResult::Demo;
     // The last poll runs for itself: it is the one that starts the demonstration.
-    countdown -= m.skipQuietPolls(countdown - 1, platform::kKeyAndButtonsPoll);
+    countdown -= m.skipQuietPolls(countdown - 1, machine::kKeyAndButtonsPoll);
   }
 }
 
 }  // namespace
 
-MenuChoice runMainMenu(core::Game& game) {
-  platform::Machine& m = game.machine;
+MenuChoice runMainMenu(state::Game& game) {
+  machine::Machine& m = game.machine;
   while (true) {
     drawMenu(game);
     // Every screen that changes the move keys or the joystick's switch returns here.
     game.harness.showControls(controlsOf(game.state));
     game.harness.record("menu");
-    game.harness.reach(platform::Point::Menu);
+    game.harness.reach(port::Point::Menu);
     switch (pollMenu(game)) {
       case PollResult::Redraw:
         break;
@@ -171,4 +171,4 @@ MenuChoice runMainMenu(core::Game& game) {
   }
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -2,7 +2,7 @@
 #pragma once
 #include "game/state/game.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 // The hidden key that switches on test mode (two cheat keys during play).
 inline constexpr char kTestModeKey = 'T';
@@ -15,6 +15,6 @@ enum class MenuChoice {
 };
 
 // The hub between games: the options and the best scores.
-MenuChoice runMainMenu(core::Game& game);
+MenuChoice runMainMenu(state::Game& game);
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

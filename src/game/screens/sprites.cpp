@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/sprites.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
 // ZUMO: an upright body with two eyes, a dark ring under them, a mouth and two feet.
-void buildZumo(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void buildZumo(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   s.zumoX = 135;
   s.zumoY = 140;
   m.locate(23, 18);
@@ -26,9 +26,9 @@ void buildZumo(core::Game& game) {
 }
 
 // The SNAKE: three coils of a white box under a cyan band, a tail and a flat head.
-void buildSnake(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void buildSnake(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   s.snakeX = 195;
   s.snakeY = 140;
   m.locate(23, 25);
@@ -55,9 +55,9 @@ void buildSnake(core::Game& game) {
 }
 
 // The FRUIT: a magenta round with a stem and two leaves.
-void buildFruit(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void buildFruit(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   s.fruitX = 75;
   s.fruitY = 140;
   m.locate(23, 10);
@@ -75,10 +75,10 @@ void buildFruit(core::Game& game) {
 
 }  // namespace
 
-void buildSprites(core::Game& game) {
+void buildSprites(state::Game& game) {
   buildZumo(game);
   buildSnake(game);
   buildFruit(game);
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

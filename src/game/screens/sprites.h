@@ -2,10 +2,10 @@
 #pragma once
 #include "game/state/game.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 // Draws ZUMO, the SNAKE and the FRUIT below the pyramid, captures each as an image, and frames
 // and names them: the first picture of the title.
-void buildSprites(core::Game& game);
+void buildSprites(state::Game& game);
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

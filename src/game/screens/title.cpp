@@ -5,7 +5,7 @@
 
 #include "game/state/tables.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 
 namespace {
 
@@ -26,23 +26,23 @@ constexpr std::array<HopFrame, 4> kSnakeHop = {{
     {-1, +3, "n44"},
 }};
 
-void hopSnakeLeft(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
+void hopSnakeLeft(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
   m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
   for (const HopFrame& frame : kSnakeHop) {
     s.snakeX += frame.dx;
     s.snakeY += frame.dy;
     m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
-    core::delayUnits(game, 10);
+    state::delayUnits(game, 10);
     m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
     m.playMusic(frame.note);
   }
   m.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
 }
 
-void showSpeechBubble(core::Game& game) {
-  platform::Machine& m = game.machine;
+void showSpeechBubble(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.drawArc(180, 140, 10, 3, 4.0f, 3.0f);
   m.drawPath("bm170,140;m-10,+3;m+15,+2");
   m.locate(18, 23);
@@ -54,8 +54,8 @@ void showSpeechBubble(core::Game& game) {
   m.printText("!", false);
 }
 
-void printTitleTexts(core::Game& game) {
-  platform::Machine& m = game.machine;
+void printTitleTexts(state::Game& game) {
+  machine::Machine& m = game.machine;
   m.locate(1, 10);
   m.printText("Piramelo", false);
   m.locate(4, 25);
@@ -70,29 +70,29 @@ void printTitleTexts(core::Game& game) {
   m.printText("V1.0b", false);
 }
 
-void waitForSpaceBar(core::Game& game) {
-  platform::Machine& m = game.machine;
-  game.harness.reach(platform::Point::Title);
+void waitForSpaceBar(state::Game& game) {
+  machine::Machine& m = game.machine;
+  game.harness.reach(port::Point::Title);
   for (long countdown = kTitlePolls; countdown > 0;) {
     if (m.pollKey() == " ") return;
     --countdown;
-    countdown -= m.skipQuietPolls(countdown, platform::kKeyPoll);
+    countdown -= m.skipQuietPolls(countdown, machine::kKeyPoll);
   }
 }
 
 }  // namespace
 
-void playTitleSequence(core::Game& game) {
-  platform::Machine& m = game.machine;
-  core::GameState& s = game.state;
-  core::delayUnits(game, 5000);
+void playTitleSequence(state::Game& game) {
+  machine::Machine& m = game.machine;
+  state::GameState& s = game.state;
+  state::delayUnits(game, 5000);
   m.playTone(80, 1.0f);
   m.playTone(90, 1.0f);
   // Background music from here on: every later note and tone of the run is queued with these
   // settings and sounds while the game goes on.
   m.playMusic("mbt250l16");
   m.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
-  m.stampSprite(s.zumoX, core::tile(1).tileY - 17, s.zumoImage);
+  m.stampSprite(s.zumoX, state::tile(1).tileY - 17, s.zumoImage);
   for (int hop = 1; hop <= kTitleHops; ++hop)
     hopSnakeLeft(game);
   showSpeechBubble(game);
@@ -104,4 +104,4 @@ void playTitleSequence(core::Game& game) {
   waitForSpaceBar(game);
 }
 
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "game/state/game.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 void delayUnits(Game& game, long n) {
-  if (n > 0) game.machine.wait(platform::cost::kDelayUnit * n);
+  if (n > 0) game.machine.wait(machine::cost::kDelayUnit * n);
 }
 
-}  // namespace core
+}  // namespace piramelo::game::state

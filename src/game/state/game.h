@@ -14,7 +14,7 @@
 #include "machine/machine.h"
 #include "port/harness_port.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 struct GameConfig {
   std::filesystem::path scoreDirectory = ".";
@@ -25,7 +25,7 @@ struct GameConfig {
   std::function<void()> fetchScores{};
   std::function<void()> storeScores{};
   // The system calls that write QZ.SCO; a test hands in calls that fail. Null: the system's.
-  platform::FileCalls* fileCalls = nullptr;
+  files::FileCalls* fileCalls = nullptr;
   // How long another game may hold the score folder's lock before a save asks the player
   // whether to try again.
   std::chrono::milliseconds scoreLockBound{10000};
@@ -39,21 +39,21 @@ struct TurnLog {
 };
 
 struct Game {
-  Game(platform::Machine& m, platform::HarnessPort& h, GameConfig c = {})
+  Game(machine::Machine& m, port::HarnessPort& h, GameConfig c = {})
       : machine(m), harness(h), config(std::move(c)) {}
 
-  platform::Machine& machine;
-  platform::HarnessPort& harness;  // the named points and the trace
+  machine::Machine& machine;
+  port::HarnessPort& harness;  // the named points and the trace
   GameConfig config;
   GameState state;
-  scoring::HighScoreTable highScores;
+  state::HighScoreTable highScores;
   // The move the computer player accepted last; it lives for the whole run.
   Move lastAutoDir = Move::Unset;
   TurnLog turn;
-  platform::Micros gameStart = 0;  // the virtual time the game in progress started
+  machine::Micros gameStart = 0;  // the virtual time the game in progress started
 };
 
 // Busy wait of 10 x n empty loop iterations, on the machine's clock.
 void delayUnits(Game& game, long n);
 
-}  // namespace core
+}  // namespace piramelo::game::state

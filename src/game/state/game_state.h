@@ -7,7 +7,7 @@
 #include "game/state/move.h"
 #include "machine/sprite_image.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 inline constexpr int kTileCount = 28;
 
@@ -72,9 +72,9 @@ struct GameState {
   int drawLeft = 0;
   int drawRight = 0;
 
-  platform::SpriteImage zumoImage;
-  platform::SpriteImage snakeImage;
-  platform::SpriteImage fruitImage;
+  machine::SpriteImage zumoImage;
+  machine::SpriteImage snakeImage;
+  machine::SpriteImage fruitImage;
 };
 
-}  // namespace core
+}  // namespace piramelo::game::state

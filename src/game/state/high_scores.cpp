@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace scoring {
+namespace piramelo::game::state {
 namespace {
 
 constexpr char kEndMark = '\x1a';
@@ -158,4 +158,4 @@ void insertEntry(HighScoreTable& table, int entry, std::string name, int score) 
   table[at] = HighScoreEntry{std::move(name), score};
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::state

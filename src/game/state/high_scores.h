@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace scoring {
+namespace piramelo::game::state {
 
 inline constexpr int kHighScoreEntries = 5;
 inline constexpr const char* kHighScoreFileName = "QZ.SCO";
@@ -58,4 +58,4 @@ int qualifyingEntry(const HighScoreTable& table, int score);
 // Throws std::out_of_range when entry is not 1..5.
 void insertEntry(HighScoreTable& table, int entry, std::string name, int score);
 
-}  // namespace scoring
+}  // namespace piramelo::game::state

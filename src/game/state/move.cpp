@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/state/move.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 const char* moveCode(Move move) {
   switch (move) {
@@ -43,4 +43,4 @@ Move diagonal(bool down, bool right) {
   return right ? Move::UpRight : Move::UpLeft;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::state

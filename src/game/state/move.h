@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The move of a turn: one of the four diagonal jumps, or none.
-namespace core {
+namespace piramelo::game::state {
 
 enum class Move {
   Unset,  // no move chosen yet since the program started
@@ -26,4 +26,4 @@ MoveStep moveStep(Move move);
 // The diagonal towards the given sides.
 Move diagonal(bool down, bool right);
 
-}  // namespace core
+}  // namespace piramelo::game::state

@@ -9,16 +9,16 @@
 #include "game/state/high_scores.h"
 #include "machine/cost_model.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 struct SavedGame {
   std::filesystem::path directory;  // the folder QZ.SCO really lives in
-  scoring::HighScoreTable before;   // the table on disk just before the entry went in
+  state::HighScoreTable before;     // the table on disk just before the entry went in
   int place = 0;                    // the row the entry took
-  scoring::HighScoreEntry entry;
+  state::HighScoreEntry entry;
   int round = 0;  // the round the game reached
-  platform::Micros gameStart = 0;
-  platform::Micros gameEnd = 0;  // now: the entry is saved
+  machine::Micros gameStart = 0;
+  machine::Micros gameEnd = 0;  // now: the entry is saved
 };
 
 struct ReplayHooks {
@@ -30,4 +30,4 @@ struct ReplayHooks {
   std::function<void(const SavedGame&)> entrySaved{};
 };
 
-}  // namespace core
+}  // namespace piramelo::game::state

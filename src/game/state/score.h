@@ -4,7 +4,7 @@
 // or a bonus that would pass the largest one stays there.
 #include <algorithm>
 
-namespace scoring {
+namespace piramelo::game::state {
 
 inline constexpr int kHighestScore = 32767;
 
@@ -13,4 +13,4 @@ inline int addPoints(int score, long long points) {
   return static_cast<int>(std::clamp<long long>(sum, -32768, kHighestScore));
 }
 
-}  // namespace scoring
+}  // namespace piramelo::game::state

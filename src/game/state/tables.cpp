@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/state/tables.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 namespace {
 
@@ -72,4 +72,4 @@ int neighbour(int tileNumber, Move move) {
   return 0;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::state

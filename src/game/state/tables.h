@@ -5,7 +5,7 @@
 #include "game/state/game_state.h"
 #include "game/state/move.h"
 
-namespace core {
+namespace piramelo::game::state {
 
 struct TileRow {
   int tileNumber = 0;
@@ -46,4 +46,4 @@ inline int standY(int tileNumber) {
   return tile(tileNumber).tileY - 17;
 }
 
-}  // namespace core
+}  // namespace piramelo::game::state

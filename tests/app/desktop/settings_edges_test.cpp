@@ -9,36 +9,42 @@
 #include "app/desktop/settings_file.h"
 #include "support/run_piramelo.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 struct EdgeCase {
   std::string text;
   std::optional<int> volume;
   std::optional<int> scale;
+  std::optional<int> speed;
   bool warned;
 };
 
 TEST(SettingsFile, TakesEachNumberFromItsLowestToItsHighestAndNothingPast) {
   const std::vector<EdgeCase> cases = {
-      {"volume = -1\n", std::nullopt, std::nullopt, true},
-      {"volume = 0\n", 0, std::nullopt, false},
-      {"volume = 100\n", 100, std::nullopt, false},
-      {"volume = 101\n", std::nullopt, std::nullopt, true},
-      {"scale = 0\n", std::nullopt, std::nullopt, true},
-      {"scale = 1\n", std::nullopt, 1, false},
-      {"scale = 10\n", std::nullopt, 10, false},
-      {"scale = 11\n", std::nullopt, std::nullopt, true},
+      {"volume = -1\n", std::nullopt, std::nullopt, std::nullopt, true},
+      {"volume = 0\n", 0, std::nullopt, std::nullopt, false},
+      {"volume = 100\n", 100, std::nullopt, std::nullopt, false},
+      {"volume = 101\n", std::nullopt, std::nullopt, std::nullopt, true},
+      {"scale = 0\n", std::nullopt, std::nullopt, std::nullopt, true},
+      {"scale = 1\n", std::nullopt, 1, std::nullopt, false},
+      {"scale = 10\n", std::nullopt, 10, std::nullopt, false},
+      {"scale = 11\n", std::nullopt, std::nullopt, std::nullopt, true},
+      {"speed = 49\n", std::nullopt, std::nullopt, std::nullopt, true},
+      {"speed = 50\n", std::nullopt, std::nullopt, 50, false},
+      {"speed = 100\n", std::nullopt, std::nullopt, 100, false},
+      {"speed = 101\n", std::nullopt, std::nullopt, std::nullopt, true},
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(c.text);
     const SettingsRead read = parseSettings(c.text, "p.toml");
     EXPECT_EQ(read.prefs.volume, c.volume);
     EXPECT_EQ(read.prefs.scale, c.scale);
+    EXPECT_EQ(read.prefs.speed, c.speed);
     EXPECT_EQ(read.warnings.empty(), !c.warned);
   }
 }
@@ -58,4 +64,4 @@ TEST(SettingsFile, TheHeadlessModeNeverReadsIt) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

@@ -18,13 +18,15 @@
 #include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
+
+using files::FileCall;
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using test_support::readFile;
+using test_support::TempDir;
+using test_support::writeFile;
 
 struct ReadCase {
   std::string what;
@@ -146,11 +148,11 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileWhole) {
     const TempDir dir;
     const auto file = dir / "piramelo.toml";
     writeFile(file, "volume = 30\n");
-    testing_support::FailingFileCalls calls;
+    test_support::FailingFileCalls calls;
     calls.failOn(c.call, c.error);
     std::string error;
     EXPECT_FALSE(writeSettings(file, WindowPrefs{}, &error, calls));
-    EXPECT_NE(error.find(reasonFor(c.error) + "; it keeps what it held"), std::string::npos)
+    EXPECT_NE(error.find(files::reasonFor(c.error) + "; it keeps what it held"), std::string::npos)
         << error;
     EXPECT_EQ(readFile(file), "volume = 30\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -192,9 +194,9 @@ TEST(SettingsFile, ALinkStaysALinkAndItsTargetGetsTheSettings) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 namespace {
 
 struct KeepCase {
@@ -301,4 +303,4 @@ TEST(KeepWindowChanges, OnlyAChangeIsWrittenAndNeverOverAFaultyFile) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

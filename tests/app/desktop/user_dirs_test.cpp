@@ -5,7 +5,7 @@
 
 #include <map>
 
-namespace platform::desktop {
+namespace piramelo::app::desktop {
 namespace {
 
 struct DirsCase {
@@ -43,4 +43,4 @@ TEST(UserDirs, TheVariablesWinAndHomeGivesTheDefaults) {
 }
 
 }  // namespace
-}  // namespace platform::desktop
+}  // namespace piramelo::app::desktop

@@ -24,18 +24,24 @@
 #include "machine/machine.h"
 #include "support/run_piramelo.h"
 
+namespace support = piramelo::backends::support;
+namespace state = piramelo::game::state;
+namespace port = piramelo::port;
+namespace test_support = piramelo::test_support;
+
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Point;
-using testing_support::readFile;
+using port::Point;
+using test_support::readFile;
 
 struct Press {
   SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_INVALID;
   bool held = false;  // kept down until the next point (or `until`), instead of a tap
   bool quit = false;  // the player puts the controller down: the program ends
   std::optional<Point> until = std::nullopt;  // a held button is let go only at this point
-  platform::Micros after = 0;  // pressed this long after the point, while the game polls there
+  piramelo::machine::Micros after =
+      0;  // pressed this long after the point, while the game polls there
 };
 
 using Plan = std::multimap<std::pair<Point, int>, Press>;
@@ -83,7 +89,7 @@ Plan controllerPlan() {
          SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_START});
   plan.insert({{Point::Menu, 3}, {SDL_CONTROLLER_BUTTON_INVALID, false, true}});
   // The script's lines "on POINT [N] key K" at the pauses, the turns and the question.
-  std::istringstream script(readFile(testing_support::playerGameScript()));
+  std::istringstream script(readFile(test_support::playerGameScript()));
   std::string text;
   while (std::getline(script, text)) {
     std::istringstream words(text);
@@ -99,7 +105,7 @@ Plan controllerPlan() {
     if (on != "on" || action != "key" || key.empty()) continue;
     if (name != "pause" && name != "turn") continue;
     if (name == "pause" && std::stoi(count) == kLastPause) continue;
-    plan.insert({{*platform::pointFromName(name), std::stoi(count)}, {buttonForKey(key)}});
+    plan.insert({{*port::pointFromName(name), std::stoi(count)}, {buttonForKey(key)}});
   }
   return plan;
 }
@@ -107,23 +113,23 @@ Plan controllerPlan() {
 // Plays the plan on a virtual controller: at each point it presses what the plan says there
 // and hands the controller's events to the game through the window's input, before the game
 // polls.
-class ControllerPlayer : public platform::Host, public platform::GameWatcher {
+class ControllerPlayer : public piramelo::machine::Host, public piramelo::harness::GameWatcher {
  public:
   ControllerPlayer(SDL_Joystick* pad, Plan plan) : pad_(pad), plan_(std::move(plan)) {}
 
-  const platform::Harness* harness = nullptr;
+  const piramelo::harness::Harness* harness = nullptr;
   int pauses = 0;
 
   // What the window's host hands on to its input.
-  void pointReached(platform::Machine& machine, Point point) override {
-    platform::sdl::InputFeed feed(machine, nullptr);
+  void pointReached(piramelo::machine::Machine& machine, Point point) override {
+    support::InputFeed feed(machine, nullptr);
     input_.pointReached(point, feed);
   }
-  void controlsShown(const platform::PlayerControls& controls) override {
+  void controlsShown(const port::PlayerControls& controls) override {
     input_.controlsShown(controls);
   }
 
-  void advanced(platform::Machine& machine) override {
+  void advanced(piramelo::machine::Machine& machine) override {
     // The window takes its events about once a millisecond; so does the player here.
     if (machine.now() - lastPump_ >= 1'000) pump(machine);
     if (later_ && machine.now() >= laterAt_) {
@@ -133,8 +139,8 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
     }
   }
 
-  void reached(platform::Machine& machine, std::string_view /*point*/) override {
-    for (int p = 0; p < platform::kPointCount; ++p) {
+  void reached(piramelo::machine::Machine& machine, std::string_view /*point*/) override {
+    for (int p = 0; p < port::kPointCount; ++p) {
       const Point point = static_cast<Point>(p);
       const int visits = harness->script().visits(point);
       if (visits == seen_[p]) continue;
@@ -153,8 +159,8 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
   }
 
  private:
-  void press(platform::Machine& machine, const Press& press) {
-    if (press.quit) throw platform::ProgramExit{platform::kExitNormal};
+  void press(piramelo::machine::Machine& machine, const Press& press) {
+    if (press.quit) throw piramelo::machine::ProgramExit{piramelo::machine::kExitNormal};
     SDL_JoystickSetVirtualButton(pad_, press.button, 1);
     pump(machine);
     if (press.held) {
@@ -166,7 +172,7 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
     pump(machine);
   }
 
-  void releaseHeld(platform::Machine& machine) {
+  void releaseHeld(piramelo::machine::Machine& machine) {
     if (held_ == SDL_CONTROLLER_BUTTON_INVALID) return;
     SDL_JoystickSetVirtualButton(pad_, held_, 0);
     held_ = SDL_CONTROLLER_BUTTON_INVALID;
@@ -174,17 +180,17 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
     pump(machine);
   }
 
-  void pump(platform::Machine& machine) {
+  void pump(piramelo::machine::Machine& machine) {
     lastPump_ = machine.now();
-    platform::sdl::InputFeed feed(machine, nullptr);
+    support::InputFeed feed(machine, nullptr);
     if (input_.pump(feed).pause) goOnAfterPause(machine, feed);
   }
 
   // As the window's host does: while paused nothing reaches the game, and the press that goes
   // on is not the game's either.
-  void goOnAfterPause(platform::Machine& machine, platform::sdl::InputFeed& feed) {
+  void goOnAfterPause(piramelo::machine::Machine& machine, support::InputFeed& feed) {
     ++pauses;
-    const platform::Micros pausedAt = machine.now();
+    const piramelo::machine::Micros pausedAt = machine.now();
     EXPECT_FALSE(input_.pumpPaused(feed).resume);
     SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_B, 1);
     EXPECT_TRUE(input_.pumpPaused(feed).resume);
@@ -196,13 +202,13 @@ class ControllerPlayer : public platform::Host, public platform::GameWatcher {
 
   SDL_Joystick* pad_;
   Plan plan_;
-  platform::sdl::SdlInput input_;
-  std::array<int, platform::kPointCount> seen_{};
+  piramelo::backends::sdl::SdlInput input_;
+  std::array<int, port::kPointCount> seen_{};
   SDL_GameControllerButton held_ = SDL_CONTROLLER_BUTTON_INVALID;
   std::optional<Point> heldUntil_;
   std::optional<Press> later_;
-  platform::Micros laterAt_ = 0;
-  platform::Micros lastPump_ = 0;
+  piramelo::machine::Micros laterAt_ = 0;
+  piramelo::machine::Micros lastPump_ = 0;
 };
 
 // SDL with its events and controllers only, and one virtual controller plugged in.
@@ -231,15 +237,15 @@ class VirtualController : public testing::Test {
 
 // A whole run with the controller's player as the host, QZ.SCO in `dir`; its trace.
 std::string playWithController(ControllerPlayer& player, const fs::path& dir) {
-  platform::Machine machine;
-  platform::Harness harness(machine, &player);
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness(machine, &player);
   harness.setWatcher(&player);
   player.harness = &harness;
   std::ostringstream traced;
-  platform::Trace trace(&traced);
+  piramelo::harness::Trace trace(&traced);
   harness.setTrace(&trace);
-  core::Game game(machine, harness, core::GameConfig{dir});
-  EXPECT_EQ(core::runToExit(game), platform::kExitNormal);
+  state::Game game(machine, harness, state::GameConfig{dir});
+  EXPECT_EQ(piramelo::game::flow::runToExit(game), piramelo::machine::kExitNormal);
   return traced.str();
 }
 
@@ -257,7 +263,7 @@ std::vector<nlohmann::json> turnsOf(const std::string& trace) {
 }
 
 TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
-  const testing_support::TempDir dir;
+  const test_support::TempDir dir;
   ControllerPlayer player(pad_, controllerPlan());
   const std::string traced = playWithController(player, dir.path());
 
@@ -271,7 +277,7 @@ TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
   EXPECT_EQ(turns[23]["move"], "NM") << "the button held with the stick at rest";
   EXPECT_EQ(player.pauses, 1);
 
-  const scoring::HighScoreTable saved = scoring::parseHighScoreFile(readFile(dir / "QZ.SCO"));
+  const state::HighScoreTable saved = state::parseHighScoreFile(readFile(dir / "QZ.SCO"));
   EXPECT_EQ(saved[0].name, "AC") << "the question was answered by the held button";
   EXPECT_EQ(saved[0].score, 405);
 }
@@ -279,7 +285,7 @@ TEST_F(VirtualController, PlaysAWholeGameToItsEndAndTheNameEntry) {
 // K in the menu, and each of the four answers spelled with the D-pad: up-left "A",
 // up-right "B", down-left "C", down-right "D". Then the D-pad gives those keys in play.
 TEST_F(VirtualController, TheDpadGivesTheMoveKeysSetOnTheKeyboardSetUp) {
-  const testing_support::TempDir dir;
+  const test_support::TempDir dir;
   Plan plan;
   plan.insert({{Point::Title, 1}, {SDL_CONTROLLER_BUTTON_START}});
   plan.insert({{Point::Menu, 1}, {SDL_CONTROLLER_BUTTON_RIGHTSTICK}});

@@ -32,13 +32,13 @@ class HeldKey : public testing::Test {
     input.pump(feed);
   }
 
-  platform::Machine machine;
-  platform::sdl::InputFeed feed{machine, nullptr};
-  platform::sdl::SdlInput input;
+  piramelo::machine::Machine machine;
+  piramelo::backends::support::InputFeed feed{machine, nullptr};
+  piramelo::backends::sdl::SdlInput input;
 };
 
 TEST_F(HeldKey, RepeatsAtTheQuestionAreNoAnswerButANewPressIs) {
-  input.pointReached(platform::Point::Ask, feed);
+  input.pointReached(piramelo::port::Point::Ask, feed);
   typeN(true);
   typeN(true);
   EXPECT_TRUE(machine.keyboard().empty());
@@ -48,7 +48,7 @@ TEST_F(HeldKey, RepeatsAtTheQuestionAreNoAnswerButANewPressIs) {
 }
 
 TEST_F(HeldKey, ElsewhereARepeatTypesItsKey) {
-  input.pointReached(platform::Point::Line, feed);
+  input.pointReached(piramelo::port::Point::Line, feed);
   typeN(true);
   EXPECT_EQ(machine.keyboard().poll(), "n");
 }

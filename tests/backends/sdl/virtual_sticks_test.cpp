@@ -14,7 +14,7 @@
 
 namespace {
 
-using core::Move;
+using piramelo::game::state::Move;
 
 constexpr int kFullLeft = -32768;
 constexpr int kFullRight = 32767;
@@ -32,9 +32,9 @@ class VirtualSticks : public testing::Test {
     pump();
     // The game in play with its joystick on, as the window hears of it: A is the joystick's
     // button there, and the stick no D-pad.
-    platform::sdl::InputFeed feed(machine, nullptr);
-    input_.controlsShown(platform::PlayerControls{{"8", "7", "4", "5"}, true});
-    input_.pointReached(platform::Point::Turn, feed);
+    piramelo::backends::support::InputFeed feed(machine, nullptr);
+    input_.controlsShown(piramelo::port::PlayerControls{{"8", "7", "4", "5"}, true});
+    input_.pointReached(piramelo::port::Point::Turn, feed);
   }
   void TearDown() override {
     for (SDL_Joystick* device : {padA_, padB_, plain_}) {
@@ -59,7 +59,7 @@ class VirtualSticks : public testing::Test {
   }
 
   void pump() {
-    platform::sdl::InputFeed feed(machine, nullptr);
+    piramelo::backends::support::InputFeed feed(machine, nullptr);
     input_.pump(feed);
   }
   // Sets two axes of a device and lets the window's input take the events.
@@ -78,19 +78,19 @@ class VirtualSticks : public testing::Test {
     game.state.joystickEnabled = true;
     game.state.joyCenterX = 50;
     game.state.joyCenterY = 50;
-    actors::readPlayerInput(game);
+    piramelo::game::actors::readPlayerInput(game);
     return game.state.moveDir;
   }
 
-  platform::Machine machine;
-  platform::Harness harness{machine};
-  core::Game game{machine, harness};
+  piramelo::machine::Machine machine;
+  piramelo::harness::Harness harness{machine};
+  piramelo::game::state::Game game{machine, harness};
   SDL_Joystick* padA_ = nullptr;
   SDL_Joystick* padB_ = nullptr;
   SDL_Joystick* plain_ = nullptr;
 
  private:
-  platform::sdl::SdlInput input_;
+  piramelo::backends::sdl::SdlInput input_;
 };
 
 struct StickCase {

@@ -8,7 +8,7 @@
 
 #include "backends/support/dc_blocker.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 constexpr int kDelay = BandLimitedSteps::kDelaySamples;
@@ -68,4 +68,4 @@ TEST(DcBlocker, TakesAwayASteadyLevelAndPassesATone) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 TEST(DeviceSlots, FirstDeviceIsAAndSecondIsB) {
@@ -50,4 +50,4 @@ TEST(DeviceSlots, ReleasingAnUnknownDeviceChangesNothing) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::colorTable;
+using machine::kScreenWidth;
 namespace {
 
 constexpr int kPadding = 7;
@@ -15,12 +18,12 @@ constexpr std::uint32_t kUntouched = 0x12345678;
 
 class FramePixelsTest : public testing::Test {
  protected:
-  FramePixelsTest() : out(static_cast<std::size_t>(kPitch) * kScreenHeight, kUntouched) {}
+  FramePixelsTest() : out(static_cast<std::size_t>(kPitch) * machine::kScreenHeight, kUntouched) {}
 
   std::uint32_t at(int x, int y) const { return out[static_cast<std::size_t>(y) * kPitch + x]; }
   void setPixel(int x, int y, std::uint8_t value) { pixels[y * kScreenWidth + x] = value; }
 
-  Screen::Pixels pixels{};
+  machine::Screen::Pixels pixels{};
   std::vector<std::uint32_t> out;
 };
 
@@ -47,11 +50,11 @@ TEST_F(FramePixelsTest, RowsStartAtThePitchAndPaddingIsLeftAlone) {
   setPixel(0, 1, 2);
   convertFrame(pixels, colorTable(0, 1), out.data(), kPitch);
   EXPECT_EQ(at(0, 1), 0xFFAA00AAu);  // magenta
-  for (int y = 0; y < kScreenHeight; ++y) {
+  for (int y = 0; y < machine::kScreenHeight; ++y) {
     for (int x = kScreenWidth; x < kPitch; ++x)
       ASSERT_EQ(at(x, y), kUntouched) << x << "," << y;
   }
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -10,15 +10,19 @@
 #include "harness/harness.h"
 #include "harness/script.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using harness::parseScript;
+using machine::kStickCentre;
+using machine::Machine;
 namespace {
 
 class InputFeedTest : public testing::Test {
  protected:
   InputFeedTest() : machine(config()) {}
 
-  static MachineConfig config() {
-    MachineConfig c;
+  static machine::MachineConfig config() {
+    machine::MachineConfig c;
     c.keyboardCapacity = 2;  // small, to see what a full buffer does
     return c;
   }
@@ -26,18 +30,18 @@ class InputFeedTest : public testing::Test {
   // A fresh machine that is handed the recording as a script, run to `until`.
   struct Replay {
     Machine machine{config()};
-    Harness harness{machine};
+    harness::Harness harness{machine};
   };
-  std::unique_ptr<Replay> replay(Micros until) {
+  std::unique_ptr<Replay> replay(machine::Micros until) {
     auto run = std::make_unique<Replay>();
-    run->harness.setScript(ScriptPlayer(parseScript(text.str(), "rec")));
+    run->harness.setScript(harness::ScriptPlayer(parseScript(text.str(), "rec")));
     run->machine.wait(until);
     return run;
   }
 
   Machine machine;
   std::ostringstream text;
-  Recorder recorder{&text};
+  harness::Recorder recorder{&text};
   InputFeed feed{machine, &recorder};
 };
 
@@ -98,4 +102,4 @@ TEST(InputFeed, WithoutARecorderTheInputStillGoesIn) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -8,7 +8,7 @@
 
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -155,4 +155,4 @@ TEST(KeypadDigits, ATextEventAfterOtherKeysIsNotSwallowed) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

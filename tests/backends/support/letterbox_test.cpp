@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 
 // Failures print the layout readably.
 void PrintTo(const ScreenLayout& l, std::ostream* out) {
@@ -119,9 +119,9 @@ TEST(ScaledWindowSize, IsThatManyTimesThePicture) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 struct FitCase {
@@ -149,4 +149,4 @@ TEST(FittingScale, ComesDownToTheLargestWindowThatFits) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
-constexpr Micros kStartWall = 5'000'000;
+constexpr machine::Micros kStartWall = 5'000'000;
 
 class PacerTest : public testing::Test {
  protected:
@@ -68,4 +68,4 @@ TEST_F(PacerTest, ThePausedTimeIsNotMadeUp) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

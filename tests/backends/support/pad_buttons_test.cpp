@@ -14,7 +14,10 @@
 
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using port::PlayerControls;
+using port::Point;
 namespace {
 
 const PlayerControls kRemapped{{"w", "q", "a", "s"}, false};
@@ -27,7 +30,7 @@ std::string describe(const PadAction& action, const PlayerControls& controls) {
     if (!action.key.empty() && action.key == controls.moveKeys[i]) return kMoves[i];
   }
   if (action.key == " ") return "Space";
-  if (action.key == std::string(1, keys::kEsc)) return "Esc";
+  if (action.key == std::string(1, machine::keys::kEsc)) return "Esc";
   if (!action.key.empty()) return action.key;
   switch (action.command) {
     case PadCommand::Pause:
@@ -123,4 +126,4 @@ TEST(PadButtons, EachNamedPointOpensItsScreenAndTheEndLeavesTheScreenAsItWas) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

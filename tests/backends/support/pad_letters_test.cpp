@@ -5,7 +5,7 @@
 
 #include "machine/code_page.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 using Keys = std::vector<std::string>;
@@ -19,7 +19,7 @@ TEST(PadLetters, TheLettersAreTheCapitalsSmallLettersDigitsCodePageLettersAndThe
   EXPECT_EQ(letters[52], "0");
   EXPECT_EQ(letters.back(), " ");
   for (const std::string& letter : letters)
-    EXPECT_TRUE(isTypable(static_cast<unsigned char>(letter[0]))) << letter;
+    EXPECT_TRUE(machine::isTypable(static_cast<unsigned char>(letter[0]))) << letter;
 }
 
 // Each step deletes the letter shown and types the next, so the prompt shows what is chosen.
@@ -44,4 +44,4 @@ TEST(PadLetters, RightKeepsTheLetterLeftDeletesAndTheEndIsEnter) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -12,7 +12,10 @@
 #include "machine/errors.h"
 #include "support/run_piramelo.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::Micros;
+using machine::Rgb;
 namespace {
 
 constexpr Micros kFrame = 16'667;
@@ -22,7 +25,7 @@ const std::array<Rgb, 4> kColors = {Rgb{0, 0, 0}, Rgb{0, 170, 170}, Rgb{170, 0, 
                                     Rgb{255, 255, 255}};
 
 // Draws each frame twice, once in part over the last one and once whole, and compares them.
-class FrameComparer : public Host {
+class FrameComparer : public machine::Host {
  public:
   explicit FrameComparer(const ScreenLayout& layout)
       : layout_(layout),
@@ -31,10 +34,10 @@ class FrameComparer : public Host {
         partial_(size_),
         whole_(size_) {}
 
-  void advanced(Machine& machine) override {
+  void advanced(machine::Machine& machine) override {
     if (machine.now() < nextFrame_) return;
     nextFrame_ = machine.now() + kFrame;
-    const Screen& screen = machine.screen();
+    const machine::Screen& screen = machine.screen();
     if (frames == 0) {
       partialScale_.draw(screen.pixels(), kColors, layout_, partial_.data(), layout_.area.width);
     } else {
@@ -49,7 +52,7 @@ class FrameComparer : public Host {
     wholeScale_.draw(screen.pixels(), kColors, layout_, whole_.data(), layout_.area.width);
     ++frames;
     if (partial_ != whole_) ++framesThatDiffer;
-    if (machine.now() >= kRunLength) throw ProgramExit{0};
+    if (machine.now() >= kRunLength) throw machine::ProgramExit{0};
   }
 
   int frames = 0;
@@ -65,7 +68,7 @@ class FrameComparer : public Host {
   SmoothScale wholeScale_;
   Micros nextFrame_ = 0;
   std::uint64_t seen_ = 0;
-  Screen::Pixels shown_{};
+  machine::Screen::Pixels shown_{};
 };
 
 TEST(PartialRedraw, EveryFrameDrawnInPartIsTheWholePicture) {
@@ -73,11 +76,11 @@ TEST(PartialRedraw, EveryFrameDrawnInPartIsTheWholePicture) {
                                   layoutScreen(640, 400, PixelShape::Square, true)};
   for (const ScreenLayout& layout : layouts) {
     FrameComparer comparer(layout);
-    Machine machine;
-    Harness harness(machine, &comparer);
-    testing_support::TempDir dir;
-    core::Game game(machine, harness, core::GameConfig{dir.path()});
-    EXPECT_THROW(core::runGame(game), ProgramExit);
+    machine::Machine machine;
+    harness::Harness harness(machine, &comparer);
+    test_support::TempDir dir;
+    game::state::Game game(machine, harness, game::state::GameConfig{dir.path()});
+    EXPECT_THROW(game::flow::runGame(game), machine::ProgramExit);
     ASSERT_GT(comparer.frames, 2000);
     EXPECT_EQ(comparer.framesThatDiffer, 0) << "of " << comparer.frames << " frames";
     // Most frames change little or nothing.
@@ -86,4 +89,4 @@ TEST(PartialRedraw, EveryFrameDrawnInPartIsTheWholePicture) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 bool inside(const Area& inner, const Area& outer) {
@@ -29,4 +29,4 @@ TEST(PauseBanner, TheWordStandsInsideItsBoxInTheMiddleOfThePicture) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 TEST(RendererChoice, OpenGlOnTheProcessorIsToldFromAGpu) {
@@ -47,4 +47,4 @@ TEST(RendererChoice, AGpuDeviceIsACardOrARenderNode) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

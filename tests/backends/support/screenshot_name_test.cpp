@@ -9,7 +9,7 @@
 
 #include "support/run_piramelo.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -35,11 +35,11 @@ TEST(ScreenshotName, OtherNamesAreNotShots) {
 }
 
 TEST(ScreenshotName, LooksInTheDirectory) {
-  const testing_support::TempDir dir;
+  const test_support::TempDir dir;
   EXPECT_EQ(nextScreenshotName(dir.path()), "piramelo-0001.png");
   std::ofstream(dir / "piramelo-0041.png") << "x";
   EXPECT_EQ(nextScreenshotName(dir.path()), "piramelo-0042.png");
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

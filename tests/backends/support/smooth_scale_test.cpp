@@ -7,7 +7,11 @@
 
 #include "backends/support/frame_pixels.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
+
+using machine::kScreenWidth;
+using machine::Rgb;
+using machine::Screen;
 namespace {
 
 const std::array<Rgb, 4> kColors = {Rgb{0, 0, 0}, Rgb{0, 170, 170}, Rgb{170, 0, 170},
@@ -26,7 +30,7 @@ TEST(SmoothScale, InsideABlockNothingIsBlendedAndAnEdgeBlendsItsTwoColours) {
   ASSERT_TRUE(layout.smooth);
   Screen::Pixels pixels{};
   for (int x = 0; x < kScreenWidth; ++x) {
-    for (int y = 101; y < kScreenHeight; ++y)
+    for (int y = 101; y < machine::kScreenHeight; ++y)
       pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = 3;
   }
   const std::vector<std::uint32_t> out = scaled(pixels, layout);
@@ -71,4 +75,4 @@ TEST(SmoothScale, RowsFartherApartGetTheSamePictureAndNothingBesideIt) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr Micros kLatency = 35'000;
+constexpr machine::Micros kLatency = 35'000;
 constexpr int kLatencySamples = kLatency * kRate / 1'000'000;  // 1680
 constexpr int kSamplesPerMilli = kRate / 1000;
 constexpr int kDelay = BandLimitedSteps::kDelaySamples;
@@ -264,4 +264,4 @@ TEST_F(SoundRendererTest, GameFarAheadOfTheAudioIsAnchoredAgain) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

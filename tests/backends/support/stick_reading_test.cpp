@@ -5,7 +5,7 @@
 
 #include "machine/joysticks.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
 struct AxisCase {
@@ -37,4 +37,4 @@ TEST(StickReading, GrowsWithTheAxisAndStaysInRange) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

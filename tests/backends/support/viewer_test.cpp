@@ -7,11 +7,11 @@
 
 #include "machine/keyboard.h"
 
-namespace platform::sdl {
+namespace piramelo::backends::support {
 namespace {
 
-const std::string kRight = keys::extended(keys::kScanRight);
-const std::string kLeft = keys::extended(keys::kScanLeft);
+const std::string kRight = machine::keys::extended(machine::keys::kScanRight);
+const std::string kLeft = machine::keys::extended(machine::keys::kScanLeft);
 
 TEST(Viewer, TheArrowsSetTheSpeedWithinItsBoundsAndTheClockFollowsIt) {
   Viewer viewer(Watching{1000, "'Ana', 20 points, place 1"});
@@ -46,8 +46,8 @@ TEST(Viewer, SpacePausesAndGoesOnAndEscEnds) {
   EXPECT_FALSE(viewer.key(" ", 10));
   EXPECT_FALSE(viewer.paused());
   EXPECT_EQ(viewer.changes(), changes + 2);
-  EXPECT_TRUE(viewer.key(std::string(1, keys::kEsc), 10));
+  EXPECT_TRUE(viewer.key(std::string(1, machine::keys::kEsc), 10));
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace piramelo::backends::support

@@ -6,7 +6,7 @@
 #include "game/state/tables.h"
 #include "support/game_fixture.h"
 
-namespace core {
+namespace piramelo::game::actors {
 namespace {
 
 struct RuleCase {
@@ -56,19 +56,19 @@ TEST(TileRule, LandingsNeededAndBoardPointsPerRound) {
     }
     EXPECT_EQ(faces.top, 3);
     EXPECT_EQ(landings, e.landings) << e.round;
-    EXPECT_EQ(points * kTileCount, e.points) << e.round;
+    EXPECT_EQ(points * state::kTileCount, e.points) << e.round;
   }
 }
 
-class BoardTest : public testing_support::GameTest {
+class BoardTest : public test_support::GameTest {
  protected:
   void SetUp() override {
     machine.setColors(0, 1);
     // A small image standing for ZUMO: any non-empty pattern shows whether it is put back.
-    s.zumoImage = platform::SpriteImage{2, 2, {1, 2, 3, 1}};
+    s.zumoImage = machine::SpriteImage{2, 2, {1, 2, 3, 1}};
     s.zumoTile = 5;
-    s.zumoX = standX(5);
-    s.zumoY = standY(5);
+    s.zumoX = state::standX(5);
+    s.zumoY = state::standY(5);
     s.roundNumber = 1;
     drawBoard(game);
     machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
@@ -94,9 +94,9 @@ TEST_F(BoardTest, ALandingFinishesTheTileOnceAndKeepsTheImages) {
   EXPECT_EQ(s.tilesDone, 1);
   // Lifting the image leaves exactly the board in its new colours.
   machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
-  platform::Machine fresh;
-  platform::Harness freshHarness{fresh};
-  Game expected{fresh, freshHarness};
+  machine::Machine fresh;
+  harness::Harness freshHarness{fresh};
+  state::Game expected{fresh, freshHarness};
   expected.state.topColor = s.topColor;
   drawBoard(expected);
   EXPECT_EQ(machine.screen().pixels(), fresh.screen().pixels());
@@ -117,7 +117,7 @@ TEST_F(BoardTest, TheBoardShowsStoredColours) {
   s.leftColor[13] = 2;
   s.rightColor[13] = 2;
   drawBoard(game);
-  const TileRow& t = tile(13);
+  const state::TileRow& t = state::tile(13);
   EXPECT_EQ(machine.screen().pixel(t.tileX, t.tileY + 7), 1);
   EXPECT_EQ(machine.screen().pixel(t.tileX - 8, t.tileY + 14), 2);
   EXPECT_EQ(machine.screen().pixel(t.tileX + 8, t.tileY + 14), 2);
@@ -125,4 +125,4 @@ TEST_F(BoardTest, TheBoardShowsStoredColours) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::actors

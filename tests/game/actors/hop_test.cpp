@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace actors {
+namespace piramelo::game::actors {
 namespace {
 
 struct HopCase {
@@ -37,4 +37,4 @@ TEST(Hop, HalvesRoundAwayFromZero) {
 }
 
 }  // namespace
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -6,7 +6,7 @@
 
 #include <deque>
 
-namespace actors {
+namespace piramelo::game::actors {
 namespace {
 
 TEST(StickMove, StrictTestsAgainstTheCentre) {
@@ -17,7 +17,7 @@ TEST(StickMove, StrictTestsAgainstTheCentre) {
   for (const Case c :
        {Case{51, 49, "UR"}, Case{49, 49, "UL"}, Case{51, 51, "LR"}, Case{49, 51, "LL"},
         Case{50, 0, "NM"}, Case{0, 50, "NM"}, Case{50, 50, "NM"}, Case{255, 255, "LR"}}) {
-    EXPECT_STREQ(core::moveCode(stickMove(c.x, c.y, 50, 50)), c.move) << c.x << "," << c.y;
+    EXPECT_STREQ(state::moveCode(stickMove(c.x, c.y, 50, 50)), c.move) << c.x << "," << c.y;
   }
 }
 
@@ -68,10 +68,10 @@ TEST(JudgeCandidate, FiveTestsEachDrawingOneValue) {
   }
 }
 
-class ReadInputTest : public testing_support::GameTest {
+class ReadInputTest : public test_support::GameTest {
  protected:
   void SetUp() override {
-    s.keyMap = core::KeyMap{};
+    s.keyMap = state::KeyMap{};
     s.zumoTile = 5;
     s.joyCenterX = 50;
     s.joyCenterY = 50;
@@ -89,7 +89,7 @@ TEST_F(ReadInputTest, DefaultKeysMoveAndDropWhatIsTypedAhead) {
   for (const auto& [key, move] : keys) {
     type({key, "8", "x"});
     EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-    EXPECT_STREQ(core::moveCode(s.moveDir), move);
+    EXPECT_STREQ(state::moveCode(s.moveDir), move);
     EXPECT_TRUE(machine.keyboard().empty());
     EXPECT_EQ(game.turn.key, key);
   }
@@ -97,7 +97,7 @@ TEST_F(ReadInputTest, DefaultKeysMoveAndDropWhatIsTypedAhead) {
 
 TEST_F(ReadInputTest, NothingGivesNoMove) {
   EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "NM");
   EXPECT_EQ(game.turn.key, "");
 }
 
@@ -109,7 +109,7 @@ TEST_F(ReadInputTest, TestKeysWorkOnlyInTestMode) {
   type({"P"});
   readPlayerInput(game);
   EXPECT_EQ(s.lives, 1);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "NM");
   type({"R"});
   EXPECT_EQ(readPlayerInput(game), InputResult::NextRound);
 }
@@ -119,7 +119,7 @@ TEST_F(ReadInputTest, AMoveKeyEqualToATestKeyIsAMove) {
   s.keyMap.keyUpLeft = "r";
   type({"r"});
   EXPECT_EQ(readPlayerInput(game), InputResult::Move);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "UL");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "UL");
 }
 
 TEST_F(ReadInputTest, TheHeldButtonDecidesWhenTheKeyIsNoMove) {
@@ -129,13 +129,13 @@ TEST_F(ReadInputTest, TheHeldButtonDecidesWhenTheKeyIsNoMove) {
   machine.joysticks().setButton(1, true);
   type({"x"});
   readPlayerInput(game);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "LL");  // joystick B
+  EXPECT_STREQ(state::moveCode(s.moveDir), "LL");  // joystick B
   machine.joysticks().setButton(0, true);
   readPlayerInput(game);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "UR");  // both held: A decides
+  EXPECT_STREQ(state::moveCode(s.moveDir), "UR");  // both held: A decides
   s.joystickEnabled = false;
   readPlayerInput(game);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "NM");
 }
 
 TEST_F(ReadInputTest, AnyKeyEndsTheDemonstration) {
@@ -143,7 +143,7 @@ TEST_F(ReadInputTest, AnyKeyEndsTheDemonstration) {
   type({"z"});
   readPlayerInput(game);
   EXPECT_FALSE(s.demoMode);
-  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "NM");
 }
 
 // Scripted draws for the computer player: the values in order, then 0 (which the last test
@@ -289,22 +289,22 @@ TEST(ChooseAutoMove, EachWayACandidateIsTakenOrRefused) {
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::Machine machine;
-    platform::Harness harness{machine};
-    core::Game game{machine, harness};
-    core::GameState& s = game.state;
+    machine::Machine machine;
+    harness::Harness harness{machine};
+    state::Game game{machine, harness};
+    state::GameState& s = game.state;
     s.topColor[0] = 3;
     for (int t : c.finished)
       s.topColor[static_cast<std::size_t>(t)] = 3;
     s.zumoTile = c.zumoTile;
     s.snakeTile = c.snakeTile;
     s.fruitTile = c.fruitTile;
-    game.lastAutoDir = testing_support::moveOf(c.lastAutoDir);
+    game.lastAutoDir = test_support::moveOf(c.lastAutoDir);
     ScriptedDraws draws(c.draws);
     chooseAutoMove(game, draws.draw());
-    EXPECT_STREQ(core::moveCode(s.moveDir), c.move);
+    EXPECT_STREQ(state::moveCode(s.moveDir), c.move);
     EXPECT_EQ(draws.used, c.drawsUsed);
-    EXPECT_STREQ(core::moveCode(game.lastAutoDir), c.move);
+    EXPECT_STREQ(state::moveCode(game.lastAutoDir), c.move);
   }
 }
 
@@ -319,8 +319,8 @@ TEST_F(ReadInputTest, TheComputerPlayerRemembersItsLastMove) {
   ScriptedDraws first{
       concat({kRefused, kRefused, kRefused, kRefused, {0.5f, 0.5f, 0.5f, 0.5f, 0.01f}})};
   chooseAutoMove(game, first.draw());
-  ASSERT_STREQ(core::moveCode(s.moveDir), "NM");
-  EXPECT_STREQ(core::moveCode(game.lastAutoDir), "NM");
+  ASSERT_STREQ(state::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(game.lastAutoDir), "NM");
   // ...and remembered: in the next turn's second sweep the same draws repeat the stay and
   // refuse every move, which the first sweep's draws could not.
   ScriptedDraws second{concat({kRefused,
@@ -334,15 +334,15 @@ TEST_F(ReadInputTest, TheComputerPlayerRemembersItsLastMove) {
                                kRefused,
                                {0.5f, 0.5f, 0.5f, 0.7f}})};
   chooseAutoMove(game, second.draw());
-  EXPECT_STREQ(core::moveCode(s.moveDir), "NM");
+  EXPECT_STREQ(state::moveCode(s.moveDir), "NM");
   EXPECT_EQ(second.used, 49u);
-  EXPECT_STREQ(core::moveCode(game.lastAutoDir), "NM");
+  EXPECT_STREQ(state::moveCode(game.lastAutoDir), "NM");
   // Through the game's own input read, with its own generator, the choice is remembered too.
   readPlayerInput(game);
   EXPECT_TRUE(s.demoMode);
-  EXPECT_NE(s.moveDir, core::Move::Unset);
+  EXPECT_NE(s.moveDir, state::Move::Unset);
   EXPECT_EQ(game.lastAutoDir, s.moveDir);
 }
 
 }  // namespace
-}  // namespace actors
+}  // namespace piramelo::game::actors

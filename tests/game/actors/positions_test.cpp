@@ -18,7 +18,7 @@
 #include "harness/trace.h"
 #include "support/game_fixture.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 namespace {
 
 struct Spot {
@@ -33,10 +33,10 @@ std::ostream& operator<<(std::ostream& out, const Spot& s) {
 
 // After every advance of the clock, notes where the one lit pixel is, if exactly one is lit and
 // it has moved; screens with more on them (the bonus screen's text) are passed over.
-class StampWatcher : public platform::Host {
+class StampWatcher : public machine::Host {
  public:
   std::vector<Spot> shown;
-  void advanced(platform::Machine& m) override {
+  void advanced(machine::Machine& m) override {
     const auto& pixels = m.screen().pixels();
     int lit = 0;
     std::size_t at = 0;
@@ -47,14 +47,14 @@ class StampWatcher : public platform::Host {
       }
     }
     if (lit != 1) return;
-    const Spot spot{static_cast<int>(at) % platform::kScreenWidth,
-                    static_cast<int>(at) / platform::kScreenWidth};
+    const Spot spot{static_cast<int>(at) % machine::kScreenWidth,
+                    static_cast<int>(at) / machine::kScreenWidth};
     if (shown.empty() || !(shown.back() == spot)) shown.push_back(spot);
   }
 };
 
-platform::MachineConfig limited() {
-  platform::MachineConfig config;
+machine::MachineConfig limited() {
+  machine::MachineConfig config;
   config.maxTime = 600'000'000;  // a wait that never ended fails instead of hanging
   return config;
 }
@@ -62,21 +62,21 @@ platform::MachineConfig limited() {
 class PositionsTest : public ::testing::Test {
  protected:
   StampWatcher watcher;
-  platform::Machine machine{limited()};
-  platform::Harness harness{machine, &watcher};
-  core::Game game{machine, harness};
-  core::GameState& s = game.state;
+  machine::Machine machine{limited()};
+  harness::Harness harness{machine, &watcher};
+  state::Game game{machine, harness};
+  state::GameState& s = game.state;
   std::ostringstream traceText;
-  platform::Trace trace{&traceText};
+  harness::Trace trace{&traceText};
 
   void SetUp() override {
     std::string script;
     for (int n = 1; n <= 10; ++n)
       script += "on pause " + std::to_string(n) + " key space\n";
-    harness.setScript(testing_support::scriptOf(script));
+    harness.setScript(test_support::scriptOf(script));
     harness.setTrace(&trace);  // so that the draws can be counted
     machine.drawLine(135, 140, 135, 140, 3);
-    const platform::SpriteImage dot = machine.captureSprite(135, 140, 165, 171);
+    const machine::SpriteImage dot = machine.captureSprite(135, 140, 165, 171);
     s.zumoImage = s.snakeImage = s.fruitImage = dot;
     s.roundNumber = 1;
     restart();
@@ -86,7 +86,7 @@ class PositionsTest : public ::testing::Test {
     watcher.shown.clear();
     machine.takeRandomDraws();
   }
-  static Spot standing(int tile) { return {core::standX(tile), core::standY(tile)}; }
+  static Spot standing(int tile) { return {state::standX(tile), state::standY(tile)}; }
 };
 
 // The hop's frames from its start, then its landing, as the rules give them: up 11, 21, 18 and
@@ -105,9 +105,9 @@ std::vector<Spot> hopPath(Spot from, const std::string& move) {
 const std::array<const char*, 4> kMoves = {"UR", "UL", "LL", "LR"};
 
 TEST_F(PositionsTest, ZumoHopsFromEveryTileInEveryDirection) {
-  for (int tile = 1; tile <= core::kTileCount; ++tile) {
+  for (int tile = 1; tile <= state::kTileCount; ++tile) {
     for (const char* move : kMoves) {
-      const int target = core::neighbour(tile, testing_support::moveOf(move));
+      const int target = state::neighbour(tile, test_support::moveOf(move));
       if (target == 0) continue;
       SCOPED_TRACE(std::to_string(tile) + " " + move);
       restart();
@@ -115,7 +115,7 @@ TEST_F(PositionsTest, ZumoHopsFromEveryTileInEveryDirection) {
       s.zumoX = standing(tile).x;
       s.zumoY = standing(tile).y;
       machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
-      s.moveDir = testing_support::moveOf(move);
+      s.moveDir = test_support::moveOf(move);
       ASSERT_TRUE(moveZumo(game));
       EXPECT_EQ(watcher.shown, hopPath(standing(tile), move));
       EXPECT_EQ(s.zumoTile, target);
@@ -147,9 +147,9 @@ TEST_F(PositionsTest, TheSnakeWaitsBelowThePyramidAndEntersOnTileThirteen) {
 }
 
 TEST_F(PositionsTest, TheSnakeHopsFromEveryTileInEveryDirection) {
-  for (int tile = 1; tile <= core::kTileCount; ++tile) {
+  for (int tile = 1; tile <= state::kTileCount; ++tile) {
     for (const char* move : kMoves) {
-      const int target = core::neighbour(tile, testing_support::moveOf(move));
+      const int target = state::neighbour(tile, test_support::moveOf(move));
       if (target == 0) continue;
       SCOPED_TRACE(std::to_string(tile) + " " + move);
       restart();
@@ -157,7 +157,7 @@ TEST_F(PositionsTest, TheSnakeHopsFromEveryTileInEveryDirection) {
       s.snakeX = standing(tile).x;
       s.snakeY = standing(tile).y;
       machine.stampSprite(s.snakeX, s.snakeY, s.snakeImage);
-      ASSERT_TRUE(moveSnake(game, testing_support::moveOf(move)));
+      ASSERT_TRUE(moveSnake(game, test_support::moveOf(move)));
       EXPECT_EQ(watcher.shown, hopPath(standing(tile), move));
       EXPECT_EQ(s.snakeTile, target);
       EXPECT_EQ((Spot{s.snakeX, s.snakeY}), standing(target));
@@ -182,7 +182,7 @@ TEST_F(PositionsTest, TheFruitHopsFromEveryTileDownBothWays) {
       ASSERT_EQ(draws.size(), 1u);
       const std::string move = draws[0] > 0.5f ? "LL" : "LR";
       sides.insert(move);
-      const int target = core::neighbour(tile, testing_support::moveOf(move));
+      const int target = state::neighbour(tile, test_support::moveOf(move));
       EXPECT_EQ(watcher.shown, hopPath(standing(tile), move)) << move;
       EXPECT_EQ(s.fruitTile, target);
       EXPECT_EQ((Spot{s.fruitX, s.fruitY}), standing(target));
@@ -192,14 +192,14 @@ TEST_F(PositionsTest, TheFruitHopsFromEveryTileDownBothWays) {
 }
 
 TEST_F(PositionsTest, TheFruitVanishesBelowTheBottomRowInOneStamp) {
-  for (int tile = 22; tile <= core::kTileCount; ++tile) {
+  for (int tile = 22; tile <= state::kTileCount; ++tile) {
     SCOPED_TRACE(tile);
     restart();
     s.fruitTile = tile;
     s.fruitX = standing(tile).x;
     s.fruitY = standing(tile).y;
     machine.stampSprite(s.fruitX, s.fruitY, s.fruitImage);
-    const platform::Micros before = machine.now();
+    const machine::Micros before = machine.now();
     moveFruit(game);
     EXPECT_EQ(s.fruitTile, 0);
     EXPECT_EQ(watcher.shown, std::vector<Spot>{standing(tile)});
@@ -252,10 +252,10 @@ TEST_F(PositionsTest, TheKnockedOffSnakeDropsStraightDownFromItsTile) {
     if (std::string(c.move).empty()) {
       knockSnakeOff(game);
     } else {
-      ASSERT_FALSE(moveSnake(game, testing_support::moveOf(c.move)));
+      ASSERT_FALSE(moveSnake(game, test_support::moveOf(c.move)));
     }
     // What the flow does after the fall: the pause screen, then the life given back.
-    scoring::showBonusScreen(game);
+    screens::showBonusScreen(game);
     giveSnakeLifeBack(game);
     std::vector<Spot> path;
     for (int k = 0; k < c.frames; ++k)
@@ -270,4 +270,4 @@ TEST_F(PositionsTest, TheKnockedOffSnakeDropsStraightDownFromItsTile) {
 }
 
 }  // namespace
-}  // namespace actors
+}  // namespace piramelo::game::actors

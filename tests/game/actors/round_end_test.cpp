@@ -5,10 +5,10 @@
 
 #include "support/game_fixture.h"
 
-namespace core {
+namespace piramelo::game::actors {
 namespace {
 
-class RoundEndTest : public testing_support::GameTest {};
+class RoundEndTest : public test_support::GameTest {};
 
 struct FlashCase {
   int fruitTile;
@@ -37,4 +37,4 @@ TEST_F(RoundEndTest, TheRoundCompleteCount) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::actors

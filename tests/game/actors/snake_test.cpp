@@ -5,7 +5,7 @@
 
 #include "game/state/tables.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 namespace {
 
 struct DirectionCase {
@@ -36,17 +36,17 @@ TEST(SnakeDirection, TowardsZumoWithTenPercentErrors) {
       {3, 21, 28, 0.1f, 0.1f, "LR"},   // tile 21 is not on the bottom row
   };
   for (const DirectionCase& c : cases) {
-    core::GameState s;
+    state::GameState s;
     s.roundNumber = c.round;
     s.snakeTile = c.snakeTile;
-    s.snakeX = core::standX(c.snakeTile);
-    s.snakeY = core::standY(c.snakeTile);
-    s.zumoX = core::standX(c.zumoTile);
-    s.zumoY = core::standY(c.zumoTile);
-    EXPECT_STREQ(core::moveCode(snakeDirection(s, c.verticalDraw, c.horizontalDraw)), c.direction)
+    s.snakeX = state::standX(c.snakeTile);
+    s.snakeY = state::standY(c.snakeTile);
+    s.zumoX = state::standX(c.zumoTile);
+    s.zumoY = state::standY(c.zumoTile);
+    EXPECT_STREQ(state::moveCode(snakeDirection(s, c.verticalDraw, c.horizontalDraw)), c.direction)
         << "round " << c.round << " snake " << c.snakeTile << " zumo " << c.zumoTile;
   }
 }
 
 }  // namespace
-}  // namespace actors
+}  // namespace piramelo::game::actors

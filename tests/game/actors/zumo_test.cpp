@@ -6,27 +6,27 @@
 #include "game/state/tables.h"
 #include "support/game_fixture.h"
 
-namespace actors {
+namespace piramelo::game::actors {
 namespace {
 
 // The lit pixels above the bottom text row, where the pause screen's prompt goes.
-int litAboveBottomRow(const platform::Machine& m) {
+int litAboveBottomRow(const machine::Machine& m) {
   int lit = 0;
   for (int y = 0; y < 192; ++y) {
-    for (int x = 0; x < platform::kScreenWidth; ++x)
+    for (int x = 0; x < machine::kScreenWidth; ++x)
       lit += m.screen().pixel(x, y) != 0;
   }
   return lit;
 }
 
 // A wait that never ended would fail the test instead of hanging it.
-platform::MachineConfig limited() {
-  platform::MachineConfig config;
+machine::MachineConfig limited() {
+  machine::MachineConfig config;
   config.maxTime = 600'000'000;
   return config;
 }
 
-class ZumoTest : public testing_support::GameTest {
+class ZumoTest : public test_support::GameTest {
  protected:
   ZumoTest() : GameTest(limited()) {}
 
@@ -38,15 +38,15 @@ class ZumoTest : public testing_support::GameTest {
   }
   void standOn(int tile) {
     s.zumoTile = tile;
-    s.zumoX = core::standX(tile);
-    s.zumoY = core::standY(tile);
+    s.zumoX = state::standX(tile);
+    s.zumoY = state::standY(tile);
     machine.stampSprite(s.zumoX, s.zumoY, s.zumoImage);
   }
 };
 
 TEST_F(ZumoTest, AJumpLandsOnTheNeighbour) {
   standOn(1);
-  s.moveDir = core::Move::DownRight;
+  s.moveDir = state::Move::DownRight;
   EXPECT_TRUE(moveZumo(game));
   EXPECT_EQ(s.zumoTile, 3);
   EXPECT_EQ(s.zumoX, 150);
@@ -56,22 +56,22 @@ TEST_F(ZumoTest, AJumpLandsOnTheNeighbour) {
 
 struct FallCase {
   int tile;
-  core::Move move;
+  state::Move move;
   int endX;
 };
 
 TEST_F(ZumoTest, AFallLeavesNothingOnTheScreenAndKeepsTheTile) {
   const FallCase cases[] = {
-      {1, core::Move::UpRight, 135 + 48},  {1, core::Move::UpLeft, 135 - 48},
-      {22, core::Move::DownLeft, 45 - 48}, {28, core::Move::DownRight, 225 + 48},
-      {15, core::Move::UpRight, 195 + 48},
+      {1, state::Move::UpRight, 135 + 48},  {1, state::Move::UpLeft, 135 - 48},
+      {22, state::Move::DownLeft, 45 - 48}, {28, state::Move::DownRight, 225 + 48},
+      {15, state::Move::UpRight, 195 + 48},
   };
   for (const FallCase& c : cases) {
     machine.clearScreen();
     standOn(c.tile);
     s.moveDir = c.move;
-    EXPECT_FALSE(moveZumo(game)) << c.tile << core::moveCode(c.move);
-    EXPECT_EQ(litAboveBottomRow(machine), 0) << c.tile << core::moveCode(c.move);
+    EXPECT_FALSE(moveZumo(game)) << c.tile << state::moveCode(c.move);
+    EXPECT_EQ(litAboveBottomRow(machine), 0) << c.tile << state::moveCode(c.move);
     EXPECT_EQ(s.zumoTile, c.tile);
     EXPECT_EQ(s.zumoX, c.endX);
     EXPECT_GT(s.zumoY, 160);
@@ -89,4 +89,4 @@ TEST_F(ZumoTest, TheDeathFlashesGiveThePlayersColoursBack) {
 }
 
 }  // namespace
-}  // namespace actors
+}  // namespace piramelo::game::actors

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Every threshold of the rules with a case just below it, one on it and one just above it: the
-// bonus's extra life, the lives' cap, the score's cap, the FRUIT's threshold and its decline,
-// the SNAKE's entry (its tiles, its turns and its draw) and the level rows, a name's length and
-// the menu's polls before the demonstration.
+// bonus's extra life and its payment, the lives' cap, the score's cap, the end-of-round count,
+// the FRUIT's threshold and its decline, the SNAKE's entry (its tiles, its turns and its draw)
+// and the level rows, a name's length, the menu's polls before the demonstration and the
+// demonstration's polls at a pause.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/actors/round_end.h"
 #include "game/flow/main_loop.h"
 #include "game/flow/rounds.h"
 #include "game/screens/bonus_screen.h"
@@ -20,10 +22,12 @@
 #include "machine/random.h"
 #include "support/game_fixture.h"
 
-namespace core {
+namespace piramelo::game::flow {
+
+using state::Game;
 namespace {
 
-using testing_support::GameTest;
+using test_support::GameTest;
 
 TEST(Boundaries, TheBonusGivesALifeFromAPendingBonusOf200) {
   struct Case {
@@ -35,32 +39,55 @@ TEST(Boundaries, TheBonusGivesALifeFromAPendingBonusOf200) {
       {1, 200, 200, true},
       {1, 201, 201, true},
       {2, 199, 398, false},  // the test is on the pending bonus, not on what it pays
+      // The payment is round times bonus, up to the score's cap of 32767 and no further.
+      {127, 258, 32766, true},
+      {151, 217, 32767, true},
+      {128, 256, 32767, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pending);
-    platform::Machine machine;
-    platform::Harness harness(machine);
-    harness.setScript(testing_support::scriptOf("on pause key space\n"));
+    machine::Machine machine;
+    harness::Harness harness(machine);
+    harness.setScript(test_support::scriptOf("on pause key space\n"));
     Game game(machine, harness);
     game.state.roundNumber = c.round;
     game.state.pendingBonus = c.pending;
     game.state.lives = 2;
-    scoring::showBonusScreen(game);
+    screens::showBonusScreen(game);
     EXPECT_EQ(game.state.score, c.paid);
     EXPECT_EQ(game.state.lives, c.extra ? 3 : 2);
+  }
+}
+
+// Each actor on the tile before the apex, on the apex and off the board: only the apex counts
+// twice for the FRUIT, and the SNAKE counts both waiting and on the apex.
+TEST(Boundaries, TheRoundEndCountTakesTheApexAndTheWaitingSnakeOnly) {
+  const struct {
+    int fruitTile, snakeTile, count;
+  } cases[] = {{0, 0, 125}, {0, 1, 125}, {0, 2, 25},  {1, 0, 325}, {1, 1, 325},
+               {1, 2, 225}, {2, 0, 225}, {2, 1, 225}, {2, 2, 125}};
+  for (const auto& c : cases) {
+    machine::Machine machine;
+    harness::Harness harness(machine);
+    Game game(machine, harness);
+    game.state.fruitTile = c.fruitTile;
+    game.state.snakeTile = c.snakeTile;
+    actors::flashRoundComplete(game);
+    EXPECT_EQ(game.state.pendingBonus, c.count)
+        << "FRUIT on " << c.fruitTile << ", SNAKE on " << c.snakeTile;
   }
 }
 
 TEST(Boundaries, ALifeStartsWithAtMostEightLives) {
   const std::pair<int, int> cases[] = {{7, 6}, {8, 7}, {9, 7}};
   for (const auto& [before, reserve] : cases) {
-    platform::Machine machine;
-    platform::Harness harness(machine);
-    harness.setScript(testing_support::scriptOf("on turn 1 quit\n"));
+    machine::Machine machine;
+    harness::Harness harness(machine);
+    harness.setScript(test_support::scriptOf("on turn 1 quit\n"));
     Game game(machine, harness);
     game.state.lives = before;
     game.state.roundNumber = 1;
-    EXPECT_THROW(startLife(game), platform::ProgramExit);
+    EXPECT_THROW(startLife(game), machine::ProgramExit);
     EXPECT_EQ(game.state.lives, reserve) << before << " lives";
   }
 }
@@ -73,17 +100,17 @@ TEST(Boundaries, TheScoreStopsAt32767AndAtMinus32768) {
   } cases[] = {{32766, 0, 32766},    {32766, 1, 32767},    {32766, 2, 32767},  {32767, 1, 32767},
                {-32767, -1, -32768}, {-32768, -1, -32768}, {-32768, 1, -32767}};
   for (const auto& c : cases)
-    EXPECT_EQ(scoring::addPoints(c.score, c.points), c.sum) << c.score << " + " << c.points;
+    EXPECT_EQ(state::addPoints(c.score, c.points), c.sum) << c.score << " + " << c.points;
 }
 
 TEST(Boundaries, EachRoundTakesItsLevelRowUpToTheLast) {
   const struct {
     int round;
-    LevelRow row;
+    state::LevelRow row;
   } cases[] = {{1, {5, 15, 10, 1000}}, {2, {2, 5, 7, 850}}, {5, {0, 0, 5, 400}},
                {6, {0, 0, 4, 250}},    {7, {0, 0, 4, 250}}, {40, {0, 0, 4, 250}}};
   for (const auto& c : cases) {
-    const LevelRow& row = levelRow(c.round);
+    const state::LevelRow& row = state::levelRow(c.round);
     EXPECT_EQ(row.snakeMinTiles, c.row.snakeMinTiles) << c.round;
     EXPECT_EQ(row.snakeMinTurns, c.row.snakeMinTurns) << c.round;
     EXPECT_EQ(row.snakeMoveInterval, c.row.snakeMoveInterval) << c.round;
@@ -91,20 +118,24 @@ TEST(Boundaries, EachRoundTakesItsLevelRowUpToTheLast) {
   }
 }
 
+// In single precision the threshold passes zero in round 20 (a little below it: every draw,
+// 0 included, then brings a FRUIT) and goes on falling, with no floor.
 TEST(Boundaries, TheFruitThresholdStartsAt95AndFallsFiveHundredthsARound) {
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  harness.setScript(testing_support::scriptOf("on pause key space\n"));
+  machine::Machine machine;
+  harness::Harness harness(machine);
+  harness.setScript(test_support::scriptOf("on pause key space\n"));
   Game game(machine, harness);
   newGame(game);
   float expected = 0.95f;
   EXPECT_EQ(game.state.fruitThreshold, expected);
-  for (int round = 2; round <= 3; ++round) {
-    harness.setScript(testing_support::scriptOf("on pause key space\non pause 2 key space\n"));
+  for (int round = 2; round <= 22; ++round) {
+    harness.setScript(test_support::scriptOf("on pause key space\non pause 2 key space\n"));
     nextRound(game);
     expected -= 0.05f;
     EXPECT_EQ(game.state.fruitThreshold, expected) << round;
+    EXPECT_EQ(game.state.fruitThreshold < 0.0f, round >= 20) << round;
   }
+  EXPECT_NEAR(game.state.fruitThreshold, -0.1f, 1e-6f);
 }
 
 // One player's turn without a move, the FRUIT and the SNAKE off the board; the draws it made.
@@ -113,8 +144,8 @@ class TurnDraws : public GameTest {
   void SetUp() override {
     s.roundNumber = 1;
     s.zumoTile = 5;
-    s.zumoX = standX(5);
-    s.zumoY = standY(5);
+    s.zumoX = state::standX(5);
+    s.zumoY = state::standY(5);
     s.turnDelay = 0;
     s.snakeMinTiles = 3;
     s.snakeMinTurns = 4;
@@ -133,13 +164,13 @@ class TurnDraws : public GameTest {
     return draws;
   }
   float nextDraw() const {
-    platform::Random copy = shadow_;
+    machine::Random copy = shadow_;
     return copy.next();
   }
   // Moves the machine's generator on until its next value is `value`.
   void drawUpTo(float value) {
     taken();
-    platform::Random copy = shadow_;
+    machine::Random copy = shadow_;
     long long before = 0;
     while (copy.next() != value)
       ++before;
@@ -152,7 +183,7 @@ class TurnDraws : public GameTest {
   }
 
  private:
-  platform::Random shadow_;
+  machine::Random shadow_;
 };
 
 TEST_F(TurnDraws, TheSnakesEntryIsDrawnOnceItsTilesAndTurnsAreDone) {
@@ -199,8 +230,8 @@ TEST_F(TurnDraws, AFruitFallsOnADrawAboveTheThresholdButNotOntoZumo) {
     s.snakeTile = 0;
     s.tilesDone = 0;  // no SNAKE: the FRUIT's is the turn's one draw
     s.zumoTile = c.zumoTile;
-    s.zumoX = standX(c.zumoTile);
-    s.zumoY = standY(c.zumoTile);
+    s.zumoX = state::standX(c.zumoTile);
+    s.zumoY = state::standY(c.zumoTile);
     taken();
     const float draw = nextDraw();
     s.fruitThreshold = c.above < 0   ? std::nextafter(draw, 0.0f)
@@ -215,7 +246,7 @@ TEST_F(TurnDraws, AFruitFallsOnADrawAboveTheThresholdButNotOntoZumo) {
 
 TEST(Boundaries, ANameHoldsAtMost255Characters) {
   for (const std::size_t typed : {254u, 255u, 256u}) {
-    platform::Machine machine;
+    machine::Machine machine;
     for (std::size_t i = 0; i < typed; ++i)
       machine.keyboard().push(i % 2 == 0 ? "a" : "\x87");  // a letter and a c-cedilla
     machine.keyboard().push("\r");
@@ -223,35 +254,39 @@ TEST(Boundaries, ANameHoldsAtMost255Characters) {
   }
 }
 
-// Where the menu starts polling, on the virtual clock.
-struct MenuStart : platform::Host {
-  platform::Micros at = -1;
-  void advanced(platform::Machine&) override {}
-  void reached(platform::Machine& m, std::string_view /*point*/) override {
+// Where the screen under test starts polling, on the virtual clock.
+struct FirstPoint : machine::Host {
+  machine::Micros at = -1;
+  void advanced(machine::Machine&) override {}
+  void reached(machine::Machine& m, std::string_view /*point*/) override {
     if (at < 0) at = m.now();
   }
 };
 
+// A script that types `key` in time for poll number `poll` of a screen whose first poll is at
+// `start` (none when `start` is not known yet); each poll reads the keyboard and both buttons.
+std::string keyAtPoll(const std::string& key, long poll, machine::Micros start) {
+  if (start < 0) return "";
+  const machine::Micros due = start + (poll - 1) * machine::kKeyAndButtonsPoll.cost();
+  return "at " + std::to_string(due / 1000) + "." + std::to_string(1000 + due % 1000).substr(1) +
+         " key " + key + "\n";
+}
+
 // Esc typed in time for the menu's poll number `poll`: a player's game while that poll is one of
 // the 20000 before the demonstration.
-bool escAtPollStartsAPlayersGame(long poll, platform::Micros* menuStart) {
-  MenuStart start;
-  platform::Machine machine;
-  platform::Harness harness(machine, &start);
-  // Each poll of the menu reads the keyboard and both buttons.
-  const platform::Micros due = *menuStart + (poll - 1) * platform::kKeyAndButtonsPoll.cost();
-  harness.setScript(testing_support::scriptOf(
-      *menuStart < 0 ? ""
-                     : "at " + std::to_string(due / 1000) + "." +
-                           std::to_string(1000 + due % 1000).substr(1) + " key esc\n"));
+bool escAtPollStartsAPlayersGame(long poll, machine::Micros* menuStart) {
+  FirstPoint start;
+  machine::Machine machine;
+  harness::Harness harness(machine, &start);
+  harness.setScript(test_support::scriptOf(keyAtPoll("esc", poll, *menuStart)));
   Game game(machine, harness);
-  frontend::runMainMenu(game);
+  screens::runMainMenu(game);
   *menuStart = start.at;
   return !game.state.demoMode;
 }
 
 TEST(Boundaries, TheMenuStartsTheDemonstrationAfter20000IdlePolls) {
-  platform::Micros menuStart = -1;
+  machine::Micros menuStart = -1;
   EXPECT_FALSE(escAtPollStartsAPlayersGame(0, &menuStart));  // no key: a demonstration
   ASSERT_GE(menuStart, 0);
   EXPECT_TRUE(escAtPollStartsAPlayersGame(19999, &menuStart));
@@ -259,5 +294,28 @@ TEST(Boundaries, TheMenuStartsTheDemonstrationAfter20000IdlePolls) {
   EXPECT_FALSE(escAtPollStartsAPlayersGame(20001, &menuStart));
 }
 
+// The space bar typed in time for poll number `poll` of a demonstration game's pause: whether
+// the player takes the game over, which the pause allows for its first 15000 polls.
+bool spaceAtPauseTakesTheDemonstration(long poll, machine::Micros* pauseStart) {
+  FirstPoint start;
+  machine::Machine machine;
+  harness::Harness harness(machine, &start);
+  harness.setScript(test_support::scriptOf(keyAtPoll("space", poll, *pauseStart)));
+  Game game(machine, harness);
+  game.state.demoMode = true;
+  screens::showBonusScreen(game);
+  *pauseStart = start.at;
+  return !game.state.demoMode;
+}
+
+TEST(Boundaries, ADemonstrationsPauseGoesOnByItselfAfter15000Polls) {
+  machine::Micros pauseStart = -1;
+  EXPECT_FALSE(spaceAtPauseTakesTheDemonstration(0, &pauseStart));  // no key: it goes on
+  ASSERT_GE(pauseStart, 0);
+  EXPECT_TRUE(spaceAtPauseTakesTheDemonstration(14999, &pauseStart));
+  EXPECT_TRUE(spaceAtPauseTakesTheDemonstration(15000, &pauseStart));
+  EXPECT_FALSE(spaceAtPauseTakesTheDemonstration(15001, &pauseStart));
+}
+
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::flow

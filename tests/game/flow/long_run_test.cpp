@@ -13,7 +13,7 @@
 #include "support/run_piramelo.h"
 #include "support/trace_checker.h"
 
-namespace core {
+namespace piramelo::game::flow {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,11 +33,11 @@ long residentKilobytes() {
 
 // Watches the main menu: at the first clock advance after each arrival there it notes how deep
 // the stack is and, now and then, how much memory the process holds.
-class MenuWatcher : public platform::Host {
+class MenuWatcher : public machine::Host {
  public:
   explicit MenuWatcher(int games) : games_(games) {}
-  void advanced(platform::Machine& /*m*/) override {
-    const int visits = harness->script().visits(platform::Point::Menu);
+  void advanced(machine::Machine& /*m*/) override {
+    const int visits = harness->script().visits(port::Point::Menu);
     if (visits == seen_) return;
     seen_ = visits;
     char here = 0;
@@ -45,10 +45,10 @@ class MenuWatcher : public platform::Host {
     if (visits == 11) memoryAfterTenGames = residentKilobytes();
     if (visits == games_ + 1) {
       memoryAtTheEnd = residentKilobytes();
-      throw platform::ProgramExit{0};
+      throw machine::ProgramExit{0};
     }
   }
-  const platform::Harness* harness = nullptr;
+  const harness::Harness* harness = nullptr;
   std::set<std::uintptr_t> stackDepths;
   long memoryAfterTenGames = 0;
   long memoryAtTheEnd = 0;
@@ -61,18 +61,18 @@ class MenuWatcher : public platform::Host {
 TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
   constexpr int kGames = 1000;
   MenuWatcher watcher(kGames);
-  platform::Machine machine;
-  platform::Harness harness(machine, &watcher);
+  machine::Machine machine;
+  harness::Harness harness(machine, &watcher);
   watcher.harness = &harness;
   // Every game is played again from the rules as its trace is written.
-  testing_support::TraceChecker checker;
-  testing_support::CheckingStream lines(checker);
-  platform::Trace trace(&lines);
+  test_support::TraceChecker checker;
+  test_support::CheckingStream lines(checker);
+  harness::Trace trace(&lines);
   harness.setTrace(&trace);
-  testing_support::TempDir dir;
-  Game game(machine, harness, GameConfig{dir.path()});
-  EXPECT_THROW(runGame(game), platform::ProgramExit);
-  ASSERT_EQ(harness.script().visits(platform::Point::Menu), kGames + 1);
+  test_support::TempDir dir;
+  state::Game game(machine, harness, state::GameConfig{dir.path()});
+  EXPECT_THROW(runGame(game), machine::ProgramExit);
+  ASSERT_EQ(harness.script().visits(port::Point::Menu), kGames + 1);
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
   EXPECT_EQ(checker.counts().at("gameover"), kGames);
   EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
@@ -87,4 +87,4 @@ TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::flow

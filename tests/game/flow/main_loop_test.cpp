@@ -8,10 +8,10 @@
 #include "machine/errors.h"
 #include "support/game_fixture.h"
 
-namespace core {
+namespace piramelo::game::flow {
 namespace {
 
-class MainLoopTest : public testing_support::GameTest {};
+class MainLoopTest : public test_support::GameTest {};
 
 TEST_F(MainLoopTest, NoLifeLeftEndsTheGameBeforeTheBoardIsDrawn) {
   s.pendingBonus = 40;
@@ -26,16 +26,16 @@ TEST_F(MainLoopTest, NoLifeLeftEndsTheGameBeforeTheBoardIsDrawn) {
 TEST(StartLife, LivesAreCappedAtEightAndOneGoesIntoPlay) {
   const std::pair<int, int> cases[] = {{1, 0}, {3, 2}, {8, 7}, {9, 7}, {12, 7}};
   for (const auto& [before, reserve] : cases) {
-    platform::Machine machine;
-    platform::Harness harness{machine};
-    harness.setScript(testing_support::scriptOf("on turn 1 quit\n"));
-    Game game{machine, harness};
+    machine::Machine machine;
+    harness::Harness harness{machine};
+    harness.setScript(test_support::scriptOf("on turn 1 quit\n"));
+    state::Game game{machine, harness};
     game.state.lives = before;
     game.state.roundNumber = 1;
-    EXPECT_THROW(startLife(game), platform::ProgramExit);
+    EXPECT_THROW(startLife(game), machine::ProgramExit);
     EXPECT_EQ(game.state.lives, reserve) << before << " lives";
   }
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::flow

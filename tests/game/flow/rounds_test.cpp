@@ -7,12 +7,12 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace core {
+namespace piramelo::game::flow {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
-class RoundsTest : public testing_support::GameTest {
+class RoundsTest : public test_support::GameTest {
  protected:
   void SetUp() override { play(""); }
 };
@@ -22,7 +22,7 @@ TEST_F(RoundsTest, IntrosNameTheRoundAndItsPoints) {
     int round;
     const char* title;
     const char* label;
-    TileFaces last;
+    actors::TileFaces last;
   };
   const Case cases[] = {
       {1, "              Round 1", "10 pts", {3, 0, 0}},
@@ -36,7 +36,7 @@ TEST_F(RoundsTest, IntrosNameTheRoundAndItsPoints) {
     s.lives = 4;
     showRoundIntro(game);
     EXPECT_EQ(rowText(machine.screen(), 1), c.title);
-    EXPECT_EQ(testing_support::textAt(machine.screen(), 15, 30, 6), c.label);
+    EXPECT_EQ(test_support::textAt(machine.screen(), 15, 30, 6), c.label);
     EXPECT_EQ(s.lives, c.round == 1 ? 3 : 6);
     // The demonstration tile ends in the round's finished colours.
     EXPECT_EQ(machine.screen().pixel(150, 105), c.last.top);
@@ -52,7 +52,7 @@ TEST_F(RoundsTest, StartRoundClearsTheColoursAndTakesTheLevelRow) {
   s.landingPending = true;
   EXPECT_EQ(startRound(game), Flow::StartLife);
   EXPECT_EQ(s.topColor[0], 3);  // tile 0 keeps reading as finished
-  for (int t = 1; t <= kTileCount; ++t)
+  for (int t = 1; t <= state::kTileCount; ++t)
     EXPECT_EQ(s.topColor[t], 0);
   EXPECT_EQ(s.tilesDone, 0);
   EXPECT_FALSE(s.landingPending);
@@ -77,4 +77,4 @@ TEST(FruitThreshold, FallsBelowZeroByRoundTwentyOne) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::flow

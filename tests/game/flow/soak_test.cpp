@@ -33,14 +33,14 @@
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-namespace core {
+namespace piramelo::game::flow {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Point;
+using port::Point;
 
 constexpr double kDefaultHours = 1.0;
-constexpr platform::Micros kMicrosPerHour = 3'600'000'000;
+constexpr machine::Micros kMicrosPerHour = 3'600'000'000;
 // Room for what legitimately comes and goes between two visits of the menu: keys typed ahead,
 // a trace record being written.
 constexpr std::size_t kHeapSlackBytes = 1 << 20;
@@ -48,7 +48,7 @@ constexpr std::size_t kHeapSlackBytes = 1 << 20;
 // The seed of the input; another one (PIRAMELO_SOAK_SEED) plays other hours.
 std::uint64_t soakSeed() {
   const char* text = std::getenv("PIRAMELO_SOAK_SEED");
-  return text != nullptr ? std::strtoull(text, nullptr, 10) : testing_support::kSoakSeed;
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : test_support::kSoakSeed;
 }
 
 double soakHours() {
@@ -72,11 +72,11 @@ std::uintptr_t frameAddress() {
 
 // Notes the depth of the stack at the first clock advance after each arrival at the menu and
 // at each turn, and the heap at every arrival at the menu once the run has settled.
-class SoakWatcher : public platform::Host {
+class SoakWatcher : public machine::Host {
  public:
-  explicit SoakWatcher(platform::Micros settled) : settled_(settled) {}
+  explicit SoakWatcher(machine::Micros settled) : settled_(settled) {}
 
-  void advanced(platform::Machine& m) override {
+  void advanced(machine::Machine& m) override {
     const int menus = harness->script().visits(Point::Menu);
     if (menus != menusSeen_) {
       menusSeen_ = menus;
@@ -90,21 +90,21 @@ class SoakWatcher : public platform::Host {
     }
   }
 
-  const platform::Harness* harness = nullptr;
+  const harness::Harness* harness = nullptr;
   std::set<std::uintptr_t> menuDepths;
   std::set<std::uintptr_t> turnDepths;
   std::size_t heapWhenSettled = 0;
   std::size_t mostHeapAfter = 0;
 
  private:
-  void noteHeap(platform::Micros now) {
+  void noteHeap(machine::Micros now) {
     if (now < settled_) return;
     const std::size_t heap = liveHeapBytes();
     if (heapWhenSettled == 0) heapWhenSettled = heap;
     mostHeapAfter = std::max(mostHeapAfter, heap);
   }
 
-  platform::Micros settled_;
+  machine::Micros settled_;
   int menusSeen_ = 0;
   int turnsSeen_ = 0;
 };
@@ -116,71 +116,70 @@ class SoakDirectory {
     if (const char* kept = std::getenv("PIRAMELO_SOAK_DIR")) {
       path_ = fs::absolute(kept);
       fs::create_directories(path_);
-      fs::remove(path_ / scoring::kHighScoreFileName);
+      fs::remove(path_ / state::kHighScoreFileName);
     } else {
-      temporary_ = std::make_unique<testing_support::TempDir>();
+      temporary_ = std::make_unique<test_support::TempDir>();
       path_ = temporary_->path();
     }
   }
   const fs::path& path() const { return path_; }
 
  private:
-  std::unique_ptr<testing_support::TempDir> temporary_;
+  std::unique_ptr<test_support::TempDir> temporary_;
   fs::path path_;
 };
 
 struct SoakRun {
   int code = -1;
-  platform::Micros ended = 0;
-  std::array<int, platform::kPointCount> visits{};
-  scoring::HighScoreTable table;
+  machine::Micros ended = 0;
+  std::array<int, port::kPointCount> visits{};
+  state::HighScoreTable table;
 };
 
-SoakRun runSoak(const fs::path& dir, platform::Micros length, SoakWatcher& watcher) {
+SoakRun runSoak(const fs::path& dir, machine::Micros length, SoakWatcher& watcher) {
   const fs::path script = dir / "soak.script";
-  testing_support::writeFile(script, testing_support::randomScript(soakSeed(), length));
-  platform::MachineConfig config;
+  test_support::writeFile(script, test_support::randomScript(soakSeed(), length));
+  machine::MachineConfig config;
   config.maxTime = length;
-  platform::Machine machine(config);
-  platform::Harness harness(machine, &watcher);
+  machine::Machine machine(config);
+  harness::Harness harness(machine, &watcher);
   watcher.harness = &harness;
-  harness.setScript(platform::ScriptPlayer(platform::loadScript(script.string())));
-  platform::Trace trace((dir / "soak.jsonl").string());
+  harness.setScript(harness::ScriptPlayer(harness::loadScript(script.string())));
+  harness::Trace trace((dir / "soak.jsonl").string());
   harness.setTrace(&trace);
-  Game game(machine, harness, GameConfig{dir});
+  state::Game game(machine, harness, state::GameConfig{dir});
   SoakRun run;
   run.code = runToExit(game);
   run.ended = machine.now();
-  for (int i = 0; i < platform::kPointCount; ++i)
+  for (int i = 0; i < port::kPointCount; ++i)
     run.visits[i] = harness.script().visits(static_cast<Point>(i));
   run.table = game.highScores;
   return run;
 }
 
-std::string millisText(platform::Micros micros) {
+std::string millisText(machine::Micros micros) {
   const std::string fraction = std::to_string(1000 + micros % 1000).substr(1);
   return std::to_string(micros / 1000) + "." + fraction;
 }
 
 // The same script through the program itself, in a directory of its own with no QZ.SCO yet.
-int runProgram(const fs::path& dir, const fs::path& script, platform::Micros length) {
+int runProgram(const fs::path& dir, const fs::path& script, machine::Micros length) {
   fs::create_directories(dir);
-  fs::remove(dir / scoring::kHighScoreFileName);
-  const auto run =
-      testing_support::runPiramelo({"--headless", "--script", script.string(), "--trace",
-                                    "soak.jsonl", "--max-ms", millisText(length)},
-                                   dir);
+  fs::remove(dir / state::kHighScoreFileName);
+  const auto run = test_support::runPiramelo({"--headless", "--script", script.string(), "--trace",
+                                              "soak.jsonl", "--max-ms", millisText(length)},
+                                             dir);
   if (run.exitCode != 0) std::cerr << run.err;
   return run.exitCode;
 }
 
 void printSummary(double hours, double seconds, const SoakRun& run, const SoakWatcher& watcher,
-                  const testing_support::TraceChecker& checker) {
+                  const test_support::TraceChecker& checker) {
   std::cout << "soak: " << hours << " virtual hours in " << seconds << " s, seed " << soakSeed()
             << ", heap " << watcher.heapWhenSettled << " bytes when settled, at most "
             << watcher.mostHeapAfter << " after\nsoak: points";
-  for (int i = 0; i < platform::kPointCount; ++i)
-    std::cout << " " << platform::pointName(static_cast<Point>(i)) << "=" << run.visits[i];
+  for (int i = 0; i < port::kPointCount; ++i)
+    std::cout << " " << port::pointName(static_cast<Point>(i)) << "=" << run.visits[i];
   std::cout << "\nsoak: records";
   for (const auto& [ev, count] : checker.counts())
     std::cout << " " << ev << "=" << count;
@@ -189,7 +188,7 @@ void printSummary(double hours, double seconds, const SoakRun& run, const SoakWa
 
 TEST(Soak, RandomInputForHoursKeepsEveryRuleAndAFlatStackAndHeap) {
   const double hours = soakHours();
-  const auto length = static_cast<platform::Micros>(hours * static_cast<double>(kMicrosPerHour));
+  const auto length = static_cast<machine::Micros>(hours * static_cast<double>(kMicrosPerHour));
   ASSERT_GT(length, 0) << "PIRAMELO_SOAK_HOURS must be a positive number of hours";
   SoakDirectory dir;
   SoakWatcher watcher(length / 10);
@@ -198,11 +197,11 @@ TEST(Soak, RandomInputForHoursKeepsEveryRuleAndAFlatStackAndHeap) {
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - started;
 
   std::ifstream traceFile(dir.path() / "soak.jsonl");
-  const testing_support::TraceChecker checker = testing_support::checkTrace(traceFile);
+  const test_support::TraceChecker checker = test_support::checkTrace(traceFile);
   printSummary(hours, wall.count(), run, watcher, checker);
 
   // It ran to the end of its time: no error report, no early end.
-  EXPECT_EQ(run.code, platform::kExitNormal);
+  EXPECT_EQ(run.code, machine::kExitNormal);
   EXPECT_GT(run.ended, length);
   EXPECT_TRUE(checker.faults().empty()) << checker.report();
   EXPECT_EQ(checker.turnsReplayed(), checker.counts().at("turn"));
@@ -211,7 +210,7 @@ TEST(Soak, RandomInputForHoursKeepsEveryRuleAndAFlatStackAndHeap) {
   if (hours >= 1.0) {
     for (const Point point : {Point::Menu, Point::Pause, Point::Turn, Point::Ask, Point::Line,
                               Point::Page, Point::Colors, Point::Calibrate}) {
-      EXPECT_GT(run.visits[static_cast<int>(point)], 0) << platform::pointName(point);
+      EXPECT_GT(run.visits[static_cast<int>(point)], 0) << port::pointName(point);
     }
     EXPECT_GT(checker.counts().count("saved"), 0u) << "no name was ever entered";
   }
@@ -221,17 +220,17 @@ TEST(Soak, RandomInputForHoursKeepsEveryRuleAndAFlatStackAndHeap) {
   EXPECT_LT(watcher.mostHeapAfter - watcher.heapWhenSettled, kHeapSlackBytes)
       << "heap bytes when settled: " << watcher.heapWhenSettled;
   // What the game holds is what the file holds.
-  const std::string scores = testing_support::readFile(dir.path() / scoring::kHighScoreFileName);
-  EXPECT_EQ(scores, scoring::formatHighScoreFile(run.table));
+  const std::string scores = test_support::readFile(dir.path() / state::kHighScoreFileName);
+  EXPECT_EQ(scores, state::formatHighScoreFile(run.table));
 
   // The program, given the same script, plays the very same hours.
   const fs::path program = dir.path() / "program";
   ASSERT_EQ(runProgram(program, dir.path() / "soak.script", length), 0);
-  EXPECT_TRUE(testing_support::readFile(program / "soak.jsonl") ==
-              testing_support::readFile(dir.path() / "soak.jsonl"))
+  EXPECT_TRUE(test_support::readFile(program / "soak.jsonl") ==
+              test_support::readFile(dir.path() / "soak.jsonl"))
       << "the program's trace differs from the soak's";
-  EXPECT_EQ(testing_support::readFile(program / scoring::kHighScoreFileName), scores);
+  EXPECT_EQ(test_support::readFile(program / state::kHighScoreFileName), scores);
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::flow

@@ -6,16 +6,16 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
 // Remembers the bonus rows as long as the resume prompt is on the screen, so the last copy is
 // what the player saw before the screen was cleared.
-struct RowsSeen : platform::Host {
+struct RowsSeen : machine::Host {
   std::string bonus, special, prompt;
-  void advanced(platform::Machine& m) override {
+  void advanced(machine::Machine& m) override {
     const std::string promptNow = rowText(m.screen(), 25);
     if (promptNow.empty()) return;
     bonus = rowText(m.screen(), 22);
@@ -24,7 +24,7 @@ struct RowsSeen : platform::Host {
   }
 };
 
-class BonusScreenTest : public testing_support::WatchedGameTest<RowsSeen> {
+class BonusScreenTest : public test_support::WatchedGameTest<RowsSeen> {
  protected:
   void SetUp() override { play("on pause key space\n"); }
   const RowsSeen& seen = watcher;
@@ -76,13 +76,13 @@ TEST_F(BonusScreenTest, SpaceEndsADemonstration) {
   EXPECT_FALSE(s.demoMode);
 }
 
-class BonusScreenWait : public testing_support::GameTest {};
+class BonusScreenWait : public test_support::GameTest {};
 
 TEST_F(BonusScreenWait, ADemonstrationGoesOnByItselfAfter15000Polls) {
   game.state.demoMode = true;
   showBonusScreen(game);  // no answer: it must come back by itself
   EXPECT_TRUE(game.state.demoMode);
-  const platform::Micros pollPass = platform::cost::kPollKey + 2 * platform::cost::kReadTrigger;
+  const machine::Micros pollPass = machine::cost::kPollKey + 2 * machine::cost::kReadTrigger;
   EXPECT_GE(machine.now(), 15000 * pollPass);
   EXPECT_LT(machine.now(), 15000 * pollPass + 1000000);  // its notes wait in the foreground
 }
@@ -97,4 +97,4 @@ TEST_F(BonusScreenWait, AHeldButtonAnswersOnlyWithTheJoystickEnabled) {
 }
 
 }  // namespace
-}  // namespace scoring
+}  // namespace piramelo::game::screens

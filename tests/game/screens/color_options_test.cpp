@@ -8,17 +8,16 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
-platform::SpriteImage solidImage(int value) {
-  return platform::SpriteImage{2, 2,
-                               std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(value))};
+machine::SpriteImage solidImage(int value) {
+  return machine::SpriteImage{2, 2, std::vector<std::uint8_t>(4, static_cast<std::uint8_t>(value))};
 }
 
-class ColorOptionsTest : public testing_support::GameTest {
+class ColorOptionsTest : public test_support::GameTest {
  protected:
   void SetUp() override {
     s.backgroundColor = 0;
@@ -127,9 +126,9 @@ TEST_F(ColorOptionsTest, WithTheJoystickOffOnlyEscLeaves) {
 
 TEST_F(ColorOptionsTest, TheColoursChosenLastStayForTheNextVisit) {
   harness.setScript(
-      platform::ScriptPlayer(platform::parseScript("on colors 1 key b b p esc\n"
-                                                   "on colors 2 key esc\n",
-                                                   "t")));
+      harness::ScriptPlayer(harness::parseScript("on colors 1 key b b p esc\n"
+                                                 "on colors 2 key esc\n",
+                                                 "t")));
   runColorOptions(game);
   runColorOptions(game);
   EXPECT_EQ(s.backgroundColor, 2);
@@ -139,4 +138,4 @@ TEST_F(ColorOptionsTest, TheColoursChosenLastStayForTheNextVisit) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -25,30 +25,34 @@
 #include "support/run_piramelo.h"
 #include "support/screen_text.h"
 
-namespace scoring {
+namespace piramelo::game::screens {
+
+using state::formatHighScoreFile;
+using state::HighScoreTable;
+using state::insertEntry;
 namespace {
 
 namespace fs = std::filesystem;
-using platform::Point;
-using testing_support::readFile;
+using port::Point;
+using test_support::readFile;
 
 // The short game scores more than 1, which takes entry 1 of this table.
 const HighScoreTable kOldTable = {{{"Eva", 1}, {"Rui", 1}, {"Lia", 1}, {"Ana", 1}, {"", 0}}};
 
 std::string shortGameNamed(const std::string& name) {
-  return readFile(testing_support::shortGameScript()) + "on line type " + name +
+  return readFile(test_support::shortGameScript()) + "on line type " + name +
          "\non line key enter\non menu 2 quit\n";
 }
 
 // Does something to the files once the game asks whether the player wants to enter a name.
-class AtTheQuestion : public platform::Host {
+class AtTheQuestion : public machine::Host {
  public:
-  const platform::Harness* harness = nullptr;
+  const harness::Harness* harness = nullptr;
   // `then`, when given, is called at every step after the fault.
   explicit AtTheQuestion(std::function<void()> fault,
-                         std::function<void(platform::Machine&)> then = nullptr)
+                         std::function<void(machine::Machine&)> then = nullptr)
       : fault_(std::move(fault)), then_(std::move(then)) {}
-  void advanced(platform::Machine& m) override {
+  void advanced(machine::Machine& m) override {
     if (done_ && then_) then_(m);
     if (done_ || harness->script().visits(Point::Ask) == 0) return;
     done_ = true;
@@ -57,15 +61,15 @@ class AtTheQuestion : public platform::Host {
 
  private:
   std::function<void()> fault_;
-  std::function<void(platform::Machine&)> then_;
+  std::function<void(machine::Machine&)> then_;
   bool done_ = false;
 };
 
 // The whole screen as one text, row after row, so that a wrapped message reads as one.
-std::string screenText(const platform::Screen& screen) {
+std::string screenText(const machine::Screen& screen) {
   std::string text;
   for (int row = 1; row <= 25; ++row)
-    text += testing_support::textAt(screen, row, 1, 40);
+    text += test_support::textAt(screen, row, 1, 40);
   return text;
 }
 
@@ -79,29 +83,29 @@ struct GameEnd {
 class SaveAfterAFault : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(dir.path() / kHighScoreFileName, std::ios::binary)
+    std::ofstream(dir.path() / state::kHighScoreFileName, std::ios::binary)
         << formatHighScoreFile(kOldTable);
   }
   void TearDown() override { fs::permissions(dir.path(), fs::perms::owner_all); }
 
-  GameEnd play(std::function<void()> fault, platform::FileCalls* calls = nullptr,
-               std::function<void(platform::Machine&)> then = nullptr) {
+  GameEnd play(std::function<void()> fault, files::FileCalls* calls = nullptr,
+               std::function<void(machine::Machine&)> then = nullptr) {
     AtTheQuestion host(std::move(fault), std::move(then));
-    platform::Machine machine;
-    platform::Harness harness(machine, &host);
+    machine::Machine machine;
+    harness::Harness harness(machine, &host);
     host.harness = &harness;
     harness.setScript(
-        platform::ScriptPlayer(platform::parseScript(shortGameNamed("Ana Zumo"), "short")));
-    core::GameConfig config{dir.path()};
+        harness::ScriptPlayer(harness::parseScript(shortGameNamed("Ana Zumo"), "short")));
+    state::GameConfig config{dir.path()};
     config.fileCalls = calls;
     config.scoreLockBound = std::chrono::milliseconds(100);
-    core::Game game(machine, harness, config);
+    state::Game game(machine, harness, config);
     GameEnd end;
     ::testing::internal::CaptureStderr();
     try {
-      core::runGame(game);
-      end.code = platform::kExitNormal;
-    } catch (const platform::ProgramExit& exit) {
+      flow::runGame(game);
+      end.code = machine::kExitNormal;
+    } catch (const machine::ProgramExit& exit) {
       end.code = exit.code;
     }
     end.err = ::testing::internal::GetCapturedStderr();
@@ -110,7 +114,7 @@ class SaveAfterAFault : public ::testing::Test {
     return end;
   }
 
-  fs::path scoreFile() const { return dir.path() / kHighScoreFileName; }
+  fs::path scoreFile() const { return dir.path() / state::kHighScoreFileName; }
   bool noTemporaryFile() const {
     for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
       if (entry.path().filename().string().rfind("QZ.SCO.tmp-", 0) == 0) return false;
@@ -118,7 +122,7 @@ class SaveAfterAFault : public ::testing::Test {
     return true;
   }
 
-  testing_support::TempDir dir;
+  test_support::TempDir dir;
 };
 
 TEST_F(SaveAfterAFault, ADirectoryInPlaceOfTheFileStopsTheGameAndStays) {
@@ -128,7 +132,7 @@ TEST_F(SaveAfterAFault, ADirectoryInPlaceOfTheFileStopsTheGameAndStays) {
     fs::create_directory(scoreFile());
   });
   const std::string message = scoreFile().string() + ": cannot write: Is a directory";
-  EXPECT_EQ(end.code, platform::kExitError);
+  EXPECT_EQ(end.code, machine::kExitError);
   EXPECT_NE(end.screen.find(message), std::string::npos) << end.screen;
   EXPECT_NE(end.err.find(message), std::string::npos) << end.err;
   EXPECT_TRUE(fs::is_directory(scoreFile()));
@@ -139,10 +143,10 @@ TEST_F(SaveAfterAFault, ADirectoryInPlaceOfTheFileStopsTheGameAndStays) {
 
 // A directory the player may not write: the system refuses the temporary file.
 TEST_F(SaveAfterAFault, AReadOnlyDirectoryStopsTheGameAndTheOldTableStaysWhole) {
-  testing_support::FailingFileCalls calls;
-  calls.failOn(platform::FileCall::Open, EACCES, 1, ".tmp-");
+  test_support::FailingFileCalls calls;
+  calls.failOn(files::FileCall::Open, EACCES, 1, ".tmp-");
   const GameEnd end = play([] {}, &calls);
-  EXPECT_EQ(end.code, platform::kExitError);
+  EXPECT_EQ(end.code, machine::kExitError);
   const std::string message = scoreFile().string() + ": cannot write: Permission denied";
   EXPECT_NE(end.screen.find(message), std::string::npos) << end.screen;
   EXPECT_NE(end.err.find(message), std::string::npos) << end.err;
@@ -153,7 +157,7 @@ TEST_F(SaveAfterAFault, AReadOnlyDirectoryStopsTheGameAndTheOldTableStaysWhole) 
 TEST_F(SaveAfterAFault, AFileMarkedReadOnlyStopsTheGameAndStays) {
   const GameEnd end = play([&] { ::chmod(scoreFile().c_str(), 0444); });
   const std::string message = scoreFile().string() + ": cannot write: the file is read-only";
-  EXPECT_EQ(end.code, platform::kExitError);
+  EXPECT_EQ(end.code, machine::kExitError);
   EXPECT_NE(end.screen.find(message), std::string::npos) << end.screen;
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(kOldTable));
   EXPECT_TRUE(noTemporaryFile());
@@ -162,10 +166,10 @@ TEST_F(SaveAfterAFault, AFileMarkedReadOnlyStopsTheGameAndStays) {
 // Another game saved into the directory while this one was played: both entries stay.
 TEST_F(SaveAfterAFault, AnEntrySavedMeanwhileByAnotherGameIsKept) {
   const GameEnd end = play([&] { HighScoreFile(dir.path()).saveEntry(kOldTable, {"Bia", 900}); });
-  ASSERT_EQ(end.code, platform::kExitNormal) << end.err;
+  ASSERT_EQ(end.code, machine::kExitNormal) << end.err;
   HighScoreTable expected = kOldTable;
   insertEntry(expected, 1, "Bia", 900);
-  insertEntry(expected, qualifyingEntry(expected, end.score), "Ana Zumo", end.score);
+  insertEntry(expected, state::qualifyingEntry(expected, end.score), "Ana Zumo", end.score);
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
 }
 
@@ -179,7 +183,7 @@ TEST_F(SaveAfterAFault, AFifoAtTheTemporaryNameNeitherStopsNorHoldsUpTheSave) {
     reader = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK);
   });
   ::close(reader);
-  EXPECT_EQ(end.code, platform::kExitNormal) << end.err;
+  EXPECT_EQ(end.code, machine::kExitNormal) << end.err;
   HighScoreTable expected = kOldTable;
   insertEntry(expected, 1, "Ana Zumo", end.score);
   EXPECT_EQ(readFile(scoreFile()), formatHighScoreFile(expected));
@@ -196,16 +200,16 @@ TEST_F(SaveAfterAFault, ALockHeldTooLongAsksWhetherToTryAgain) {
     int code;
     bool saved;
   } cases[] = {
-      {"a key tries again", "r", platform::kExitNormal, true},
-      {"Esc gives up", "\x1b", platform::kExitError, false},
+      {"a key tries again", "r", machine::kExitNormal, true},
+      {"Esc gives up", "\x1b", machine::kExitError, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    std::optional<platform::DirectoryLock> other;
+    std::optional<files::DirectoryLock> other;
     const GameEnd end =
-        play([&] { other.emplace(platform::systemFileCalls(), dir.path()); }, nullptr,
-             [&](platform::Machine& m) {
+        play([&] { other.emplace(files::systemFileCalls(), dir.path()); }, nullptr,
+             [&](machine::Machine& m) {
                if (!other || screenText(m.screen()).find("Esc to give up") == std::string::npos) {
                  return;
                }
@@ -226,4 +230,4 @@ TEST_F(SaveAfterAFault, ALockHeldTooLongAsksWhetherToTryAgain) {
 }
 
 }  // namespace
-}  // namespace scoring
+}  // namespace piramelo::game::screens

@@ -13,13 +13,13 @@
 #include "game/screens/sprites.h"
 #include "harness/harness.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
 const std::string kGolden = std::string(PIRAMELO_TEST_DATA) + "/game/screens/golden/figures.txt";
 
 // An image as text: one line a pixel row, one digit (the pixel value) a pixel, '.' for 0.
-std::string rows(const platform::SpriteImage& image) {
+std::string rows(const machine::SpriteImage& image) {
   std::string text;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
@@ -32,10 +32,10 @@ std::string rows(const platform::SpriteImage& image) {
 }
 
 std::string figures() {
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  core::Game game(machine, harness);
-  EXPECT_TRUE(core::runStartUp(game));
+  machine::Machine machine;
+  harness::Harness harness(machine);
+  state::Game game(machine, harness);
+  EXPECT_TRUE(flow::runStartUp(game));
   buildSprites(game);
   return "ZUMO\n" + rows(game.state.zumoImage) + "SNAKE\n" + rows(game.state.snakeImage) +
          "FRUIT\n" + rows(game.state.fruitImage);
@@ -49,12 +49,12 @@ TEST(Figures, ThePixelRowsOfTheThreeFigures) {
 }
 
 TEST(Figures, TheSnakesHeadReachesRow148AndItsEyesTakeTheTopPixel) {
-  platform::Machine machine;
-  platform::Harness harness(machine);
-  core::Game game(machine, harness);
-  ASSERT_TRUE(core::runStartUp(game));
+  machine::Machine machine;
+  harness::Harness harness(machine);
+  state::Game game(machine, harness);
+  ASSERT_TRUE(flow::runStartUp(game));
   buildSprites(game);
-  platform::Screen screen;
+  machine::Screen screen;
   screen.stamp(195, 140, game.state.snakeImage);
   // The outline, centred on (214, 145), reaches y 142 and 148 only at x 214, and x 209 and 219
   // only on its middle row. The left eye's ring (colour 0) passes through (214, 142) and takes
@@ -70,4 +70,4 @@ TEST(Figures, TheSnakesHeadReachesRow148AndItsEyesTakeTheTopPixel) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -11,10 +11,10 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
 // The first row of each page, as the screen shows it (trailing blanks dropped).
 const std::vector<std::string> kFirstRows = {
@@ -28,7 +28,7 @@ const std::vector<std::string> kFirstRows = {
 const std::string& kObjectPage = kFirstRows[0];
 const std::string& kJoystickPage = kFirstRows[2];
 
-constexpr platform::Micros kObjectPassWait = 100 * platform::cost::kDelayUnit;
+constexpr machine::Micros kObjectPassWait = 100 * machine::cost::kDelayUnit;
 
 // The stick's four ends, in the order of the demonstration's moves.
 constexpr std::array<std::array<int, 2>, 4> kStickEnds = {
@@ -37,23 +37,23 @@ constexpr std::array<int, 3> kDemoTiles = {20, 21, 27};
 
 using Faces = std::array<int, 3>;  // top, left, right
 
-Faces facesOnScreen(const platform::Screen& screen, int t) {
-  const int x = core::tile(t).tileX;
-  const int y = core::tile(t).tileY;
+Faces facesOnScreen(const machine::Screen& screen, int t) {
+  const int x = state::tile(t).tileX;
+  const int y = state::tile(t).tileY;
   return {screen.pixel(x, y + 2), screen.pixel(x - 13, y + 11), screen.pixel(x + 13, y + 11)};
 }
 
 int tileStoodOn(int x, int y) {
-  for (int t = 1; t <= core::kTileCount; ++t) {
-    if (core::standX(t) == x && core::standY(t) == y) return t;
+  for (int t = 1; t <= state::kTileCount; ++t) {
+    if (state::standX(t) == x && state::standY(t) == y) return t;
   }
   return -1;
 }
 
 // Watches the screen and ZUMO after every step of the clock.
-struct Seen : platform::Host {
-  const core::GameState* state = nullptr;
-  platform::Micros lastNow = 0;
+struct Seen : machine::Host {
+  const state::GameState* state = nullptr;
+  machine::Micros lastNow = 0;
   std::vector<std::string> pages;  // each new first row, in order
   // The first page: its tile's top during each pass's wait, and its rows as last seen.
   std::vector<int> tileTops;
@@ -63,11 +63,11 @@ struct Seen : platform::Host {
   std::vector<int> zumoTiles;
   std::array<bool, 4> sticksShown{};
   std::vector<Faces> demoFaces;
-  platform::Micros joystickPageAt = -1;
-  std::array<platform::Micros, 4> stickAt{-1, -1, -1, -1};
+  machine::Micros joystickPageAt = -1;
+  std::array<machine::Micros, 4> stickAt{-1, -1, -1, -1};
 
-  void advanced(platform::Machine& m) override {
-    const platform::Micros step = m.now() - lastNow;
+  void advanced(machine::Machine& m) override {
+    const machine::Micros step = m.now() - lastNow;
     lastNow = m.now();
     const std::string top = rowText(m.screen(), 1);
     if (!top.empty() && (pages.empty() || pages.back() != top)) pages.push_back(top);
@@ -82,14 +82,14 @@ struct Seen : platform::Host {
     if (t > 0 && (zumoTiles.empty() || zumoTiles.back() != t)) zumoTiles.push_back(t);
   }
 
-  void noteObjectPass(const platform::Screen& screen) {
+  void noteObjectPass(const machine::Screen& screen) {
     tileTops.push_back(screen.pixel(150, 147));
     objectRows.clear();
-    for (int row = 1; row <= platform::kTextRows; ++row)
+    for (int row = 1; row <= machine::kTextRows; ++row)
       objectRows.push_back(rowText(screen, row));
   }
 
-  void noteJoystickPage(const platform::Machine& m) {
+  void noteJoystickPage(const machine::Machine& m) {
     if (joystickPageAt < 0) joystickPageAt = m.now();
     for (std::size_t i = 0; i < kStickEnds.size(); ++i) {
       // The middle of the stick, away from the base.
@@ -104,8 +104,8 @@ struct Seen : platform::Host {
   }
 };
 
-platform::MachineConfig endlessRunsStopped() {
-  platform::MachineConfig config;
+machine::MachineConfig endlessRunsStopped() {
+  machine::MachineConfig config;
   config.maxTime = 600 * 1000 * 1000;  // ten virtual minutes: a page that never ends throws
   return config;
 }
@@ -118,14 +118,14 @@ struct Rig {
     machine.enableTriggers();
   }
   void run(const std::string& script) {
-    harness.setScript(testing_support::scriptOf(script));
+    harness.setScript(test_support::scriptOf(script));
     showInstructions(game);
   }
 
   Seen seen;
-  platform::Machine machine{endlessRunsStopped()};
-  platform::Harness harness{machine, &seen};
-  core::Game game{machine, harness};
+  machine::Machine machine{endlessRunsStopped()};
+  harness::Harness harness{machine, &seen};
+  state::Game game{machine, harness};
 };
 
 // Keys for page 1 and for page 3 (each of their tests takes one), a space at each pause.
@@ -135,7 +135,7 @@ std::string answering(const std::string& objectKeys, const std::string& demoKeys
          "on pause 4 key space\n";
 }
 
-std::string atMillis(platform::Micros t) {
+std::string atMillis(machine::Micros t) {
   std::string micros = std::to_string(t % 1000);
   return "at " + std::to_string(t / 1000) + "." + std::string(3 - micros.size(), '0') + micros;
 }
@@ -148,10 +148,10 @@ TEST(Instructions, TheSixPagesRunInOrderAndReturn) {
   Rig rig(false);
   rig.run(answering("space", "space"));
   EXPECT_EQ(rig.seen.pages, kFirstRows);
-  EXPECT_EQ(rig.harness.script().visits(platform::Point::Page), 2);
-  EXPECT_EQ(rig.harness.script().visits(platform::Point::Pause), 4);
+  EXPECT_EQ(rig.harness.script().visits(port::Point::Page), 2);
+  EXPECT_EQ(rig.harness.script().visits(port::Point::Pause), 4);
   // What the demonstration leaves behind for a game to set afresh.
-  const core::GameState& s = rig.game.state;
+  const state::GameState& s = rig.game.state;
   EXPECT_EQ(s.drawTop, 2);
   EXPECT_EQ(s.drawLeft, 1);
   EXPECT_EQ(s.drawRight, 1);
@@ -206,8 +206,8 @@ TEST(JoystickDemo, ZumoHopsBetweenTheThreeTilesWithFiveTestsARound) {
     EXPECT_EQ(rig.seen.zumoTiles, c.tiles);
     EXPECT_EQ(rig.seen.sticksShown, c.sticks);
     EXPECT_EQ(rig.seen.demoFaces, (std::vector<Faces>(3, {2, 1, 1})));
-    EXPECT_EQ(rig.game.state.zumoX, core::standX(c.tiles.back()));
-    EXPECT_EQ(rig.game.state.zumoY, core::standY(c.tiles.back()));
+    EXPECT_EQ(rig.game.state.zumoX, state::standX(c.tiles.back()));
+    EXPECT_EQ(rig.game.state.zumoY, state::standY(c.tiles.back()));
   }
 }
 
@@ -248,4 +248,4 @@ TEST(JoystickDemo, OnlyAPressAfterTheTilesAppearEndsIt) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -8,12 +8,12 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
-class JoystickOptionTest : public testing_support::GameTest {
+class JoystickOptionTest : public test_support::GameTest {
  protected:
   void SetUp() override {
     s.joystickEnabled = false;
@@ -40,7 +40,7 @@ TEST_F(JoystickOptionTest, OnGoesOffAtOnceWithoutAScreen) {
   for (int row = 1; row <= 3; ++row)
     EXPECT_EQ(rowText(machine.screen(), row), "") << row;
   EXPECT_EQ(machine.keyboard().size(), 1u);
-  EXPECT_EQ(harness.script().visits(platform::Point::Calibrate), 0);
+  EXPECT_EQ(harness.script().visits(port::Point::Calibrate), 0);
 }
 
 TEST_F(JoystickOptionTest, OffAsksForTheCentre) {
@@ -49,7 +49,7 @@ TEST_F(JoystickOptionTest, OffAsksForTheCentre) {
   EXPECT_EQ(rowText(machine.screen(), 1), "");
   EXPECT_EQ(rowText(machine.screen(), 2), "Center Joystick and");
   EXPECT_EQ(rowText(machine.screen(), 3), "press Joystick Button");
-  EXPECT_EQ(harness.script().visits(platform::Point::Calibrate), 1);
+  EXPECT_EQ(harness.script().visits(port::Point::Calibrate), 1);
 }
 
 TEST_F(JoystickOptionTest, TheCalibrationEndsOnAButtonOrTheWayOut) {
@@ -58,7 +58,7 @@ TEST_F(JoystickOptionTest, TheCalibrationEndsOnAButtonOrTheWayOut) {
     const char* events;
     int wantX, wantY;
     std::size_t keysLeft;
-    platform::Micros notBefore = 0;
+    machine::Micros notBefore = 0;
   };
   const std::string sticks = "on calibrate stick A 100 120\non calibrate stick B 30 40\n";
   for (const Case& c : {
@@ -76,12 +76,12 @@ TEST_F(JoystickOptionTest, TheCalibrationEndsOnAButtonOrTheWayOut) {
            Case{"a button pressed later", "at 40 button B down\n", 30, 40, 0, 40000},
        }) {
     // A fresh machine for each case, so that its clock starts at 0 for the timed events.
-    platform::Machine fresh;
-    platform::Harness freshHarness{fresh};
-    core::Game freshGame{fresh, freshHarness};
+    machine::Machine fresh;
+    harness::Harness freshHarness{fresh};
+    state::Game freshGame{fresh, freshHarness};
     freshGame.state.joyCenterX = 50;
     freshGame.state.joyCenterY = 50;
-    freshHarness.setScript(testing_support::scriptOf(sticks + c.events));
+    freshHarness.setScript(test_support::scriptOf(sticks + c.events));
     runJoystickOption(freshGame);
     EXPECT_TRUE(freshGame.state.joystickEnabled) << c.what;
     EXPECT_EQ(freshGame.state.joyCenterX, c.wantX) << c.what;
@@ -103,4 +103,4 @@ TEST_F(JoystickOptionTest, TheCentreSurvivesSwitchingOffAndOnAgain) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

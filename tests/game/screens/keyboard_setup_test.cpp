@@ -9,27 +9,27 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
 // The rows as they stood last while the set-up screen was up, before it cleared itself.
-struct ScreenSeen : platform::Host {
-  std::array<std::string, platform::kTextRows + 1> rows;
-  void advanced(platform::Machine& m) override {
+struct ScreenSeen : machine::Host {
+  std::array<std::string, machine::kTextRows + 1> rows;
+  void advanced(machine::Machine& m) override {
     if (rowText(m.screen(), 1) != "Keyboard Set Up:") return;
-    for (int row = 1; row <= platform::kTextRows; ++row)
+    for (int row = 1; row <= machine::kTextRows; ++row)
       rows[row] = rowText(m.screen(), row);
   }
 };
 
-class KeyboardSetupTest : public testing_support::WatchedGameTest<ScreenSeen> {
+class KeyboardSetupTest : public test_support::WatchedGameTest<ScreenSeen> {
  protected:
   const ScreenSeen& seen = watcher;
-  core::KeyMap& keys = game.state.keyMap;
+  state::KeyMap& keys = game.state.keyMap;
 
-  void SetUp() override { keys = core::KeyMap{}; }
+  void SetUp() override { keys = state::KeyMap{}; }
 
   // One answer per prompt, each ended by Enter.
   void answer(const std::array<std::string, 4>& answers) {
@@ -64,13 +64,13 @@ TEST_F(KeyboardSetupTest, ShowsTheKeysInForceAndAsksInTurn) {
   for (int row = 1; row <= 15; ++row)
     EXPECT_EQ(seen.rows[row], rows[row - 1]) << row;
   EXPECT_EQ(rowText(machine.screen(), 1), "");
-  EXPECT_EQ(harness.script().visits(platform::Point::Line), 4);
+  EXPECT_EQ(harness.script().visits(port::Point::Line), 4);
 }
 
 TEST_F(KeyboardSetupTest, AnswersReplaceTheKeysInPromptOrder) {
   struct Case {
     std::array<std::string, 4> answers;  // up-left, up-right, down-left, down-right
-    core::KeyMap want;                   // up-right, up-left, down-left, down-right
+    state::KeyMap want;                  // up-right, up-left, down-left, down-right
   };
   for (const Case& c : {
            Case{{"", "", "", ""}, {"8", "7", "4", "5"}},
@@ -80,7 +80,7 @@ TEST_F(KeyboardSetupTest, AnswersReplaceTheKeysInPromptOrder) {
            Case{{"1", "2", "3", "9"}, {"2", "1", "3", "9"}},
            Case{{"9", "9", "", ""}, {"9", "9", "4", "5"}},
        }) {
-    keys = core::KeyMap{};
+    keys = state::KeyMap{};
     answer(c.answers);
     const std::string what =
         c.answers[0] + "|" + c.answers[1] + "|" + c.answers[2] + "|" + c.answers[3];
@@ -92,7 +92,7 @@ TEST_F(KeyboardSetupTest, AnswersReplaceTheKeysInPromptOrder) {
 }
 
 TEST_F(KeyboardSetupTest, TheRowsOfKeysKeepShowingTheOldKeys) {
-  keys = core::KeyMap{"u", "y", "b", "n"};
+  keys = state::KeyMap{"u", "y", "b", "n"};
   answer({"abc", "D", "e", "f"});
   EXPECT_EQ(seen.rows[5], "  y -cimo  e esquerdau -cimo e Direita");
   EXPECT_EQ(seen.rows[6], "  b - Down and Left  n - Down and Right");
@@ -111,4 +111,4 @@ TEST_F(KeyboardSetupTest, ALongAnswerPushesTheNextPromptsDown) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

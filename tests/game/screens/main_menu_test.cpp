@@ -7,19 +7,19 @@
 #include "support/game_fixture.h"
 #include "support/screen_text.h"
 
-namespace frontend {
+namespace piramelo::game::screens {
 namespace {
 
-using testing_support::rowText;
+using test_support::rowText;
 
-class MainMenuTest : public testing_support::GameTest {
+class MainMenuTest : public test_support::GameTest {
  protected:
   // Runs the menu with this script; returns the choice, or Quit when the script ended it.
   MenuChoice runWith(const std::string& script) {
     play(script);
     try {
       return runMainMenu(game);
-    } catch (const platform::ProgramExit&) {
+    } catch (const machine::ProgramExit&) {
       return MenuChoice::Quit;
     }
   }
@@ -29,7 +29,7 @@ TEST_F(MainMenuTest, ShowsTheOptionsAndOnlyTheScoresAboveZero) {
   game.highScores[0] = {"A name longer than twenty-five characters", 900};
   game.highScores[2] = {"Bo", 300};
   runWith("on menu quit\n");
-  const platform::Screen& screen = machine.screen();
+  const machine::Screen& screen = machine.screen();
   EXPECT_EQ(rowText(screen, 1), std::string(38, '-'));
   EXPECT_EQ(rowText(screen, 2), "        Piramelo");
   EXPECT_EQ(rowText(screen, 6), "    Selecione 1");
@@ -68,7 +68,7 @@ TEST_F(MainMenuTest, TheTestKeyShowsNothingAndKeepsTheCount) {
   EXPECT_EQ(runWith("on menu key t T t x\n"), MenuChoice::Play);
   EXPECT_TRUE(game.state.testMode);
   EXPECT_TRUE(game.state.demoMode);  // the time-out came all the same
-  EXPECT_EQ(harness.script().visits(platform::Point::Menu), 1);
+  EXPECT_EQ(harness.script().visits(port::Point::Menu), 1);
 }
 
 TEST_F(MainMenuTest, AHeldButtonStartsOnlyWithTheJoystickEnabled) {
@@ -85,4 +85,4 @@ TEST_F(MainMenuTest, QEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace frontend
+}  // namespace piramelo::game::screens

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace scoring {
+namespace piramelo::game::state {
 
 void PrintTo(const HighScoreEntry& entry, std::ostream* os) {
   *os << "{\"" << entry.name << "\", " << entry.score << "}";
@@ -244,4 +244,4 @@ TEST(HighScoreInsertion, ThereAreOnlyEntriesOneToFive) {
 }
 
 }  // namespace
-}  // namespace scoring
+}  // namespace piramelo::game::state

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace core {
+namespace piramelo::game::state {
 namespace {
 
 // The pyramid as it is printed in the game's design notes, row by row.
@@ -90,4 +90,4 @@ TEST(LevelTable, RoundsFromTheSixthUseTheLastRow) {
 }
 
 }  // namespace
-}  // namespace core
+}  // namespace piramelo::game::state
