@@ -384,12 +384,11 @@ void fillWithZeros(std::uint8_t* target, std::size_t size) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
   const Pixels16 zeros{};
   std::size_t i = 0;
-  // Four stores a step: the loop's own count and test cost as much as a store.
-  for (; i + 64 <= size; i += 64) {
-    std::memcpy(target + i, &zeros, sizeof zeros);
-    std::memcpy(target + i + 16, &zeros, sizeof zeros);
-    std::memcpy(target + i + 32, &zeros, sizeof zeros);
-    std::memcpy(target + i + 48, &zeros, sizeof zeros);
+  // Sixteen stores a step (a screen takes 250): the loop's own count and test cost as much as a
+  // store.
+  for (; i + 256 <= size; i += 256) {
+    for (std::size_t k = 0; k < 256; k += 16)
+      std::memcpy(target + i + k, &zeros, sizeof zeros);
   }
   for (; i + 16 <= size; i += 16)
     std::memcpy(target + i, &zeros, sizeof zeros);
@@ -694,13 +693,11 @@ bool Screen::drawStencil(DrawWork& work) {
   const std::uint8_t color = stencil.color;
   const std::int32_t* const offsets = stencil.offsets.data();
   const std::size_t count = stencil.offsets.size();
-  // Four a step: the loop's own count and test cost as much as a pixel.
+  // Sixteen a step: the loop's own count and test cost as much as a pixel.
   std::size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    origin[offsets[i]] = color;
-    origin[offsets[i + 1]] = color;
-    origin[offsets[i + 2]] = color;
-    origin[offsets[i + 3]] = color;
+  for (; i + 16 <= count; i += 16) {
+    for (std::size_t k = 0; k < 16; ++k)
+      origin[offsets[i + k]] = color;
   }
   for (; i < count; ++i)
     origin[offsets[i]] = color;
@@ -869,9 +866,12 @@ void xorRowsInBlocks(std::uint8_t* __restrict target, const std::uint8_t* __rest
                      int sourceStride, int rows, int width) {
   using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
   const int last = Blocks > 0 ? (Blocks - 1) * 16 : (width - 1) / 16 * 16;
-  Pixels16 lastMask{};
-  for (int i = 0; i < 16; ++i)
-    lastMask[i] = i < width - last ? 3 : 0;
+  // The last block's mask, 3 for each of its pixels in the row and 0 past them, read from
+  // sixteen threes followed by sixteen zeros.
+  static constexpr std::uint8_t kThreesThenZeros[32] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,
+                                                        3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
+  Pixels16 lastMask;
+  std::memcpy(&lastMask, kThreesThenZeros + 16 - (width - last), sizeof lastMask);
   for (int row = 0; row < rows; ++row, target += kScreenWidth, source += sourceStride) {
     Pixels16 screenBlock;
     Pixels16 spriteBlock;
