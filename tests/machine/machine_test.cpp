@@ -103,8 +103,8 @@ TEST(MachinePrint, EachFormattedPrintShowsWhatItsOwnFormattingGives) {
       {"SCORE ##### LIVES #", {120, 3}},  // the same again
       {"SCORE ##### LIVES #", {120, 2}},  // the last value changed
       {"SCORE ##### LIVES #", {125, 2}},  // the first
-      {"SCORE #####", {125, 2}},          // the format, cut short
       {"SCORE ##### LIVES #", {125}},     // a value fewer
+      {"SCORE #####", {125}},             // the format, cut short
       {"NAME \\  \\", {std::string("ANA")}},
       {"NAME \\  \\", {std::string("ANA")}},
       {"NAME \\  \\", {std::string("ANABELA")}},
