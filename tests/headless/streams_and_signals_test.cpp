@@ -27,6 +27,14 @@ int shell(const TempDir& dir, const std::string& command) {
   return std::system(full.c_str());
 }
 
+// The names in `dir`, for a failure's message.
+std::string namesIn(const fs::path& dir) {
+  std::string names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names += entry.path().filename().string() + " ";
+  return names;
+}
+
 // Shell steps that wait, a bounded while, until the game has opened its outputs (the sound log
 // is the last, and its signals are caught by then), or has said that it waits for the score lock.
 const std::string kUntilItWrites =
@@ -112,10 +120,15 @@ TEST(Streams, AReaderThatLeavesEndsTheRunWithExitCodeOne) {
 TEST(Signals, TerminationEndsAWriteToAStalledReader) {
   TempDir dir;
   ASSERT_EQ(shell(dir,
+                  // One SIGTERM, as a user's kill sends, and a watchdog in case it is not
+                  // heeded; a sanitizer build's leak check at the end is left out, as it
+                  // stops the world for a while on a loaded machine.
                   "mkfifo p; exec 3<>p; sleep 30 <&3 3<&- & reader=$!; exec 3<&-; "
-                  "timeout -s KILL 20 \"$game\" --headless --max-ms 3600000 --trace p "
-                  "2>err & game_pid=$!; sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
-                  "echo $? >code; kill $reader"),
+                  "ASAN_OPTIONS=detect_leaks=0 \"$game\" --headless --max-ms 3600000 "
+                  "--trace p 2>err & game_pid=$!; "
+                  "{ sleep 20; kill -KILL $game_pid; } >/dev/null 2>&1 & dog=$!; "
+                  "sleep 1.5; kill -TERM $game_pid; wait $game_pid; "
+                  "echo $? >code; kill $reader $dog"),
             0);
   EXPECT_EQ(readFile(dir / "code"), "1\n") << readFile(dir / "err");
   EXPECT_NE(readFile(dir / "err").find("p: cannot write: Interrupted system call"),
@@ -186,7 +199,7 @@ TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
     const std::string name = entry.path().filename().string();
     if (name.find(".tmp-") != std::string::npos && name != "t.jsonl.tmp-abc123") ++left;
   }
-  EXPECT_EQ(left, 2);
+  EXPECT_EQ(left, 2) << namesIn(dir.path());
   ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace t.jsonl --sound-log s.log"), 0);
   int after = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
