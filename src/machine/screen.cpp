@@ -43,33 +43,49 @@ int clampCoordinate(long long v) {
   return static_cast<int>(std::clamp<long long>(v, kSmallestCoordinate, kLargestCoordinate));
 }
 
-// Visits the pixels of a Bresenham line, both end points included. The line is always walked
-// from the same end, so a line and its reverse set the same pixels and shared tile edges match.
-template <typename Visit>
-void traceLine(int x1, int y1, int x2, int y2, Visit visit) {
+// A Bresenham line's walk, always from the same end, so a line and its reverse set the same
+// pixels and shared tile edges match.
+struct LineWalk {
+  bool steep;     // the long way is down the rows
+  int x, y;       // the end the walk starts from
+  int major;      // its length the long way
+  int minor;      // and the short way
+  int minorSign;  // the short way's direction
+};
+
+LineWalk lineWalk(int x1, int y1, int x2, int y2) {
   const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
   if (steep ? y1 > y2 : x1 > x2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int major = steep ? y2 - y1 : x2 - x1;
-  const int minor = std::abs(steep ? x2 - x1 : y2 - y1);
-  const int minorStep = (steep ? x2 >= x1 : y2 >= y1) ? 1 : -1;
-  int error = 2 * minor - major;
-  int x = x1;
-  int y = y1;
-  for (int i = 0; i <= major; ++i) {
+  return {steep,
+          x1,
+          y1,
+          steep ? y2 - y1 : x2 - x1,
+          std::abs(steep ? x2 - x1 : y2 - y1),
+          (steep ? x2 >= x1 : y2 >= y1) ? 1 : -1};
+}
+
+// Visits the pixels of a Bresenham line, both end points included.
+template <typename Visit>
+void traceLine(int x1, int y1, int x2, int y2, Visit visit) {
+  const LineWalk walk = lineWalk(x1, y1, x2, y2);
+  int error = 2 * walk.minor - walk.major;
+  int x = walk.x;
+  int y = walk.y;
+  for (int i = 0; i <= walk.major; ++i) {
     visit(x, y);
     if (error > 0) {
-      if (steep) {
-        x += minorStep;
+      if (walk.steep) {
+        x += walk.minorSign;
       } else {
-        y += minorStep;
+        y += walk.minorSign;
       }
-      error -= 2 * major;
+      error -= 2 * walk.major;
     }
-    error += 2 * minor;
-    if (steep) {
+    error += 2 * walk.minor;
+    if (walk.steep) {
       ++y;
     } else {
       ++x;
@@ -81,17 +97,12 @@ void traceLine(int x1, int y1, int x2, int y2, Visit visit) {
 // (so every pixel between is): the same walk from the same end, through a pointer that steps a
 // pixel along the line's long way and a row or a pixel the short way.
 void setLinePixels(std::uint8_t* cells, int x1, int y1, int x2, int y2, std::uint8_t value) {
-  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
-  if (steep ? y1 > y2 : x1 > x2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int major = steep ? y2 - y1 : x2 - x1;
-  const int minor = std::abs(steep ? x2 - x1 : y2 - y1);
-  const int minorSign = (steep ? x2 >= x1 : y2 >= y1) ? 1 : -1;
-  const std::ptrdiff_t majorStep = steep ? kScreenWidth : 1;
-  const std::ptrdiff_t minorStep = steep ? minorSign : minorSign * kScreenWidth;
-  auto at = static_cast<std::ptrdiff_t>(indexOf(x1, y1));
+  const LineWalk walk = lineWalk(x1, y1, x2, y2);
+  const int major = walk.major;
+  const int minor = walk.minor;
+  const std::ptrdiff_t majorStep = walk.steep ? kScreenWidth : 1;
+  const std::ptrdiff_t minorStep = walk.steep ? walk.minorSign : walk.minorSign * kScreenWidth;
+  auto at = static_cast<std::ptrdiff_t>(indexOf(walk.x, walk.y));
   int error = 2 * minor - major;
   for (int i = 0; i <= major; ++i) {
     cells[at] = value;
