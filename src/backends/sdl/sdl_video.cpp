@@ -203,7 +203,8 @@ void SdlVideo::uploadFrame(const Screen& screen) {
 }
 
 bool SdlVideo::showing(const Screen& screen) const {
-  return shown_ && screen.colorTable() == shownColors_ && screen.pixels() == shownPixels_;
+  return shown_ && screen.colorTable() == shownColors_ &&
+         !support::changedSince(screen, shownChange_, shownPixels_);
 }
 
 bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture) {
@@ -230,7 +231,7 @@ bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32
     if (paused_) drawPauseOverlay(layout.area);
     readBack(outputWidth, outputHeight, picture);
     // The software renderer draws into the window's own pixels, and showing them is all its
-    // present does: a frame drawn in part hands the display only its new rows.
+    // present does: a frame drawn in part hands the display only what it drew.
     if (whole) {
       SDL_RenderPresent(renderer_.get());
     } else {
@@ -355,8 +356,8 @@ bool SdlVideo::drawIntoWindow(const Screen& screen, const ScreenLayout& layout, 
 
 void SdlVideo::showBands(const ScreenLayout& layout) {
   std::vector<SDL_Rect> rects;
-  for (const support::RowBand& band : smoothScale_.drawnBands())
-    rects.push_back({layout.area.x, layout.area.y + band.first, layout.area.width, band.count});
+  for (const Area& drawn : smoothScale_.drawnAreas())
+    rects.push_back({layout.area.x + drawn.x, layout.area.y + drawn.y, drawn.width, drawn.height});
   if (!rects.empty())
     SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
 }

@@ -57,13 +57,13 @@ class SdlVideo {
   // The same, with the bars, straight into the window's own pixels, which the software
   // renderer draws into: no texture in between, and no copy of it. False when the window's
   // pixels are of a kind the scale does not write.
-  // With `changed`, only the rows that changed are drawn again, unless the window's pixels, the
+  // With `changed`, only what changed is drawn again, unless the window's pixels, the
   // layout or the way of drawing changed since the last frame; returns in `*whole` whether the
   // whole picture was drawn.
   bool drawIntoWindow(const machine::Screen& screen, const support::ScreenLayout& layout,
                       int outputWidth, int outputHeight, const support::ChangedRows* changed,
                       bool* whole);
-  // Hands the display only the window's rows drawn again.
+  // Hands the display only what was drawn again in the window.
   void showBands(const support::ScreenLayout& layout);
   // Drawn over the finished picture, as a step of its own (a paused frame is always drawn
   // whole, and so is the first frame after it).

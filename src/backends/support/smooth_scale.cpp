@@ -34,17 +34,46 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 
 }  // namespace
 
+namespace {
+
+// The columns of one row from `shown` to `now` that differ, from the first to the last of them.
+ChangedColumns differingColumns(const std::uint8_t* shown, const std::uint8_t* now) {
+  const auto first = std::mismatch(now, now + kScreenWidth, shown).first;
+  if (first == now + kScreenWidth) return {};
+  const auto fromRight = std::reverse_iterator<const std::uint8_t*>(now + kScreenWidth);
+  const auto shownFromRight = std::reverse_iterator<const std::uint8_t*>(shown + kScreenWidth);
+  const auto last =
+      std::mismatch(fromRight, std::reverse_iterator<const std::uint8_t*>(first), shownFromRight)
+          .first;
+  return {static_cast<int>(first - now), static_cast<int>(last.base() - now)};
+}
+
+bool rowDiffers(const Screen& screen, int row, std::uint64_t seen, const Screen::Pixels& shown) {
+  const auto at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+  return screen.rowChangedSince(row, seen) &&
+         !std::equal(shown.begin() + at, shown.begin() + at + kScreenWidth,
+                     screen.pixels().begin() + at);
+}
+
+}  // namespace
+
 ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen,
                              const Screen::Pixels& shown) {
   ChangedRows changed{};
   for (int row = 0; row < machine::kScreenHeight; ++row) {
-    const auto at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
-    changed[static_cast<std::size_t>(row)] =
-        screen.rowChangedSince(row, seen) &&
-        !std::equal(shown.begin() + at, shown.begin() + at + kScreenWidth,
-                    screen.pixels().begin() + at);
+    if (!screen.rowChangedSince(row, seen)) continue;
+    const auto at = static_cast<std::size_t>(row) * kScreenWidth;
+    changed[static_cast<std::size_t>(row)] = differingColumns(&shown[at], &screen.pixels()[at]);
   }
   return changed;
+}
+
+bool changedSince(const Screen& screen, std::uint64_t seen, const Screen::Pixels& shown) {
+  if (screen.changeCount() == seen) return false;
+  for (int row = 0; row < machine::kScreenHeight; ++row) {
+    if (rowDiffers(screen, row, seen, shown)) return true;
+  }
+  return false;
 }
 
 // Rows that sample the same source rows with the same weight come out the same; so do any two
@@ -74,6 +103,26 @@ std::vector<SmoothScale::Tap> SmoothScale::taps(int outputs, int sources, int mu
   return out;
 }
 
+ChangedColumns SmoothScale::outputColumns(const ChangedColumns& changed) const {
+  if (!changed.any()) return {};
+  return {firstSampling_[static_cast<std::size_t>(changed.first)],
+          endSampling_[static_cast<std::size_t>(changed.end)]};
+}
+
+void SmoothScale::noteDrawn(int outputRow, const ChangedColumns& columns) {
+  if (!drawn_.empty()) {
+    Area& last = drawn_.back();
+    if (last.y + last.height == outputRow) {
+      const int right = std::max(last.x + last.width, columns.end);
+      last.x = std::min(last.x, columns.first);
+      last.width = right - last.x;
+      ++last.height;
+      return;
+    }
+  }
+  drawn_.push_back({columns.first, outputRow, columns.end - columns.first, 1});
+}
+
 void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
                        const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
                        const ChangedRows* changed) {
@@ -82,32 +131,55 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::R
     laidOut_ = layout;
     columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
     rows_ = taps(layout.area.height, machine::kScreenHeight, std::max(layout.prescaleY, 1));
+    // Both sides of a column's taps only grow from left to right.
+    firstSampling_.assign(kScreenWidth + 1, 0);
+    endSampling_.assign(kScreenWidth + 1, 0);
+    std::size_t first = 0;
+    std::size_t end = 0;
+    for (int column = 0; column <= kScreenWidth; ++column) {
+      while (first < columns_.size() && columns_[first].second < column)
+        ++first;
+      while (end < columns_.size() && columns_[end].first < column)
+        ++end;
+      firstSampling_[static_cast<std::size_t>(column)] = static_cast<int>(first);
+      endSampling_[static_cast<std::size_t>(column)] = static_cast<int>(end);
+    }
   }
   std::array<std::uint32_t, 4> shown{};
   for (std::size_t i = 0; i < shown.size(); ++i)
     shown[i] = argb(colors[i]);
+  const ChangedColumns everyColumn{0, static_cast<int>(columns_.size())};
   for (std::size_t y = 0; y < rows_.size(); ++y) {
     const Tap& row = rows_[y];
-    if (changed != nullptr && !(*changed)[static_cast<std::size_t>(row.first)] &&
-        !(*changed)[static_cast<std::size_t>(row.second)]) {
-      continue;
+    ChangedColumns columns = everyColumn;
+    if (changed != nullptr) {
+      const ChangedColumns upper = outputColumns((*changed)[static_cast<std::size_t>(row.first)]);
+      const ChangedColumns lower = outputColumns((*changed)[static_cast<std::size_t>(row.second)]);
+      if (!upper.any() && !lower.any()) continue;
+      if (!upper.any()) {
+        columns = lower;
+      } else if (!lower.any()) {
+        columns = upper;
+      } else {
+        columns = {std::min(upper.first, lower.first), std::max(upper.end, lower.end)};
+      }
     }
+    // A picture narrower than the screen may sample none of the columns that changed.
+    if (!columns.any()) continue;
     const int outputRow = static_cast<int>(y);
-    if (!drawn_.empty() && drawn_.back().first + drawn_.back().count == outputRow) {
-      ++drawn_.back().count;
-    } else {
-      drawn_.push_back({outputRow, 1});
-    }
+    noteDrawn(outputRow, columns);
     std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
-    // Most rows lie inside a block, like the row above them: they are copied.
+    // Most rows lie inside a block, like the row above them: they are copied (the row above
+    // samples the same screen rows, so it was drawn again over the same columns).
     if (y > 0 && sameRow(row, rows_[y - 1])) {
-      std::copy_n(target - rowPitch, columns_.size(), target);
+      std::copy(target - rowPitch + columns.first, target - rowPitch + columns.end,
+                target + columns.first);
       continue;
     }
     const std::uint8_t* upper = &pixels[static_cast<std::size_t>(row.first * kScreenWidth)];
     const std::uint8_t* lower = &pixels[static_cast<std::size_t>(row.second * kScreenWidth)];
-    for (std::size_t x = 0; x < columns_.size(); ++x) {
-      const Tap& column = columns_[x];
+    for (int x = columns.first; x < columns.end; ++x) {
+      const Tap& column = columns_[static_cast<std::size_t>(x)];
       const std::uint8_t a = upper[column.first] & 3;
       const std::uint8_t b = upper[column.second] & 3;
       const std::uint8_t c = lower[column.first] & 3;

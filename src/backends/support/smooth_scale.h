@@ -15,30 +15,39 @@
 
 namespace piramelo::backends::support {
 
-// The screen's rows that changed since a picture was drawn: true for each row to draw again.
-using ChangedRows = std::array<bool, machine::kScreenHeight>;
+// The columns of a screen row that changed since a picture was drawn, from `first` up to but not
+// including `end`: what lies between its leftmost and rightmost changed pixels. None when the
+// row is as it was.
+struct ChangedColumns {
+  int first = 0;
+  int end = 0;
+  bool any() const { return end > first; }
+};
+// For each of the screen's rows, what to draw again.
+using ChangedRows = std::array<ChangedColumns, machine::kScreenHeight>;
 
 // The rows of `screen` that differ from `shown`, the picture shown when the screen's change
-// count was `seen`: only the rows the screen wrote since are compared.
+// count was `seen`, each with the columns that differ: only the rows the screen wrote since are
+// compared.
 ChangedRows changedRowsSince(const machine::Screen& screen, std::uint64_t seen,
                              const machine::Screen::Pixels& shown);
 
-// Output rows from `first`, `count` of them, counted from the picture's top.
-struct RowBand {
-  int first = 0;
-  int count = 0;
-};
+// Whether any row of `screen` differs from `shown` (as changedRowsSince, without the columns).
+bool changedSince(const machine::Screen& screen, std::uint64_t seen,
+                  const machine::Screen::Pixels& shown);
 
 class SmoothScale {
  public:
   // Writes the picture, `layout.area.width` x `layout.area.height`, into `out`, whose rows
-  // start `rowPitch` pixels apart. With `changed`, only the output rows that sample a changed
-  // screen row are written: `out` must hold the picture drawn before, of the same layout.
+  // start `rowPitch` pixels apart. With `changed`, only the output pixels that sample a changed
+  // screen pixel are written (in each output row, the columns that sample the changed columns
+  // of its source rows): `out` must hold the picture drawn before, of the same layout.
   void draw(const machine::Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
             const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
             const ChangedRows* changed = nullptr);
-  // The output rows the last draw wrote, top to bottom, neighbours joined.
-  const std::vector<RowBand>& drawnBands() const { return drawn_; }
+  // What the last draw wrote, in output pixels from the picture's corner, top to bottom: for
+  // each run of neighbouring output rows it wrote, the rectangle around what it wrote in them.
+  const std::vector<Area>& drawnAreas() const { return drawn_; }
 
  private:
   // Where an output column or row samples: two source pixels and the second one's weight.
@@ -49,11 +58,20 @@ class SmoothScale {
   };
   static std::vector<Tap> taps(int outputs, int sources, int multiple);
   static bool sameRow(const Tap& a, const Tap& b);
+  // The output columns that sample the screen's columns `changed`, from `first` to before `end`
+  // (none when none).
+  ChangedColumns outputColumns(const ChangedColumns& changed) const;
+  // Adds an output row's columns to what the draw wrote.
+  void noteDrawn(int outputRow, const ChangedColumns& columns);
 
   ScreenLayout laidOut_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  std::vector<RowBand> drawn_;
+  // For each of the screen's columns, the first output column that samples it, and one past the
+  // last (kScreenWidth + 1 of each, the last for a range that ends at the right edge).
+  std::vector<int> firstSampling_;
+  std::vector<int> endSampling_;
+  std::vector<Area> drawn_;
 };
 
 }  // namespace piramelo::backends::support

@@ -4,6 +4,8 @@
 // gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "backends/support/smooth_scale.h"
@@ -44,12 +46,14 @@ class FrameComparer : public machine::Host {
       const ChangedRows changed = changedRowsSince(screen, seen_, shown_);
       partialScale_.draw(screen.pixels(), kColors, layout_, partial_.data(), layout_.area.width,
                          &changed);
-      for (const RowBand& band : partialScale_.drawnBands())
-        rowsDrawn += band.count;
+      for (const Area& drawn : partialScale_.drawnAreas())
+        pixelsDrawn += static_cast<long>(drawn.width) * drawn.height;
     }
     seen_ = screen.changeCount();
     shown_ = screen.pixels();
     wholeScale_.draw(screen.pixels(), kColors, layout_, whole_.data(), layout_.area.width);
+    if (frames > 0 && !changesWithin(partialScale_.drawnAreas())) ++framesNotHandedOver;
+    lastWhole_ = whole_;
     ++frames;
     if (partial_ != whole_) ++framesThatDiffer;
     if (machine.now() >= kRunLength) throw machine::ProgramExit{0};
@@ -57,13 +61,34 @@ class FrameComparer : public machine::Host {
 
   int frames = 0;
   int framesThatDiffer = 0;
-  long rowsDrawn = 0;
+  // Frames that changed somewhere outside the areas handed to the display.
+  int framesNotHandedOver = 0;
+  long pixelsDrawn = 0;
 
  private:
+  // Whether every pixel of the picture that differs from the last frame's lies in `areas`.
+  bool changesWithin(const std::vector<Area>& areas) const {
+    const int width = layout_.area.width;
+    for (int y = 0; y < layout_.area.height; ++y) {
+      const auto row = whole_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+      const auto lastRow = lastWhole_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+      for (auto [now, before] = std::mismatch(row, row + width, lastRow); now != row + width;
+           std::tie(now, before) = std::mismatch(now + 1, row + width, before + 1)) {
+        const auto x = static_cast<int>(now - row);
+        const auto covers = [x, y](const Area& a) {
+          return x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+        };
+        if (std::none_of(areas.begin(), areas.end(), covers)) return false;
+      }
+    }
+    return true;
+  }
+
   ScreenLayout layout_;
   std::size_t size_;
   std::vector<std::uint32_t> partial_;
   std::vector<std::uint32_t> whole_;
+  std::vector<std::uint32_t> lastWhole_;
   SmoothScale partialScale_;
   SmoothScale wholeScale_;
   Micros nextFrame_ = 0;
@@ -72,8 +97,12 @@ class FrameComparer : public machine::Host {
 };
 
 TEST(PartialRedraw, EveryFrameDrawnInPartIsTheWholePicture) {
+  // Blocks blended down the rows only, blended both ways, sharp blocks, and a picture narrower
+  // than the screen, which samples only some of its columns.
   const ScreenLayout layouts[] = {layoutScreen(1280, 960, PixelShape::OldMonitor, false),
-                                  layoutScreen(640, 400, PixelShape::Square, true)};
+                                  layoutScreen(1000, 750, PixelShape::OldMonitor, false),
+                                  layoutScreen(640, 400, PixelShape::Square, true),
+                                  layoutScreen(300, 225, PixelShape::OldMonitor, false)};
   for (const ScreenLayout& layout : layouts) {
     FrameComparer comparer(layout);
     machine::Machine machine;
@@ -83,8 +112,10 @@ TEST(PartialRedraw, EveryFrameDrawnInPartIsTheWholePicture) {
     EXPECT_THROW(game::flow::runGame(game), machine::ProgramExit);
     ASSERT_GT(comparer.frames, 2000);
     EXPECT_EQ(comparer.framesThatDiffer, 0) << "of " << comparer.frames << " frames";
+    EXPECT_EQ(comparer.framesNotHandedOver, 0) << "of " << comparer.frames << " frames";
     // Most frames change little or nothing.
-    EXPECT_LT(comparer.rowsDrawn, static_cast<long>(comparer.frames) * layout.area.height / 10);
+    const long picture = static_cast<long>(layout.area.width) * layout.area.height;
+    EXPECT_LT(comparer.pixelsDrawn, comparer.frames * picture / 10);
   }
 }
 
