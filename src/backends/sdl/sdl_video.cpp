@@ -208,14 +208,21 @@ bool SdlVideo::showing(const Screen& screen) const {
 }
 
 bool SdlVideo::present(const Screen& screen, bool force, std::vector<std::uint32_t>* picture) {
-  if (!renderer_ || (!force && showing(screen))) return false;
+  if (!renderer_) return false;
   // A forced frame (the window uncovered or resized, or drawn over) and new colours are drawn
-  // whole; otherwise only the rows that changed.
+  // whole; otherwise only what changed, and nothing at all when nothing did.
   const bool wholeWanted = force || !shown_ || !(screen.colorTable() == shownColors_);
-  const ChangedRows changed =
-      wholeWanted ? ChangedRows{} : support::changedRowsSince(screen, shownChange_, shownPixels_);
-  shownChange_ = screen.changeCount();
-  shownPixels_ = screen.pixels();
+  ChangedRows changed{};
+  if (!wholeWanted) {
+    if (screen.changeCount() == shownChange_) return false;
+    changed = support::changedRowsSince(screen, shownChange_, shownPixels_);
+    shownChange_ = screen.changeCount();
+    if (!support::anyChanged(changed)) return false;
+    support::keepChanged(screen.pixels(), changed, &shownPixels_);
+  } else {
+    shownChange_ = screen.changeCount();
+    shownPixels_ = screen.pixels();
+  }
   shownColors_ = screen.colorTable();
   shown_ = true;
   int outputWidth = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backends/support/frame_pixels.h"
 
@@ -36,16 +37,32 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
 
 namespace {
 
-// The columns of one row from `shown` to `now` that differ, from the first to the last of them.
+// Eight pixels of a row at once.
+std::uint64_t eightAt(const std::uint8_t* pixels) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, pixels, sizeof word);
+  return word;
+}
+
+constexpr int kWordPixels = 8;
+static_assert(kScreenWidth % kWordPixels == 0);
+
+// The columns of one row from `shown` to `now` that differ, from the first to the last of them:
+// compared whole first, as most rows a band holds are as they were, then eight pixels a step
+// from each end.
 ChangedColumns differingColumns(const std::uint8_t* shown, const std::uint8_t* now) {
-  const auto first = std::mismatch(now, now + kScreenWidth, shown).first;
-  if (first == now + kScreenWidth) return {};
-  const auto fromRight = std::reverse_iterator<const std::uint8_t*>(now + kScreenWidth);
-  const auto shownFromRight = std::reverse_iterator<const std::uint8_t*>(shown + kScreenWidth);
-  const auto last =
-      std::mismatch(fromRight, std::reverse_iterator<const std::uint8_t*>(first), shownFromRight)
-          .first;
-  return {static_cast<int>(first - now), static_cast<int>(last.base() - now)};
+  if (std::memcmp(shown, now, kScreenWidth) == 0) return {};
+  int first = 0;
+  while (eightAt(shown + first) == eightAt(now + first))
+    first += kWordPixels;
+  while (shown[first] == now[first])
+    ++first;
+  int end = kScreenWidth;
+  while (eightAt(shown + end - kWordPixels) == eightAt(now + end - kWordPixels))
+    end -= kWordPixels;
+  while (shown[end - 1] == now[end - 1])
+    --end;
+  return {first, end};
 }
 
 bool rowDiffers(const Screen& screen, int row, std::uint64_t seen, const Screen::Pixels& shown) {
@@ -68,6 +85,22 @@ ChangedRows changedRowsSince(const Screen& screen, std::uint64_t seen,
   return changed;
 }
 
+bool anyChanged(const ChangedRows& changed) {
+  return std::any_of(changed.begin(), changed.end(),
+                     [](const ChangedColumns& columns) { return columns.any(); });
+}
+
+void keepChanged(const Screen::Pixels& now, const ChangedRows& changed, Screen::Pixels* shown) {
+  for (std::size_t row = 0; row < changed.size(); ++row) {
+    const ChangedColumns& columns = changed[row];
+    if (!columns.any()) continue;
+    const std::size_t at = row * kScreenWidth;
+    std::copy(now.begin() + static_cast<std::ptrdiff_t>(at + columns.first),
+              now.begin() + static_cast<std::ptrdiff_t>(at + columns.end),
+              shown->begin() + static_cast<std::ptrdiff_t>(at + columns.first));
+  }
+}
+
 bool changedSince(const Screen& screen, std::uint64_t seen, const Screen::Pixels& shown) {
   if (screen.changeCount() == seen) return false;
   for (int row = 0; row < machine::kScreenHeight; ++row) {
@@ -77,8 +110,8 @@ bool changedSince(const Screen& screen, std::uint64_t seen, const Screen::Pixels
 }
 
 // Rows that sample the same source rows with the same weight come out the same; so do any two
-// that sample a single source row, whatever their weights.
-bool SmoothScale::sameRow(const Tap& a, const Tap& b) {
+// that sample a single source row, whatever their weights. The same goes for columns.
+bool SmoothScale::samplesAlike(const Tap& a, const Tap& b) {
   if (a.first != b.first || a.second != b.second) return false;
   return a.first == a.second || a.weight == b.weight;
 }
@@ -123,28 +156,59 @@ void SmoothScale::noteDrawn(int outputRow, const ChangedColumns& columns) {
   drawn_.push_back({columns.first, outputRow, columns.end - columns.first, 1});
 }
 
+void SmoothScale::layOut(const ScreenLayout& layout) {
+  laidOut_ = layout;
+  columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
+  rows_ = taps(layout.area.height, machine::kScreenHeight, std::max(layout.prescaleY, 1));
+  // Both sides of a column's taps only grow from left to right.
+  firstSampling_.assign(kScreenWidth + 1, 0);
+  endSampling_.assign(kScreenWidth + 1, 0);
+  std::size_t first = 0;
+  std::size_t end = 0;
+  for (int column = 0; column <= kScreenWidth; ++column) {
+    while (first < columns_.size() && columns_[first].second < column)
+      ++first;
+    while (end < columns_.size() && columns_[end].first < column)
+      ++end;
+    firstSampling_[static_cast<std::size_t>(column)] = static_cast<int>(first);
+    endSampling_[static_cast<std::size_t>(column)] = static_cast<int>(end);
+  }
+  runs_.clear();
+  runAt_.assign(columns_.size(), 0);
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    if (runs_.empty() || !samplesAlike(runs_.back().tap, columns_[x])) {
+      runs_.push_back({columns_[x], static_cast<int>(x), static_cast<int>(x)});
+    }
+    ++runs_.back().end;
+    runAt_[x] = static_cast<int>(runs_.size() - 1);
+  }
+}
+
+void SmoothScale::drawColumns(const std::uint8_t* upper, const std::uint8_t* lower, int rowWeight,
+                              const ChangedColumns& columns,
+                              const std::array<std::uint32_t, 4>& shown,
+                              std::uint32_t* target) const {
+  for (auto run = runs_.begin() + runAt_[static_cast<std::size_t>(columns.first)];
+       run != runs_.end() && run->first < columns.end; ++run) {
+    const Tap& column = run->tap;
+    const std::uint8_t a = upper[column.first] & 3;
+    const std::uint8_t b = upper[column.second] & 3;
+    const std::uint8_t c = lower[column.first] & 3;
+    const std::uint8_t d = lower[column.second] & 3;
+    const std::uint32_t pixel =
+        a == b && a == c && a == d
+            ? shown[a]
+            : blend(shown[a], shown[b], shown[c], shown[d], column.weight, rowWeight);
+    std::fill(target + std::max(run->first, columns.first),
+              target + std::min(run->end, columns.end), pixel);
+  }
+}
+
 void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::Rgb, 4>& colors,
                        const ScreenLayout& layout, std::uint32_t* out, int rowPitch,
                        const ChangedRows* changed) {
   drawn_.clear();
-  if (!(layout == laidOut_) || columns_.empty()) {
-    laidOut_ = layout;
-    columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
-    rows_ = taps(layout.area.height, machine::kScreenHeight, std::max(layout.prescaleY, 1));
-    // Both sides of a column's taps only grow from left to right.
-    firstSampling_.assign(kScreenWidth + 1, 0);
-    endSampling_.assign(kScreenWidth + 1, 0);
-    std::size_t first = 0;
-    std::size_t end = 0;
-    for (int column = 0; column <= kScreenWidth; ++column) {
-      while (first < columns_.size() && columns_[first].second < column)
-        ++first;
-      while (end < columns_.size() && columns_[end].first < column)
-        ++end;
-      firstSampling_[static_cast<std::size_t>(column)] = static_cast<int>(first);
-      endSampling_[static_cast<std::size_t>(column)] = static_cast<int>(end);
-    }
-  }
+  if (!(layout == laidOut_) || columns_.empty()) layOut(layout);
   std::array<std::uint32_t, 4> shown{};
   for (std::size_t i = 0; i < shown.size(); ++i)
     shown[i] = argb(colors[i]);
@@ -171,25 +235,14 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::R
     std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y) * rowPitch;
     // Most rows lie inside a block, like the row above them: they are copied (the row above
     // samples the same screen rows, so it was drawn again over the same columns).
-    if (y > 0 && sameRow(row, rows_[y - 1])) {
+    if (y > 0 && samplesAlike(row, rows_[y - 1])) {
       std::copy(target - rowPitch + columns.first, target - rowPitch + columns.end,
                 target + columns.first);
       continue;
     }
-    const std::uint8_t* upper = &pixels[static_cast<std::size_t>(row.first * kScreenWidth)];
-    const std::uint8_t* lower = &pixels[static_cast<std::size_t>(row.second * kScreenWidth)];
-    for (int x = columns.first; x < columns.end; ++x) {
-      const Tap& column = columns_[static_cast<std::size_t>(x)];
-      const std::uint8_t a = upper[column.first] & 3;
-      const std::uint8_t b = upper[column.second] & 3;
-      const std::uint8_t c = lower[column.first] & 3;
-      const std::uint8_t d = lower[column.second] & 3;
-      if (a == b && a == c && a == d) {
-        target[x] = shown[a];
-      } else {
-        target[x] = blend(shown[a], shown[b], shown[c], shown[d], column.weight, row.weight);
-      }
-    }
+    drawColumns(&pixels[static_cast<std::size_t>(row.first * kScreenWidth)],
+                &pixels[static_cast<std::size_t>(row.second * kScreenWidth)], row.weight, columns,
+                shown, target);
   }
 }
 

@@ -32,6 +32,13 @@ using ChangedRows = std::array<ChangedColumns, machine::kScreenHeight>;
 ChangedRows changedRowsSince(const machine::Screen& screen, std::uint64_t seen,
                              const machine::Screen::Pixels& shown);
 
+// Whether any row has columns to draw again.
+bool anyChanged(const ChangedRows& changed);
+
+// Copies into `shown` the columns of `now` that `changed` holds, so that it is `now` again.
+void keepChanged(const machine::Screen::Pixels& now, const ChangedRows& changed,
+                 machine::Screen::Pixels* shown);
+
 // Whether any row of `screen` differs from `shown` (as changedRowsSince, without the columns).
 bool changedSince(const machine::Screen& screen, std::uint64_t seen,
                   const machine::Screen::Pixels& shown);
@@ -57,7 +64,20 @@ class SmoothScale {
     int weight = 0;  // 0..256
   };
   static std::vector<Tap> taps(int outputs, int sources, int multiple);
-  static bool sameRow(const Tap& a, const Tap& b);
+  // Whether two rows (or two columns) come out the same, sampling alike.
+  static bool samplesAlike(const Tap& a, const Tap& b);
+  // Neighbouring output columns that sample alike, from `first` to before `end`: each run's
+  // pixel in a row is worked out once.
+  struct Run {
+    Tap tap;
+    int first = 0;
+    int end = 0;
+  };
+  void layOut(const ScreenLayout& layout);
+  // One output row's `columns`, from the screen rows `upper` and `lower`, into `target`.
+  void drawColumns(const std::uint8_t* upper, const std::uint8_t* lower, int rowWeight,
+                   const ChangedColumns& columns, const std::array<std::uint32_t, 4>& shown,
+                   std::uint32_t* target) const;
   // The output columns that sample the screen's columns `changed`, from `first` to before `end`
   // (none when none).
   ChangedColumns outputColumns(const ChangedColumns& changed) const;
@@ -71,6 +91,8 @@ class SmoothScale {
   // last (kScreenWidth + 1 of each, the last for a range that ends at the right edge).
   std::vector<int> firstSampling_;
   std::vector<int> endSampling_;
+  std::vector<Run> runs_;
+  std::vector<int> runAt_;  // for each output column, the run that holds it
   std::vector<Area> drawn_;
 };
 

@@ -42,15 +42,17 @@ class FrameComparer : public machine::Host {
     const machine::Screen& screen = machine.screen();
     if (frames == 0) {
       partialScale_.draw(screen.pixels(), kColors, layout_, partial_.data(), layout_.area.width);
+      shown_ = screen.pixels();
     } else {
       const ChangedRows changed = changedRowsSince(screen, seen_, shown_);
       partialScale_.draw(screen.pixels(), kColors, layout_, partial_.data(), layout_.area.width,
                          &changed);
       for (const Area& drawn : partialScale_.drawnAreas())
         pixelsDrawn += static_cast<long>(drawn.width) * drawn.height;
+      // What is shown is kept as the window keeps it: only what changed is copied.
+      keepChanged(screen.pixels(), changed, &shown_);
     }
     seen_ = screen.changeCount();
-    shown_ = screen.pixels();
     wholeScale_.draw(screen.pixels(), kColors, layout_, whole_.data(), layout_.area.width);
     if (frames > 0 && !changesWithin(partialScale_.drawnAreas())) ++framesNotHandedOver;
     lastWhole_ = whole_;
