@@ -130,8 +130,12 @@ std::vector<SmoothScale::Tap> SmoothScale::taps(int outputs, int sources, int mu
       weight = 0;
     }
     const int second = std::min(first + 1, blocks - 1);
-    out[static_cast<std::size_t>(i)] = {std::min(first, blocks - 1) / multiple, second / multiple,
-                                        weight};
+    Tap tap{std::min(first, blocks - 1) / multiple, second / multiple, weight};
+    // A pixel that takes nothing of one of its two sources samples the other one alone: the
+    // blend gives exactly that pixel, and the run of pixels sampling it alike goes on.
+    if (tap.weight == 0) tap.second = tap.first;
+    if (tap.weight == kWeightOne) tap = {tap.second, tap.second, 0};
+    out[static_cast<std::size_t>(i)] = tap;
   }
   return out;
 }
