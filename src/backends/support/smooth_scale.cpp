@@ -160,23 +160,29 @@ void SmoothScale::noteDrawn(int outputRow, const ChangedColumns& columns) {
   drawn_.push_back({columns.first, outputRow, columns.end - columns.first, 1});
 }
 
+void SmoothScale::sampling(const std::vector<Tap>& taps, int sources, std::vector<int>* first,
+                           std::vector<int>* end) {
+  // Both sides of the taps only grow from one output to the next.
+  first->assign(static_cast<std::size_t>(sources) + 1, 0);
+  end->assign(static_cast<std::size_t>(sources) + 1, 0);
+  std::size_t from = 0;
+  std::size_t to = 0;
+  for (int source = 0; source <= sources; ++source) {
+    while (from < taps.size() && taps[from].second < source)
+      ++from;
+    while (to < taps.size() && taps[to].first < source)
+      ++to;
+    (*first)[static_cast<std::size_t>(source)] = static_cast<int>(from);
+    (*end)[static_cast<std::size_t>(source)] = static_cast<int>(to);
+  }
+}
+
 void SmoothScale::layOut(const ScreenLayout& layout) {
   laidOut_ = layout;
   columns_ = taps(layout.area.width, kScreenWidth, std::max(layout.prescaleX, 1));
   rows_ = taps(layout.area.height, machine::kScreenHeight, std::max(layout.prescaleY, 1));
-  // Both sides of a column's taps only grow from left to right.
-  firstSampling_.assign(kScreenWidth + 1, 0);
-  endSampling_.assign(kScreenWidth + 1, 0);
-  std::size_t first = 0;
-  std::size_t end = 0;
-  for (int column = 0; column <= kScreenWidth; ++column) {
-    while (first < columns_.size() && columns_[first].second < column)
-      ++first;
-    while (end < columns_.size() && columns_[end].first < column)
-      ++end;
-    firstSampling_[static_cast<std::size_t>(column)] = static_cast<int>(first);
-    endSampling_[static_cast<std::size_t>(column)] = static_cast<int>(end);
-  }
+  sampling(columns_, kScreenWidth, &firstSampling_, &endSampling_);
+  sampling(rows_, machine::kScreenHeight, &firstRowSampling_, &endRowSampling_);
   runs_.clear();
   runAt_.assign(columns_.size(), 0);
   for (std::size_t x = 0; x < columns_.size(); ++x) {
@@ -217,7 +223,20 @@ void SmoothScale::draw(const Screen::Pixels& pixels, const std::array<machine::R
   for (std::size_t i = 0; i < shown.size(); ++i)
     shown[i] = argb(colors[i]);
   const ChangedColumns everyColumn{0, static_cast<int>(columns_.size())};
-  for (std::size_t y = 0; y < rows_.size(); ++y) {
+  // Only the output rows that sample the changed screen rows, from the first to the last.
+  std::size_t firstRow = 0;
+  std::size_t endRow = rows_.size();
+  if (changed != nullptr) {
+    const auto any = [](const ChangedColumns& columns) { return columns.any(); };
+    const auto top = std::find_if(changed->begin(), changed->end(), any);
+    if (top == changed->end()) return;
+    const auto bottom = std::find_if(changed->rbegin(), changed->rend(), any).base();
+    firstRow = static_cast<std::size_t>(
+        firstRowSampling_[static_cast<std::size_t>(top - changed->begin())]);
+    endRow = static_cast<std::size_t>(
+        endRowSampling_[static_cast<std::size_t>(bottom - changed->begin())]);
+  }
+  for (std::size_t y = firstRow; y < endRow; ++y) {
     const Tap& row = rows_[y];
     ChangedColumns columns = everyColumn;
     if (changed != nullptr) {

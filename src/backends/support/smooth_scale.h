@@ -74,6 +74,11 @@ class SmoothScale {
     int end = 0;
   };
   void layOut(const ScreenLayout& layout);
+  // For each source (and one past the last), the first output that samples it, and one past the
+  // last output that samples a source before it: the outputs that sample sources `a` to before
+  // `b` are from `first[a]` to before `end[b]`.
+  static void sampling(const std::vector<Tap>& taps, int sources, std::vector<int>* first,
+                       std::vector<int>* end);
   // One output row's `columns`, from the screen rows `upper` and `lower`, into `target`.
   void drawColumns(const std::uint8_t* upper, const std::uint8_t* lower, int rowWeight,
                    const ChangedColumns& columns, const std::array<std::uint32_t, 4>& shown,
@@ -91,6 +96,8 @@ class SmoothScale {
   // last (kScreenWidth + 1 of each, the last for a range that ends at the right edge).
   std::vector<int> firstSampling_;
   std::vector<int> endSampling_;
+  std::vector<int> firstRowSampling_;  // the same for the screen's rows
+  std::vector<int> endRowSampling_;
   std::vector<Run> runs_;
   std::vector<int> runAt_;  // for each output column, the run that holds it
   std::vector<Area> drawn_;
