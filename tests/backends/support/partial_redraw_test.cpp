@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The window draws again only the rows of the screen that changed: over a scripted run (the
+// The window draws again only the pixels of the screen that changed: over a scripted run (the
 // title, the menu, a demonstration game) every frame so drawn must be the picture a whole redraw
-// gives.
+// gives, and whatever changed in it must lie in the areas handed to the display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
