@@ -33,10 +33,6 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // Eight pixels of a row at once.
 std::uint64_t eightAt(const std::uint8_t* pixels) {
   std::uint64_t word = 0;
