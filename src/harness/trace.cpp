@@ -424,7 +424,7 @@ TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<
   return *this;
 }
 
-TraceFields& TraceFields::add(std::string_view fieldName, const std::vector<long long>& numbers) {
+TraceFields& TraceFields::add(std::string_view fieldName, std::span<const long long> numbers) {
   name(fieldName);
   text_.append('[');
   for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -448,7 +448,7 @@ TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
   return *this;
 }
 
-TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vector<float>& values) {
+TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const float> values) {
   name(fieldName);
   // The values are written straight into room made for the longest: a turn draws dozens.
   char* at = text_.room(2 + values.size() * (kRandomRoom + 1));

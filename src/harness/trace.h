@@ -6,6 +6,7 @@
 // object built on the way; the text is what a JSON library would write for the same fields.
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,14 @@ class TraceFields {
   TraceFields& beginObject(std::string_view name);
   TraceFields& endObject();
   TraceFields& add(std::string_view name, std::initializer_list<int> numbers);
-  TraceFields& add(std::string_view name, const std::vector<long long>& numbers);
+  TraceFields& add(std::string_view name, std::span<const long long> numbers);
+  TraceFields& add(std::string_view name, const std::vector<long long>& numbers) {
+    return add(name, std::span<const long long>(numbers));
+  }
   TraceFields& addNull(std::string_view name);
   // A random value with 9 significant digits, which give back the single-precision value.
   TraceFields& addRandom(std::string_view name, float value);
-  TraceFields& addRandoms(std::string_view name, const std::vector<float>& values);
+  TraceFields& addRandoms(std::string_view name, std::span<const float> values);
 
   bool empty() const { return text_.empty(); }
   // Back to no fields, keeping the space the text had.

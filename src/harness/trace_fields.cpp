@@ -1,32 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "harness/trace_fields.h"
 
-#include <type_traits>
-
 namespace piramelo::harness {
 
 using port::TraceRecord;
 
 void addTraceFields(TraceFields& fields, const TraceRecord& record) {
-  for (const auto& [name, value] : record.fields()) {
-    std::visit(
-        [&fields, &fieldName = name](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, float>) {
-            fields.addRandom(fieldName, v);
-          } else if constexpr (std::is_same_v<V, std::vector<float>>) {
-            fields.addRandoms(fieldName, v);
-          } else if constexpr (std::is_same_v<V, std::shared_ptr<const TraceRecord>>) {
-            fields.beginObject(fieldName);
-            addTraceFields(fields, *v);
-            fields.endObject();
-          } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
-            fields.addNull(fieldName);
-          } else {
-            fields.add(fieldName, v);
-          }
-        },
-        value);
+  for (const TraceRecord::Field& field : record.fields()) {
+    switch (field.kind()) {
+      case TraceRecord::Kind::Integer:
+        fields.add(field.name(), field.integer());
+        break;
+      case TraceRecord::Kind::Boolean:
+        fields.add(field.name(), field.boolean());
+        break;
+      case TraceRecord::Kind::Text:
+        fields.add(field.name(), field.text());
+        break;
+      case TraceRecord::Kind::Random:
+        fields.addRandom(field.name(), field.random());
+        break;
+      case TraceRecord::Kind::Numbers:
+        fields.add(field.name(), field.numbers());
+        break;
+      case TraceRecord::Kind::Randoms:
+        fields.addRandoms(field.name(), field.randoms());
+        break;
+      case TraceRecord::Kind::Null:
+        fields.addNull(field.name());
+        break;
+      case TraceRecord::Kind::Begin:
+        fields.beginObject(field.name());
+        break;
+      case TraceRecord::Kind::End:
+        fields.endObject();
+        break;
+    }
   }
 }
 

@@ -103,6 +103,10 @@ class Machine {
   // Every random value drawn since the last call, in order (for the trace), while asked to keep
   // them.
   std::vector<float> takeRandomDraws();
+  // The same, looked at in place, then forgotten with their room kept: a turn's trace record
+  // refers to them, and the next turn draws about as many.
+  const std::vector<float>& randomDraws() const { return draws_; }
+  void forgetRandomDraws() { draws_.clear(); }
   void keepRandomDraws(bool keep) { keepDraws_ = keep; }
   void wait(Micros duration);  // the one way to let time pass
   Micros now() const { return now_; }

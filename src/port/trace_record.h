@@ -3,64 +3,180 @@
 // One record of the game trace as the game gives it: named fields in the order they are
 // written. How a record is printed (JSON, the clock, the digits of a random value) is the
 // harness's business, so the game needs no JSON here.
+//
+// A record is built on the stack for every turn, so it holds its fields in room of its own and
+// allocates nothing: names are views of the game's literals, strings and lists of numbers are
+// copied into the record, and a list of random values is a view of the caller's (a turn can
+// draw any number of them). A nested record is written in place, between beginObject and
+// endObject. More fields or numbers than its room is a fault of the game's code, and throws.
+#include <algorithm>
+#include <array>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <forward_list>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
 #include <vector>
 
 namespace piramelo::port {
 
 class TraceRecord {
  public:
-  // A random value or the fruit threshold is a float; the trace prints it with the digits that
-  // give it back exactly.
-  // A nested record is an object of its own; nullptr is a null.
-  using Value =
-      std::variant<long long, bool, std::string, float, std::vector<long long>, std::vector<float>,
-                   std::shared_ptr<const TraceRecord>, std::nullptr_t>;
-  // Names are the game's string literals: the record keeps them as views, not copies.
-  using Field = std::pair<std::string_view, Value>;
+  enum class Kind : std::uint8_t {
+    Integer,
+    Boolean,
+    Text,
+    // A random value or the fruit threshold, a float; the trace prints it with the digits
+    // that give it back exactly.
+    Random,
+    Numbers,
+    Randoms,
+    Null,
+    // The members of a nested record follow, up to its End; an End has no name.
+    Begin,
+    End,
+  };
 
-  TraceRecord& add(std::string_view name, long long value) { return put(name, value); }
-  TraceRecord& add(std::string_view name, int value) {
-    return put(name, static_cast<long long>(value));
-  }
-  TraceRecord& add(std::string_view name, bool value) { return put(name, value); }
-  TraceRecord& add(std::string_view name, std::string value) { return put(name, std::move(value)); }
-  TraceRecord& add(std::string_view name, const char* value) {
-    return put(name, std::string(value));
-  }
-  TraceRecord& add(std::string_view name, float value) { return put(name, value); }
-  TraceRecord& add(std::string_view name, std::vector<long long> values) {
-    return put(name, std::move(values));
-  }
-  TraceRecord& add(std::string_view name, std::vector<float> values) {
-    return put(name, std::move(values));
-  }
+  class Field {
+   public:
+    Kind kind() const { return kind_; }
+    std::string_view name() const { return {name_.data, name_.size}; }
+    long long integer() const { return value_.integer; }
+    bool boolean() const { return value_.boolean; }
+    float random() const { return value_.random; }
+    std::string_view text() const { return {value_.text.data, value_.text.size}; }
+    std::span<const long long> numbers() const {
+      return {value_.numbers.data, value_.numbers.size};
+    }
+    std::span<const float> randoms() const { return {value_.randoms.data, value_.randoms.size}; }
 
-  TraceRecord& add(std::string_view name, const TraceRecord& object) {
-    return put(name, std::make_shared<const TraceRecord>(object));
-  }
-  TraceRecord& add(std::string_view name, TraceRecord&& object) {
-    return put(name, std::make_shared<const TraceRecord>(std::move(object)));
-  }
-  TraceRecord& addNull(std::string_view name) { return put(name, nullptr); }
+   private:
+    friend class TraceRecord;
+    // Pointers and sizes rather than views and spans, so that a field has nothing to set up
+    // and a record's room is left as it is until used.
+    template <typename T>
+    struct Run {
+      const T* data;
+      std::size_t size;
+    };
+    union Value {
+      long long integer;
+      bool boolean;
+      float random;
+      Run<char> text;
+      Run<long long> numbers;
+      Run<float> randoms;
+    };
+    Run<char> name_;
+    Kind kind_;
+    Value value_;
+  };
 
-  const std::vector<Field>& fields() const { return fields_; }
+  // Room enough for the largest record the game makes (a turn: 20 fields, 8 numbers), with
+  // some to spare; a longer text than the room left (a player's name may be) goes to the heap.
+  static constexpr std::size_t kMostFields = 32;
+  static constexpr std::size_t kMostNumbers = 32;
+  static constexpr std::size_t kTextRoom = 128;
 
- private:
-  // Room for a turn's fields at the first, rather than growing field by field.
-  static constexpr std::size_t kUsualFields = 16;
+  // Written out (not defaulted), so that a record made as `TraceRecord()` is not zeroed whole.
+  TraceRecord() {}
+  // Its fields point into its own room.
+  TraceRecord(const TraceRecord&) = delete;
+  TraceRecord& operator=(const TraceRecord&) = delete;
 
-  TraceRecord& put(std::string_view name, Value value) {
-    if (fields_.capacity() == 0) fields_.reserve(kUsualFields);
-    fields_.emplace_back(name, std::move(value));
+  TraceRecord& add(std::string_view name, long long value) {
+    next(name, Kind::Integer).value_.integer = value;
     return *this;
   }
-  std::vector<Field> fields_;
+  TraceRecord& add(std::string_view name, int value) {
+    return add(name, static_cast<long long>(value));
+  }
+  TraceRecord& add(std::string_view name, bool value) {
+    next(name, Kind::Boolean).value_.boolean = value;
+    return *this;
+  }
+  TraceRecord& add(std::string_view name, std::string_view text) {
+    next(name, Kind::Text).value_.text = {keep(text), text.size()};
+    return *this;
+  }
+  TraceRecord& add(std::string_view name, const char* text) {
+    return add(name, std::string_view(text));
+  }
+  TraceRecord& add(std::string_view name, float value) {
+    next(name, Kind::Random).value_.random = value;
+    return *this;
+  }
+  TraceRecord& add(std::string_view name, std::initializer_list<long long> numbers) {
+    return addNumbers(name, numbers.begin(), numbers.size());
+  }
+  TraceRecord& add(std::string_view name, const std::vector<long long>& numbers) {
+    return addNumbers(name, numbers.data(), numbers.size());
+  }
+  // The values are not copied: they must stay as they are until the record is written.
+  TraceRecord& add(std::string_view name, std::span<const float> values) {
+    next(name, Kind::Randoms).value_.randoms = {values.data(), values.size()};
+    return *this;
+  }
+  TraceRecord& add(std::string_view name, const std::vector<float>& values) {
+    return add(name, std::span<const float>(values));
+  }
+  // A list that would be gone before the record is written.
+  TraceRecord& add(std::string_view name, std::vector<float>&& values) = delete;
+  TraceRecord& addNull(std::string_view name) {
+    next(name, Kind::Null);
+    return *this;
+  }
+  // The fields added between these two are the members of the object `name`.
+  TraceRecord& beginObject(std::string_view name) {
+    next(name, Kind::Begin);
+    return *this;
+  }
+  TraceRecord& endObject() {
+    next({}, Kind::End);
+    return *this;
+  }
+
+  std::span<const Field> fields() const { return {fields_.data(), count_}; }
+
+ private:
+  Field& next(std::string_view name, Kind kind) {
+    if (count_ == kMostFields) tooLarge();
+    Field& field = fields_[count_++];
+    field.name_ = {name.data(), name.size()};
+    field.kind_ = kind;
+    return field;
+  }
+  TraceRecord& addNumbers(std::string_view name, const long long* numbers, std::size_t size) {
+    if (size > kMostNumbers - numberCount_) tooLarge();
+    long long* const kept = numbers_.data() + numberCount_;
+    std::copy(numbers, numbers + size, kept);
+    numberCount_ += size;
+    next(name, Kind::Numbers).value_.numbers = {kept, size};
+    return *this;
+  }
+  // A copy of `text` that lasts as long as the record.
+  const char* keep(std::string_view text) {
+    if (text.size() > kTextRoom - textSize_) return longTexts_.emplace_front(text).data();
+    char* const kept = text_.data() + textSize_;
+    std::copy(text.begin(), text.end(), kept);
+    textSize_ += text.size();
+    return kept;
+  }
+  [[noreturn]] static void tooLarge() {
+    throw std::length_error("a trace record with more fields or numbers than its room");
+  }
+
+  // Left unset beyond the counts: a turn's record is made a few thousand times an hour.
+  std::array<Field, kMostFields> fields_;
+  std::array<long long, kMostNumbers> numbers_;
+  std::array<char, kTextRoom> text_;
+  std::size_t count_ = 0;
+  std::size_t numberCount_ = 0;
+  std::size_t textSize_ = 0;
+  std::forward_list<std::string> longTexts_;
 };
 
 }  // namespace piramelo::port
