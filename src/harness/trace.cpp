@@ -39,9 +39,6 @@ std::size_t nineDigits(char* text, std::size_t size, double value) {
 #endif
 }
 
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Wide;
-
 constexpr std::uint64_t kPowersOfTen[19] = {1,
                                             10,
                                             100,
@@ -70,18 +67,76 @@ constexpr char kFigurePairs[] =
     "6061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The nine figures of a number below 10^9, leading zeros kept.
-void writeNineFigures(char* figures, std::uint32_t number) {
-  // Two halves worked out side by side: the first five figures and the last four.
-  const std::uint32_t high = number / 10'000;
-  const std::uint32_t low = number % 10'000;
-  const std::uint32_t highPairs = high % 10'000;
-  figures[0] = static_cast<char>('0' + high / 10'000);
-  std::memcpy(figures + 1, kFigurePairs + 2 * (highPairs / 100), 2);
-  std::memcpy(figures + 3, kFigurePairs + 2 * (highPairs % 100), 2);
-  std::memcpy(figures + 5, kFigurePairs + 2 * (low / 100), 2);
-  std::memcpy(figures + 7, kFigurePairs + 2 * (low % 100), 2);
+// The nine figures of a number below 10^9, leading zeros kept. The number over 10^8 is made a
+// fixed-point fraction with 57 bits below the point, once, by multiplying it by 2^57 / 10^8
+// rounded up; its first figure is then above the point, and each multiplication by 100 of
+// what is below brings up the next two, with no division. The rounding's excess, times the
+// number, is under a fifth of 2^57 / 10^8: after the four multiplications it is still less than
+// one in the last figure, so every figure is the one division gives (checked for every number
+// below 10^9).
+constexpr unsigned kPoint = 57;
+
+// The next two figures of a fraction made by writeNineFigures, written at `at`; the fraction
+// keeps what is below them.
+void writeNextPair(char* at, std::uint64_t& fraction) {
+  constexpr std::uint64_t kBelowThePoint = (std::uint64_t{1} << kPoint) - 1;
+  fraction = (fraction & kBelowThePoint) * 100;
+  std::memcpy(at, kFigurePairs + 2 * (fraction >> kPoint), 2);
 }
+
+void writeNineFigures(char* figures, std::uint32_t number) {
+  std::uint64_t fraction = number * std::uint64_t{1'441'151'881};
+  figures[0] = static_cast<char>('0' + (fraction >> kPoint));
+  // Four calls rather than a loop, which the compiler keeps as a loop.
+  writeNextPair(figures + 1, fraction);
+  writeNextPair(figures + 3, fraction);
+  writeNextPair(figures + 5, fraction);
+  writeNextPair(figures + 7, fraction);
+}
+
+// How many of nine figures are left when the zeros at their end are cut (at least one).
+int figuresWithoutTrailingZeros(const char* figures) {
+  int count = 9;
+  while (count > 1 && figures[count - 1] == '0')
+    --count;
+  return count;
+}
+
+// The generator's values are k / 2^24 for a whole k below 2^24 (random.h). From 10^-4 on (all
+// but one in ten thousand) their `%.9g` is "0.", the zeros before the first figure, then the
+// nine figures of k times a power of ten over 2^24, rounded half to even as printf rounds:
+// the product stays below 2^24 times 10^9, well inside 64 bits. None rounds up to the next
+// power of ten: the nearest below one is at least 4 ten-thousandths of it away.
+constexpr std::uint32_t kGeneratorSteps = 1U << 24;
+// The least k with k / 2^24 at least 10^-1, 10^-2, 10^-3 and 10^-4.
+constexpr std::uint32_t kLeastOfEachDecade[4] = {1'677'722, 167'773, 16'778, 1'678};
+
+// Writes the text of a value the generator gives, from 10^-4 on, and gives its end; null for
+// any other value.
+char* writeGeneratorValue(char* text, float value) {
+  const float scaled = value * static_cast<float>(kGeneratorSteps);  // exact: a power of two
+  if (!(scaled >= static_cast<float>(kLeastOfEachDecade[3]) &&
+        scaled < static_cast<float>(kGeneratorSteps)))
+    return nullptr;
+  const auto k = static_cast<std::uint32_t>(scaled);
+  if (static_cast<float>(k) != scaled) return nullptr;
+  int zeros = 0;  // between the point and the first figure
+  while (k < kLeastOfEachDecade[zeros])
+    ++zeros;
+  const std::uint64_t product = k * kPowersOfTen[9 + zeros];
+  std::uint64_t digits = product >> 24;
+  const std::uint64_t rest = product & (kGeneratorSteps - 1);
+  constexpr std::uint64_t kHalf = kGeneratorSteps / 2;
+  if (rest > kHalf || (rest == kHalf && (digits & 1) != 0)) ++digits;
+  std::memcpy(text, "0.000", 5);
+  char* const figures = text + 2 + zeros;
+  writeNineFigures(figures, static_cast<std::uint32_t>(digits));
+  return figures + figuresWithoutTrailingZeros(figures);
+}
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
+
 
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
 // general method above is slow for the hundreds of thousands of them an hour's trace holds.
@@ -129,17 +184,12 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
     for (int i = -1; i > exponent; --i)
       *at++ = '0';
     writeNineFigures(at, static_cast<std::uint32_t>(digits));
-    int count = 9;
-    while (count > 1 && at[count - 1] == '0')
-      --count;
-    return static_cast<std::size_t>(at + count - text);
+    return static_cast<std::size_t>(at + figuresWithoutTrailingZeros(at) - text);
   }
   // 5.96046448e-08
   char figures[9];
   writeNineFigures(figures, static_cast<std::uint32_t>(digits));
-  int count = 9;
-  while (count > 1 && figures[count - 1] == '0')
-    --count;
+  const int count = figuresWithoutTrailingZeros(figures);
   *at++ = figures[0];
   if (count > 1) {
     *at++ = '.';
@@ -237,8 +287,9 @@ void appendEscaped(std::string& out, char c) {
 // Room for the text of any random value: "-3.40282347e+38", "123456789.0", "null".
 constexpr std::size_t kRandomRoom = 32;
 
-// Writes a random value's text into `text` (kRandomRoom bytes) and gives its length.
-std::size_t writeRandom(char* text, float value) {
+// Writes the text of a value the generator does not give into `text` (kRandomRoom bytes) and
+// gives its length: kept out of the line, as most values never come here.
+[[gnu::noinline]] std::size_t writeOtherRandom(char* text, float value) {
   if (!std::isfinite(value)) {
     std::memcpy(text, "null", 4);
     return 4;
@@ -254,6 +305,12 @@ std::size_t writeRandom(char* text, float value) {
     size += 2;
   }
   return size;
+}
+
+// Writes a random value's text at `at` (kRandomRoom bytes) and gives its end.
+char* writeRandom(char* at, float value) {
+  if (char* const end = writeGeneratorValue(at, value)) return end;
+  return at + writeOtherRandom(at, value);
 }
 
 }  // namespace
@@ -308,7 +365,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 void appendRandom(std::string& out, float value) {
   char text[kRandomRoom];
-  out.append(text, writeRandom(text, value));
+  char* const end = writeRandom(text, value);
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // --- Fields ------------------------------------------------------------------------------
@@ -444,7 +502,7 @@ TraceFields& TraceFields::addNull(std::string_view fieldName) {
 TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
   name(fieldName);
   char* const at = text_.room(kRandomRoom);
-  text_.grewTo(at + writeRandom(at, value));
+  text_.grewTo(writeRandom(at, value));
   return *this;
 }
 
@@ -453,10 +511,12 @@ TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const
   // The values are written straight into room made for the longest: a turn draws dozens.
   char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
   *at++ = '[';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) *at++ = ',';
-    at += writeRandom(at, values[i]);
+  for (const float value : values) {
+    at = writeRandom(at, value);
+    *at++ = ',';
   }
+  // The last comma, if any, gives way to the bracket.
+  if (!values.empty()) --at;
   *at++ = ']';
   text_.grewTo(at);
   return *this;
