@@ -22,12 +22,6 @@ namespace {
 
 constexpr Micros kMicrosPerMilli = 1000;
 
-void appendInteger(std::string& out, long long value) {
-  char digits[24];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end.ptr);
-}
-
 // `%.9g`: the browser's library has no std::to_chars for floating point, the desktop's does.
 std::size_t nineDigits(char* text, std::size_t size, double value) {
 #if defined(__cpp_lib_to_chars)
@@ -218,21 +212,27 @@ double readNumber(const char* text, std::size_t size) {
 #endif
 }
 
-// Milliseconds with their one to three decimals, trailing zeros dropped: "1500.25". These are
-// the shortest digits that give the double micros / 1000 back, so they are what a JSON library
-// writes for it, and they need no floating point (the browser's library has no std::to_chars
-// for it).
-void appendMillisWithDecimals(std::string& out, Micros micros) {
-  appendInteger(out, micros / kMicrosPerMilli);
+// Room for the longest clock: "-9223372036854775.808".
+constexpr std::size_t kLongestMillis = 24;
+
+// Writes the clock in milliseconds at `at` and gives the end. A whole number of milliseconds
+// goes out as an integer ("20", not "20.0"); any other with its one to three decimals,
+// trailing zeros dropped: "1500.25". These are the shortest digits that give the double
+// micros / 1000 back, so they are what a JSON library writes for it, and they need no floating
+// point (the browser's library has no std::to_chars for it).
+char* writeMillis(char* at, Micros micros) {
+  at = std::to_chars(at, at + kLongestMillis, micros / kMicrosPerMilli).ptr;
   const Micros fraction = micros % kMicrosPerMilli;
+  if (fraction == 0) return at;
+  *at++ = '.';
   const char decimals[3] = {static_cast<char>('0' + fraction / 100),
                             static_cast<char>('0' + fraction / 10 % 10),
                             static_cast<char>('0' + fraction % 10)};
   std::size_t count = 3;
   while (decimals[count - 1] == '0')
     --count;
-  out += '.';
-  out.append(decimals, count);
+  std::memcpy(at, decimals, count);
+  return at + count;
 }
 
 bool plainAscii(std::string_view text) {
@@ -316,12 +316,8 @@ char* writeRandom(char* at, float value) {
 }  // namespace
 
 void appendMillis(std::string& out, Micros micros) {
-  if (micros % kMicrosPerMilli == 0) {
-    // A whole number of milliseconds goes out as an integer: "20", not "20.0".
-    appendInteger(out, micros / kMicrosPerMilli);
-  } else {
-    appendMillisWithDecimals(out, micros);
-  }
+  char text[kLongestMillis];
+  out.append(text, static_cast<std::size_t>(writeMillis(text, micros) - text));
 }
 
 std::string traceMillis(Micros micros) {
@@ -432,6 +428,54 @@ void TraceFields::string(std::string_view text) {
   appendQuoted(text_, "", text, "");
 }
 
+void TraceFields::plainName(std::string_view fieldName) {
+  const bool comma = !text_.empty() && text_.back() != '{';
+  char* at = text_.room(fieldName.size() + 4);
+  if (comma) *at++ = ',';
+  *at++ = '"';
+  std::memcpy(at, fieldName.data(), fieldName.size());
+  at += fieldName.size();
+  at[0] = '"';
+  at[1] = ':';
+  text_.grewTo(at + 2);
+}
+
+void TraceFields::boolean(bool value) {
+  text_.append(value ? "true" : "false");
+}
+
+void TraceFields::numbers(std::span<const long long> values) {
+  text_.append('[');
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_.append(',');
+    integer(values[i]);
+  }
+  text_.append(']');
+}
+
+void TraceFields::null() {
+  text_.append("null");
+}
+
+void TraceFields::random(float value) {
+  char* const at = text_.room(kRandomRoom);
+  text_.grewTo(writeRandom(at, value));
+}
+
+void TraceFields::randoms(std::span<const float> values) {
+  // The values are written straight into room made for the longest: a turn draws dozens.
+  char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
+  *at++ = '[';
+  for (const float value : values) {
+    at = writeRandom(at, value);
+    *at++ = ',';
+  }
+  // The last comma, if any, gives way to the bracket.
+  if (!values.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
+}
+
 TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
   name(fieldName);
   integer(value);
@@ -440,7 +484,7 @@ TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
 
 TraceFields& TraceFields::add(std::string_view fieldName, bool value) {
   name(fieldName);
-  text_.append(value ? "true" : "false");
+  boolean(value);
   return *this;
 }
 
@@ -469,11 +513,11 @@ TraceFields& TraceFields::endObject() {
   return *this;
 }
 
-TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> numbers) {
+TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> values) {
   name(fieldName);
   text_.append('[');
   bool first = true;
-  for (int n : numbers) {
+  for (int n : values) {
     if (!first) text_.append(',');
     first = false;
     integer(n);
@@ -482,44 +526,41 @@ TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<
   return *this;
 }
 
-TraceFields& TraceFields::add(std::string_view fieldName, std::span<const long long> numbers) {
+TraceFields& TraceFields::add(std::string_view fieldName, std::span<const long long> values) {
   name(fieldName);
-  text_.append('[');
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text_.append(',');
-    integer(numbers[i]);
-  }
-  text_.append(']');
+  numbers(values);
   return *this;
 }
 
 TraceFields& TraceFields::addNull(std::string_view fieldName) {
   name(fieldName);
-  text_.append("null");
+  null();
   return *this;
 }
 
 TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
   name(fieldName);
-  char* const at = text_.room(kRandomRoom);
-  text_.grewTo(writeRandom(at, value));
+  random(value);
   return *this;
 }
 
 TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const float> values) {
   name(fieldName);
-  // The values are written straight into room made for the longest: a turn draws dozens.
-  char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
-  *at++ = '[';
-  for (const float value : values) {
-    at = writeRandom(at, value);
-    *at++ = ',';
-  }
-  // The last comma, if any, gives way to the bracket.
-  if (!values.empty()) --at;
-  *at++ = ']';
-  text_.grewTo(at);
+  randoms(values);
   return *this;
+}
+
+void TraceFields::openLine(std::string_view ev, Micros now) {
+  text_.clear();
+  text_.append("{\"ev\":");
+  string(ev);
+  text_.append(",\"ms\":");
+  char* const at = text_.room(kLongestMillis);
+  text_.grewTo(writeMillis(at, now));
+}
+
+void TraceFields::closeLine() {
+  text_.append("}\n");
 }
 
 // --- Trace -------------------------------------------------------------------------------

@@ -48,6 +48,9 @@ class TraceFields {
   TraceFields& addRandom(std::string_view name, float value);
   TraceFields& addRandoms(std::string_view name, std::span<const float> values);
 
+  // The fields of the game's record, a nested record as an object written in place.
+  TraceFields& add(const port::TraceRecord& record);
+
   bool empty() const { return text_.empty(); }
   // Back to no fields, keeping the space the text had.
   void clear() { text_.clear(); }
@@ -55,9 +58,27 @@ class TraceFields {
   std::string_view members() const { return text_.view(); }
 
  private:
+  friend class Trace;
+
+  // A name with its comma (but for the first field or member) and colon: escaped as needed,
+  // or, for the game's names (port::FieldName), as it is.
   void name(std::string_view fieldName);
+  void plainName(std::string_view fieldName);
+  // A value.
   void integer(long long value);
+  void boolean(bool value);
   void string(std::string_view text);
+  void numbers(std::span<const long long> values);
+  void null();
+  void random(float value);
+  void randoms(std::span<const float> values);
+  // For the JSON Lines sink: a whole line in the same text, opened with `ev` and `ms`, the
+  // fields written after them, then closed with its brace and line end. No copy of the fields
+  // is made on the way to the file.
+  void openLine(std::string_view ev, machine::Micros now);
+  void closeLine();
+  std::string_view line() const { return text_.view(); }
+
   TraceText text_;
 };
 
@@ -82,7 +103,7 @@ class Trace : public TraceSink {
   explicit Trace(std::ostream* out) : out_(out) {}
 
   bool enabled() const override { return out_ != nullptr; }
-  // The game's record, its fields turned into the trace's own (trace_fields.h).
+  // The game's record, written straight into the line (trace_fields.cpp).
   void write(std::string_view ev, machine::Micros now, const port::TraceRecord& record) override;
   void write(std::string_view ev, machine::Micros now, const TraceFields& fields = {});
   // The line `write` puts out, with its line end.

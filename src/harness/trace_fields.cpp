@@ -1,49 +1,55 @@
 // SPDX-License-Identifier: MIT
-#include "harness/trace_fields.h"
+// The game's records as the trace writes them.
+#include "harness/trace.h"
 
 namespace piramelo::harness {
 
 using port::TraceRecord;
 
-void addTraceFields(TraceFields& fields, const TraceRecord& record) {
+TraceFields& TraceFields::add(const TraceRecord& record) {
+  // The game's names are checked as it is compiled (port::FieldName): none needs escaping.
   for (const TraceRecord::Field& field : record.fields()) {
+    if (field.kind() != TraceRecord::Kind::End) plainName(field.name());
     switch (field.kind()) {
       case TraceRecord::Kind::Integer:
-        fields.add(field.name(), field.integer());
+        integer(field.integer());
         break;
       case TraceRecord::Kind::Boolean:
-        fields.add(field.name(), field.boolean());
+        boolean(field.boolean());
         break;
       case TraceRecord::Kind::Text:
-        fields.add(field.name(), field.text());
+        string(field.text());
         break;
       case TraceRecord::Kind::Random:
-        fields.addRandom(field.name(), field.random());
+        random(field.random());
         break;
       case TraceRecord::Kind::Numbers:
-        fields.add(field.name(), field.numbers());
+        numbers(field.numbers());
         break;
       case TraceRecord::Kind::Randoms:
-        fields.addRandoms(field.name(), field.randoms());
+        randoms(field.randoms());
         break;
       case TraceRecord::Kind::Null:
-        fields.addNull(field.name());
+        null();
         break;
       case TraceRecord::Kind::Begin:
-        fields.beginObject(field.name());
+        text_.append('{');
         break;
       case TraceRecord::Kind::End:
-        fields.endObject();
+        text_.append('}');
         break;
     }
   }
+  return *this;
 }
 
 void Trace::write(std::string_view ev, machine::Micros now, const TraceRecord& record) {
   if (!enabled()) return;
-  fields_.clear();
-  addTraceFields(fields_, record);
-  write(ev, now, fields_);
+  fields_.openLine(ev, now);
+  fields_.add(record);
+  fields_.closeLine();
+  const std::string_view line = fields_.line();
+  out_->write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace piramelo::harness

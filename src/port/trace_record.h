@@ -23,6 +23,23 @@
 
 namespace piramelo::port {
 
+// A field's name: one of the game's literals, checked as the game is compiled to be printable
+// ASCII with no quote or backslash, so that a trace can copy it as it is, unescaped.
+class FieldName {
+ public:
+  template <std::size_t N>
+  // Not explicit: a literal is a name where the record asks for one.
+  consteval FieldName(const char (&literal)[N]) : text_(literal, N - 1) {
+    for (const char c : text_) {
+      if (c < ' ' || c > '~' || c == '"' || c == '\\') throw "a field name that needs escaping";
+    }
+  }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+};
+
 class TraceRecord {
  public:
   enum class Kind : std::uint8_t {
@@ -87,50 +104,50 @@ class TraceRecord {
   TraceRecord(const TraceRecord&) = delete;
   TraceRecord& operator=(const TraceRecord&) = delete;
 
-  TraceRecord& add(std::string_view name, long long value) {
+  TraceRecord& add(FieldName name, long long value) {
     next(name, Kind::Integer).value_.integer = value;
     return *this;
   }
-  TraceRecord& add(std::string_view name, int value) {
+  TraceRecord& add(FieldName name, int value) {
     return add(name, static_cast<long long>(value));
   }
-  TraceRecord& add(std::string_view name, bool value) {
+  TraceRecord& add(FieldName name, bool value) {
     next(name, Kind::Boolean).value_.boolean = value;
     return *this;
   }
-  TraceRecord& add(std::string_view name, std::string_view text) {
+  TraceRecord& add(FieldName name, std::string_view text) {
     next(name, Kind::Text).value_.text = {keep(text), text.size()};
     return *this;
   }
-  TraceRecord& add(std::string_view name, const char* text) {
+  TraceRecord& add(FieldName name, const char* text) {
     return add(name, std::string_view(text));
   }
-  TraceRecord& add(std::string_view name, float value) {
+  TraceRecord& add(FieldName name, float value) {
     next(name, Kind::Random).value_.random = value;
     return *this;
   }
-  TraceRecord& add(std::string_view name, std::initializer_list<long long> numbers) {
+  TraceRecord& add(FieldName name, std::initializer_list<long long> numbers) {
     return addNumbers(name, numbers.begin(), numbers.size());
   }
-  TraceRecord& add(std::string_view name, const std::vector<long long>& numbers) {
+  TraceRecord& add(FieldName name, const std::vector<long long>& numbers) {
     return addNumbers(name, numbers.data(), numbers.size());
   }
   // The values are not copied: they must stay as they are until the record is written.
-  TraceRecord& add(std::string_view name, std::span<const float> values) {
+  TraceRecord& add(FieldName name, std::span<const float> values) {
     next(name, Kind::Randoms).value_.randoms = {values.data(), values.size()};
     return *this;
   }
-  TraceRecord& add(std::string_view name, const std::vector<float>& values) {
+  TraceRecord& add(FieldName name, const std::vector<float>& values) {
     return add(name, std::span<const float>(values));
   }
   // A list that would be gone before the record is written.
-  TraceRecord& add(std::string_view name, std::vector<float>&& values) = delete;
-  TraceRecord& addNull(std::string_view name) {
+  TraceRecord& add(FieldName name, std::vector<float>&& values) = delete;
+  TraceRecord& addNull(FieldName name) {
     next(name, Kind::Null);
     return *this;
   }
   // The fields added between these two are the members of the object `name`.
-  TraceRecord& beginObject(std::string_view name) {
+  TraceRecord& beginObject(FieldName name) {
     next(name, Kind::Begin);
     return *this;
   }
@@ -142,6 +159,7 @@ class TraceRecord {
   std::span<const Field> fields() const { return {fields_.data(), count_}; }
 
  private:
+  Field& next(FieldName name, Kind kind) { return next(name.text(), kind); }
   Field& next(std::string_view name, Kind kind) {
     if (count_ == kMostFields) tooLarge();
     Field& field = fields_[count_++];
@@ -149,7 +167,7 @@ class TraceRecord {
     field.kind_ = kind;
     return field;
   }
-  TraceRecord& addNumbers(std::string_view name, const long long* numbers, std::size_t size) {
+  TraceRecord& addNumbers(FieldName name, const long long* numbers, std::size_t size) {
     if (size > kMostNumbers - numberCount_) tooLarge();
     long long* const kept = numbers_.data() + numberCount_;
     std::copy(numbers, numbers + size, kept);

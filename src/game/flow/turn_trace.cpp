@@ -11,7 +11,7 @@ using state::GameState;
 namespace {
 
 // Where an image stands, as its top-left corner; null for an actor not on the board.
-void addStanding(port::TraceRecord& xy, const char* actor, bool onBoard, int x, int y) {
+void addStanding(port::TraceRecord& xy, port::FieldName actor, bool onBoard, int x, int y) {
   if (onBoard) {
     xy.add(actor, {x, y});
   } else {
