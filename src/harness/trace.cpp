@@ -131,7 +131,6 @@ char* writeGeneratorValue(char* text, float value) {
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef unsigned __int128 Wide;
 
-
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
 // general method above is slow for the hundreds of thousands of them an hour's trace holds.
 // Returns 0 for any other value. A float is a whole number M over 2^s, so 10^n times it,

@@ -108,9 +108,7 @@ class TraceRecord {
     next(name, Kind::Integer).value_.integer = value;
     return *this;
   }
-  TraceRecord& add(FieldName name, int value) {
-    return add(name, static_cast<long long>(value));
-  }
+  TraceRecord& add(FieldName name, int value) { return add(name, static_cast<long long>(value)); }
   TraceRecord& add(FieldName name, bool value) {
     next(name, Kind::Boolean).value_.boolean = value;
     return *this;
@@ -119,9 +117,7 @@ class TraceRecord {
     next(name, Kind::Text).value_.text = {keep(text), text.size()};
     return *this;
   }
-  TraceRecord& add(FieldName name, const char* text) {
-    return add(name, std::string_view(text));
-  }
+  TraceRecord& add(FieldName name, const char* text) { return add(name, std::string_view(text)); }
   TraceRecord& add(FieldName name, float value) {
     next(name, Kind::Random).value_.random = value;
     return *this;
