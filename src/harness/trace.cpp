@@ -427,12 +427,14 @@ void TraceFields::string(std::string_view text) {
   appendQuoted(text_, "", text, "");
 }
 
-void TraceFields::plainName(std::string_view fieldName) {
+void TraceFields::plainName(const port::FieldName& fieldName) {
   const bool comma = !text_.empty() && text_.back() != '{';
-  char* at = text_.room(fieldName.size() + 4);
+  char* at = text_.room(port::FieldName::kRoom + 4);
   if (comma) *at++ = ',';
   *at++ = '"';
-  std::memcpy(at, fieldName.data(), fieldName.size());
+  // All its room at once, the zeros after the name as well: the end is then moved back to the
+  // name's.
+  std::memcpy(at, fieldName.bytes(), port::FieldName::kRoom);
   at += fieldName.size();
   at[0] = '"';
   at[1] = ':';

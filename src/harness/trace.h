@@ -63,7 +63,7 @@ class TraceFields {
   // A name with its comma (but for the first field or member) and colon: escaped as needed,
   // or, for the game's names (port::FieldName), as it is.
   void name(std::string_view fieldName);
-  void plainName(std::string_view fieldName);
+  void plainName(const port::FieldName& fieldName);
   // A value.
   void integer(long long value);
   void boolean(bool value);

@@ -24,20 +24,34 @@
 namespace piramelo::port {
 
 // A field's name: one of the game's literals, checked as the game is compiled to be printable
-// ASCII with no quote or backslash, so that a trace can copy it as it is, unescaped.
+// ASCII with no quote or backslash, so that a trace can copy it as it is, unescaped, and to be
+// at most 15 bytes, kept in place with zeros after them, so that it is copied as a whole.
 class FieldName {
  public:
-  template <std::size_t N>
+  static constexpr std::size_t kRoom = 16;
+
+  // Left unset: the room for a record's fields.
+  FieldName() = default;
+
   // Not explicit: a literal is a name where the record asks for one.
-  consteval FieldName(const char (&literal)[N]) : text_(literal, N - 1) {
-    for (const char c : text_) {
-      if (c < ' ' || c > '~' || c == '"' || c == '\\') throw "a field name that needs escaping";
+  template <std::size_t N>
+  consteval FieldName(const char (&literal)[N]) : size_(static_cast<std::uint8_t>(N - 1)) {
+    if (N > kRoom) throw "a field name longer than 15 bytes";
+    for (std::size_t i = 0; i < kRoom; ++i) {
+      const char c = i < size_ ? literal[i] : '\0';
+      if (i < size_ && (c < ' ' || c > '~' || c == '"' || c == '\\'))
+        throw "a field name that needs escaping";
+      bytes_[i] = c;
     }
   }
-  std::string_view text() const { return text_; }
+  std::string_view text() const { return {bytes_, size_}; }
+  // The name's bytes and the zeros after them up to kRoom.
+  const char* bytes() const { return bytes_; }
+  std::size_t size() const { return size_; }
 
  private:
-  std::string_view text_;
+  char bytes_[kRoom];
+  std::uint8_t size_;
 };
 
 class TraceRecord {
@@ -60,7 +74,7 @@ class TraceRecord {
   class Field {
    public:
     Kind kind() const { return kind_; }
-    std::string_view name() const { return {name_.data, name_.size}; }
+    const FieldName& name() const { return name_; }
     long long integer() const { return value_.integer; }
     bool boolean() const { return value_.boolean; }
     float random() const { return value_.random; }
@@ -87,7 +101,7 @@ class TraceRecord {
       Run<long long> numbers;
       Run<float> randoms;
     };
-    Run<char> name_;
+    FieldName name_;
     Kind kind_;
     Value value_;
   };
@@ -148,18 +162,17 @@ class TraceRecord {
     return *this;
   }
   TraceRecord& endObject() {
-    next({}, Kind::End);
+    next("", Kind::End);
     return *this;
   }
 
   std::span<const Field> fields() const { return {fields_.data(), count_}; }
 
  private:
-  Field& next(FieldName name, Kind kind) { return next(name.text(), kind); }
-  Field& next(std::string_view name, Kind kind) {
+  Field& next(FieldName name, Kind kind) {
     if (count_ == kMostFields) tooLarge();
     Field& field = fields_[count_++];
-    field.name_ = {name.data(), name.size()};
+    field.name_ = name;
     field.kind_ = kind;
     return field;
   }

@@ -38,7 +38,7 @@ TEST(TraceRecord, GivesItsFieldsInOrderWithANestedRecordInPlace) {
     EXPECT_EQ(record.fields()[i].kind(), kinds[i]) << i;
   EXPECT_EQ(record.fields()[0].integer(), 7);
   EXPECT_EQ(record.fields()[2].randoms().data(), draws.data());  // a view, not a copy
-  EXPECT_EQ(record.fields()[3].name(), "xy");
+  EXPECT_EQ(record.fields()[3].name().text(), "xy");
   const std::vector<long long> zumo(record.fields()[4].numbers().begin(),
                                     record.fields()[4].numbers().end());
   EXPECT_EQ(zumo, (std::vector<long long>{135, 8}));
