@@ -53,47 +53,54 @@ constexpr std::uint64_t kPowersOfTen[19] = {1,
                                             100'000'000'000'000'000,
                                             1'000'000'000'000'000'000};
 
-// Two figures at a time: "00" to "99".
-constexpr char kFigurePairs[] =
-    "0001020304050607080910111213141516171819"
-    "2021222324252627282930313233343536373839"
-    "4041424344454647484950515253545556575859"
-    "6061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Each number below 10^4 as four figures, leading zeros kept, one after another, and how
+// many zeros end it: most of the trace's numbers and its random values' figures are read
+// from here. Made at its first use rather than compiled in, which keeps it out of the page's
+// download.
+struct FourFigures {
+  static constexpr std::uint32_t kCount = 10'000;
+  char text[4 * kCount];
+  std::uint8_t trailingZeros[kCount];
+};
 
-// The nine figures of a number below 10^9, leading zeros kept. The number over 10^8 is made a
-// fixed-point fraction with 57 bits below the point, once, by multiplying it by 2^57 / 10^8
-// rounded up; its first figure is then above the point, and each multiplication by 100 of
-// what is below brings up the next two, with no division. The rounding's excess, times the
-// number, is under a fifth of 2^57 / 10^8: after the four multiplications it is still less than
-// one in the last figure, so every figure is the one division gives (checked for every number
-// below 10^9).
-constexpr unsigned kPoint = 57;
-
-// The next two figures of a fraction made by writeNineFigures, written at `at`; the fraction
-// keeps what is below them.
-void writeNextPair(char* at, std::uint64_t& fraction) {
-  constexpr std::uint64_t kBelowThePoint = (std::uint64_t{1} << kPoint) - 1;
-  fraction = (fraction & kBelowThePoint) * 100;
-  std::memcpy(at, kFigurePairs + 2 * (fraction >> kPoint), 2);
+const FourFigures& fourFigures() {
+  static const FourFigures table = [] {
+    FourFigures made{};
+    for (std::uint32_t n = 0; n < FourFigures::kCount; ++n) {
+      const std::uint32_t figures[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+      for (int i = 0; i < 4; ++i)
+        made.text[4 * n + i] = static_cast<char>('0' + figures[i]);
+      std::uint8_t zeros = 0;
+      while (zeros < 4 && figures[3 - zeros] == 0)
+        ++zeros;
+      made.trailingZeros[n] = zeros;
+    }
+    return made;
+  }();
+  return table;
 }
 
-void writeNineFigures(char* figures, std::uint32_t number) {
-  std::uint64_t fraction = number * std::uint64_t{1'441'151'881};
-  figures[0] = static_cast<char>('0' + (fraction >> kPoint));
-  // Four calls rather than a loop, which the compiler keeps as a loop.
-  writeNextPair(figures + 1, fraction);
-  writeNextPair(figures + 3, fraction);
-  writeNextPair(figures + 5, fraction);
-  writeNextPair(figures + 7, fraction);
+// Writes the nine figures of a number below 10^9, leading zeros kept, and gives how many are
+// left when the zeros at their end are cut (at least one).
+int writeNineFigures(char* figures, std::uint32_t number) {
+  const FourFigures& table = fourFigures();
+  const std::uint32_t rest = number % 100'000'000;
+  const std::uint32_t middle = rest / 10'000;
+  const std::uint32_t last = rest % 10'000;
+  figures[0] = static_cast<char>('0' + number / 100'000'000);
+  std::memcpy(figures + 1, table.text + 4 * middle, 4);
+  std::memcpy(figures + 5, table.text + 4 * last, 4);
+  if (last != 0) return 9 - table.trailingZeros[last];
+  if (middle != 0) return 5 - table.trailingZeros[middle];
+  return 1;
 }
 
-// How many of nine figures are left when the zeros at their end are cut (at least one).
-int figuresWithoutTrailingZeros(const char* figures) {
-  int count = 9;
-  while (count > 1 && figures[count - 1] == '0')
-    --count;
-  return count;
+// Writes a number below 10^4 at `at` (with room for four bytes) and gives the end.
+char* writeSmallNumber(char* at, std::uint32_t number) {
+  const int figures = number < 10 ? 1 : number < 100 ? 2 : number < 1000 ? 3 : 4;
+  // The four bytes from the first figure on: those after the number are written over next.
+  std::memcpy(at, fourFigures().text + 4 * number + (4 - figures), 4);
+  return at + figures;
 }
 
 // The generator's values are k / 2^24 for a whole k below 2^24 (random.h). From 10^-4 on (all
@@ -124,8 +131,7 @@ char* writeGeneratorValue(char* text, float value) {
   if (rest > kHalf || (rest == kHalf && (digits & 1) != 0)) ++digits;
   std::memcpy(text, "0.000", 5);
   char* const figures = text + 2 + zeros;
-  writeNineFigures(figures, static_cast<std::uint32_t>(digits));
-  return figures + figuresWithoutTrailingZeros(figures);
+  return figures + writeNineFigures(figures, static_cast<std::uint32_t>(digits));
 }
 
 #if defined(__SIZEOF_INT128__)
@@ -176,13 +182,12 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
     *at++ = '.';
     for (int i = -1; i > exponent; --i)
       *at++ = '0';
-    writeNineFigures(at, static_cast<std::uint32_t>(digits));
-    return static_cast<std::size_t>(at + figuresWithoutTrailingZeros(at) - text);
+    return static_cast<std::size_t>(at + writeNineFigures(at, static_cast<std::uint32_t>(digits)) -
+                                    text);
   }
   // 5.96046448e-08
   char figures[9];
-  writeNineFigures(figures, static_cast<std::uint32_t>(digits));
-  const int count = figuresWithoutTrailingZeros(figures);
+  const int count = writeNineFigures(figures, static_cast<std::uint32_t>(digits));
   *at++ = figures[0];
   if (count > 1) {
     *at++ = '.';
@@ -413,6 +418,10 @@ void TraceFields::name(std::string_view fieldName) {
 void TraceFields::integer(long long value) {
   constexpr std::size_t kLongest = 24;
   char* const at = text_.room(kLongest);
+  if (value >= 0 && value < FourFigures::kCount) {
+    text_.grewTo(writeSmallNumber(at, static_cast<std::uint32_t>(value)));
+    return;
+  }
   text_.grewTo(std::to_chars(at, at + kLongest, value).ptr);
 }
 
