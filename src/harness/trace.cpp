@@ -103,6 +103,30 @@ char* writeSmallNumber(char* at, std::uint32_t number) {
   return at + figures;
 }
 
+// Room for an integer's text: "-9223372036854775808".
+constexpr std::size_t kLongestInteger = 24;
+
+char* writeInteger(char* at, long long value) {
+  if (value >= 0 && value < FourFigures::kCount)
+    return writeSmallNumber(at, static_cast<std::uint32_t>(value));
+  return std::to_chars(at, at + kLongestInteger, value).ptr;
+}
+
+// Room for one of the game's names with its comma, quotes and colon.
+constexpr std::size_t kPlainNameRoom = port::FieldName::kRoom + 4;
+
+char* writePlainName(char* at, const port::FieldName& name, bool comma) {
+  if (comma) *at++ = ',';
+  *at++ = '"';
+  // All its room at once, the zeros after the name as well: the end is then moved back to the
+  // name's.
+  std::memcpy(at, name.bytes(), port::FieldName::kRoom);
+  at += name.size();
+  at[0] = '"';
+  at[1] = ':';
+  return at + 2;
+}
+
 // The generator's values are k / 2^24 for a whole k below 2^24 (random.h). From 10^-4 on (all
 // but one in ten thousand) their `%.9g` is "0.", the zeros before the first figure, then the
 // nine figures of k times a power of ten over 2^24, rounded half to even as printf rounds:
@@ -416,13 +440,7 @@ void TraceFields::name(std::string_view fieldName) {
 }
 
 void TraceFields::integer(long long value) {
-  constexpr std::size_t kLongest = 24;
-  char* const at = text_.room(kLongest);
-  if (value >= 0 && value < FourFigures::kCount) {
-    text_.grewTo(writeSmallNumber(at, static_cast<std::uint32_t>(value)));
-    return;
-  }
-  text_.grewTo(std::to_chars(at, at + kLongest, value).ptr);
+  text_.grewTo(writeInteger(text_.room(kLongestInteger), value));
 }
 
 void TraceFields::string(std::string_view text) {
@@ -436,31 +454,21 @@ void TraceFields::string(std::string_view text) {
   appendQuoted(text_, "", text, "");
 }
 
-void TraceFields::plainName(const port::FieldName& fieldName) {
-  const bool comma = !text_.empty() && text_.back() != '{';
-  char* at = text_.room(port::FieldName::kRoom + 4);
-  if (comma) *at++ = ',';
-  *at++ = '"';
-  // All its room at once, the zeros after the name as well: the end is then moved back to the
-  // name's.
-  std::memcpy(at, fieldName.bytes(), port::FieldName::kRoom);
-  at += fieldName.size();
-  at[0] = '"';
-  at[1] = ':';
-  text_.grewTo(at + 2);
-}
-
 void TraceFields::boolean(bool value) {
   text_.append(value ? "true" : "false");
 }
 
 void TraceFields::numbers(std::span<const long long> values) {
-  text_.append('[');
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text_.append(',');
-    integer(values[i]);
+  char* at = text_.room(2 + values.size() * (kLongestInteger + 1));
+  *at++ = '[';
+  for (const long long value : values) {
+    at = writeInteger(at, value);
+    *at++ = ',';
   }
-  text_.append(']');
+  // The last comma, if any, gives way to the bracket.
+  if (!values.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
 }
 
 void TraceFields::null() {
@@ -560,6 +568,60 @@ TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const
   return *this;
 }
 
+TraceFields& TraceFields::add(const port::TraceRecord& record) {
+  using Kind = port::TraceRecord::Kind;
+  // No comma before the first field, nor before the first member of an object.
+  bool comma = !text_.empty() && text_.back() != '{';
+  for (const port::TraceRecord::Field& field : record.fields()) {
+    const Kind kind = field.kind();
+    if (kind == Kind::End) {
+      text_.append('}');
+      comma = true;
+      continue;
+    }
+    // The name and a value of a known most length in room made once; the game's names are
+    // checked as it is compiled (port::FieldName): none needs escaping.
+    char* at = writePlainName(text_.room(kPlainNameRoom + kRandomRoom), field.name(), comma);
+    comma = kind != Kind::Begin;
+    switch (kind) {
+      case Kind::Integer:
+        at = writeInteger(at, field.integer());
+        break;
+      case Kind::Boolean:
+        // With the literal's zero after "true", written over next.
+        std::memcpy(at, field.boolean() ? "true" : "false", 5);
+        at += field.boolean() ? 4 : 5;
+        break;
+      case Kind::Random:
+        at = writeRandom(at, field.random());
+        break;
+      case Kind::Null:
+        std::memcpy(at, "null", 4);
+        at += 4;
+        break;
+      case Kind::Begin:
+        *at++ = '{';
+        break;
+      case Kind::Text:
+        text_.grewTo(at);
+        string(field.text());
+        continue;
+      case Kind::Numbers:
+        text_.grewTo(at);
+        numbers(field.numbers());
+        continue;
+      case Kind::Randoms:
+        text_.grewTo(at);
+        randoms(field.randoms());
+        continue;
+      case Kind::End:
+        break;
+    }
+    text_.grewTo(at);
+  }
+  return *this;
+}
+
 void TraceFields::openLine(std::string_view ev, Micros now) {
   text_.clear();
   text_.append("{\"ev\":");
@@ -596,6 +658,15 @@ std::string Trace::line(std::string_view ev, Micros now, const TraceFields& fiel
   std::string text;
   appendLine(text, ev, now, fields);
   return text;
+}
+
+void Trace::write(std::string_view ev, Micros now, const port::TraceRecord& record) {
+  if (!enabled()) return;
+  fields_.openLine(ev, now);
+  fields_.add(record);
+  fields_.closeLine();
+  const std::string_view line = fields_.line();
+  out_->write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {

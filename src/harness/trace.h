@@ -60,10 +60,8 @@ class TraceFields {
  private:
   friend class Trace;
 
-  // A name with its comma (but for the first field or member) and colon: escaped as needed,
-  // or, for the game's names (port::FieldName), as it is.
+  // A name with its comma (but for the first field or member) and colon, escaped as needed.
   void name(std::string_view fieldName);
-  void plainName(const port::FieldName& fieldName);
   // A value.
   void integer(long long value);
   void boolean(bool value);
@@ -103,7 +101,7 @@ class Trace : public TraceSink {
   explicit Trace(std::ostream* out) : out_(out) {}
 
   bool enabled() const override { return out_ != nullptr; }
-  // The game's record, written straight into the line (trace_fields.cpp).
+  // The game's record, written straight into the line.
   void write(std::string_view ev, machine::Micros now, const port::TraceRecord& record) override;
   void write(std::string_view ev, machine::Micros now, const TraceFields& fields = {});
   // The line `write` puts out, with its line end.
