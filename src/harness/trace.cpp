@@ -249,8 +249,28 @@ constexpr std::size_t kLongestMillis = 24;
 // micros / 1000 back, so they are what a JSON library writes for it, and they need no floating
 // point (the browser's library has no std::to_chars for it).
 char* writeMillis(char* at, Micros micros) {
-  at = std::to_chars(at, at + kLongestMillis, micros / kMicrosPerMilli).ptr;
-  const Micros fraction = micros % kMicrosPerMilli;
+  const Micros whole = micros / kMicrosPerMilli;
+  const auto fraction = static_cast<std::uint32_t>(micros % kMicrosPerMilli);
+  // Up to 10^8 ms (more than a day) from the table, four figures at a time.
+  constexpr Micros kTableMost = Micros{FourFigures::kCount} * FourFigures::kCount;
+  if (whole >= 0 && whole < kTableMost && fraction < kMicrosPerMilli) {
+    const auto high = static_cast<std::uint32_t>(whole / FourFigures::kCount);
+    const auto low = static_cast<std::uint32_t>(whole % FourFigures::kCount);
+    const FourFigures& table = fourFigures();
+    if (high == 0) {
+      at = writeSmallNumber(at, low);
+    } else {
+      at = writeSmallNumber(at, high);
+      std::memcpy(at, table.text + 4 * low, 4);
+      at += 4;
+    }
+    if (fraction == 0) return at;
+    // The last three of the fraction's four figures, without the zeros that end them.
+    *at = '.';
+    std::memcpy(at + 1, table.text + 4 * fraction + 1, 3);
+    return at + 1 + (3 - table.trailingZeros[fraction]);
+  }
+  at = std::to_chars(at, at + kLongestMillis, whole).ptr;
   if (fraction == 0) return at;
   *at++ = '.';
   const char decimals[3] = {static_cast<char>('0' + fraction / 100),
@@ -624,11 +644,19 @@ TraceFields& TraceFields::add(const port::TraceRecord& record) {
 
 void TraceFields::openLine(std::string_view ev, Micros now) {
   text_.clear();
+  constexpr std::string_view kEv = "{\"ev\":\"";
+  constexpr std::string_view kMs = "\",\"ms\":";
+  char* at = text_.room(kEv.size() + kLongestPlain + kMs.size() + kLongestMillis);
+  std::memcpy(at, kEv.data(), kEv.size());
+  if (char* const end = copyPlain(at + kEv.size(), ev)) {
+    std::memcpy(end, kMs.data(), kMs.size());
+    text_.grewTo(writeMillis(end + kMs.size(), now));
+    return;
+  }
   text_.append("{\"ev\":");
   string(ev);
   text_.append(",\"ms\":");
-  char* const at = text_.room(kLongestMillis);
-  text_.grewTo(writeMillis(at, now));
+  text_.grewTo(writeMillis(text_.room(kLongestMillis), now));
 }
 
 void TraceFields::closeLine() {
