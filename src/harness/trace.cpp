@@ -588,6 +588,13 @@ TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const
   return *this;
 }
 
+namespace {
+
+// A text that fits, with its quotes, in the room made for a random value.
+constexpr std::size_t kShortText = kRandomRoom - 2;
+
+}  // namespace
+
 TraceFields& TraceFields::add(const port::TraceRecord& record) {
   using Kind = port::TraceRecord::Kind;
   // No comma before the first field, nor before the first member of an object.
@@ -623,6 +630,15 @@ TraceFields& TraceFields::add(const port::TraceRecord& record) {
         *at++ = '{';
         break;
       case Kind::Text:
+        // The game's words, short and plain, in the room made; anything else as strings go.
+        if (field.text().size() <= kShortText) {
+          *at = '"';
+          if (char* const end = copyPlain(at + 1, field.text())) {
+            *end = '"';
+            at = end + 1;
+            break;
+          }
+        }
         text_.grewTo(at);
         string(field.text());
         continue;
@@ -694,7 +710,9 @@ void Trace::write(std::string_view ev, Micros now, const port::TraceRecord& reco
   fields_.add(record);
   fields_.closeLine();
   const std::string_view line = fields_.line();
-  out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+  // Straight to the stream's buffer, past the stream's checks of its state for every line: a
+  // file's failure is kept by the file itself (output_file.h), never by its stream.
+  out_->rdbuf()->sputn(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
