@@ -113,14 +113,12 @@ char* writeInteger(char* at, long long value) {
 }
 
 // Room for one of the game's names with its comma, quotes and colon.
-constexpr std::size_t kPlainNameRoom = port::FieldName::kRoom + 4;
+constexpr std::size_t kPlainNameRoom = port::FieldName::kWhole + 4;
 
 char* writePlainName(char* at, const port::FieldName& name, bool comma) {
   if (comma) *at++ = ',';
   *at++ = '"';
-  // All its room at once, the zeros after the name as well: the end is then moved back to the
-  // name's.
-  std::memcpy(at, name.bytes(), port::FieldName::kRoom);
+  name.copyWhole(at);
   at += name.size();
   at[0] = '"';
   at[1] = ':';

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <forward_list>
 #include <initializer_list>
 #include <span>
@@ -25,10 +26,12 @@ namespace piramelo::port {
 
 // A field's name: one of the game's literals, checked as the game is compiled to be printable
 // ASCII with no quote or backslash, so that a trace can copy it as it is, unescaped, and to be
-// at most 15 bytes, kept in place with zeros after them, so that it is copied as a whole.
+// at most 15 bytes, kept in place with its size after them: sixteen bytes in all, copied as
+// a whole.
 class FieldName {
  public:
-  static constexpr std::size_t kRoom = 16;
+  static constexpr std::size_t kLongest = 15;
+  static constexpr std::size_t kWhole = kLongest + 1;
 
   // Left unset: the room for a record's fields.
   FieldName() = default;
@@ -36,8 +39,8 @@ class FieldName {
   // Not explicit: a literal is a name where the record asks for one.
   template <std::size_t N>
   consteval FieldName(const char (&literal)[N]) : size_(static_cast<std::uint8_t>(N - 1)) {
-    if (N > kRoom) throw "a field name longer than 15 bytes";
-    for (std::size_t i = 0; i < kRoom; ++i) {
+    if (N - 1 > kLongest) throw "a field name longer than 15 bytes";
+    for (std::size_t i = 0; i < kLongest; ++i) {
       const char c = i < size_ ? literal[i] : '\0';
       if (i < size_ && (c < ' ' || c > '~' || c == '"' || c == '\\'))
         throw "a field name that needs escaping";
@@ -45,14 +48,16 @@ class FieldName {
     }
   }
   std::string_view text() const { return {bytes_, size_}; }
-  // The name's bytes and the zeros after them up to kRoom.
-  const char* bytes() const { return bytes_; }
   std::size_t size() const { return size_; }
+  // Writes all kWhole bytes at `at`, the name first: the writer goes on from its size, over
+  // what follows it.
+  void copyWhole(char* at) const { std::memcpy(at, this, kWhole); }
 
  private:
-  char bytes_[kRoom];
+  char bytes_[kLongest];
   std::uint8_t size_;
 };
+static_assert(sizeof(FieldName) == FieldName::kWhole);
 
 class TraceRecord {
  public:
