@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "machine/errors.h"
+#include "machine/random.h"
 
 namespace piramelo::harness {
 
@@ -125,24 +126,18 @@ char* writePlainName(char* at, const port::FieldName& name, bool comma) {
   return at + 2;
 }
 
-// The generator's values are k / 2^24 for a whole k below 2^24 (random.h). From 10^-4 on (all
-// but one in ten thousand) their `%.9g` is "0.", the zeros before the first figure, then the
+// The generator's values are k / 2^24 for a whole k below 2^24 (machine/random.h). From 10^-4 on
+// (all but one in ten thousand) their `%.9g` is "0.", the zeros before the first figure, then the
 // nine figures of k times a power of ten over 2^24, rounded half to even as printf rounds:
 // the product stays below 2^24 times 10^9, well inside 64 bits. None rounds up to the next
 // power of ten: the nearest below one is at least 4 ten-thousandths of it away.
-constexpr std::uint32_t kGeneratorSteps = 1U << 24;
+constexpr std::uint32_t kGeneratorSteps = machine::Random::kSteps;
 // The least k with k / 2^24 at least 10^-1, 10^-2, 10^-3 and 10^-4.
 constexpr std::uint32_t kLeastOfEachDecade[4] = {1'677'722, 167'773, 16'778, 1'678};
 
-// Writes the text of a value the generator gives, from 10^-4 on, and gives its end; null for
-// any other value.
-char* writeGeneratorValue(char* text, float value) {
-  const float scaled = value * static_cast<float>(kGeneratorSteps);  // exact: a power of two
-  if (!(scaled >= static_cast<float>(kLeastOfEachDecade[3]) &&
-        scaled < static_cast<float>(kGeneratorSteps)))
-    return nullptr;
-  const auto k = static_cast<std::uint32_t>(scaled);
-  if (static_cast<float>(k) != scaled) return nullptr;
+// Writes the text of the generator's step k, from 10^-4 on (k at least kLeastOfEachDecade[3]),
+// and gives its end.
+char* writeStep(char* text, std::uint32_t k) {
   int zeros = 0;  // between the point and the first figure
   while (k < kLeastOfEachDecade[zeros])
     ++zeros;
@@ -154,6 +149,18 @@ char* writeGeneratorValue(char* text, float value) {
   std::memcpy(text, "0.000", 5);
   char* const figures = text + 2 + zeros;
   return figures + writeNineFigures(figures, static_cast<std::uint32_t>(digits));
+}
+
+// Writes the text of a value the generator gives, from 10^-4 on, and gives its end; null for
+// any other value.
+char* writeGeneratorValue(char* text, float value) {
+  const float scaled = value * static_cast<float>(kGeneratorSteps);  // exact: a power of two
+  if (!(scaled >= static_cast<float>(kLeastOfEachDecade[3]) &&
+        scaled < static_cast<float>(kGeneratorSteps)))
+    return nullptr;
+  const auto k = static_cast<std::uint32_t>(scaled);
+  if (static_cast<float>(k) != scaled) return nullptr;
+  return writeStep(text, k);
 }
 
 #if defined(__SIZEOF_INT128__)
@@ -359,6 +366,12 @@ char* writeRandom(char* at, float value) {
   return at + writeOtherRandom(at, value);
 }
 
+// The same for a value given as the generator's step.
+char* writeDraw(char* at, std::uint32_t step) {
+  if (step >= kLeastOfEachDecade[3] && step < kGeneratorSteps) return writeStep(at, step);
+  return at + writeOtherRandom(at, machine::Random::valueOf(step));
+}
+
 }  // namespace
 
 void appendMillis(std::string& out, Micros micros) {
@@ -496,6 +509,19 @@ void TraceFields::null() {
 void TraceFields::random(float value) {
   char* const at = text_.room(kRandomRoom);
   text_.grewTo(writeRandom(at, value));
+}
+
+void TraceFields::draws(std::span<const std::uint32_t> steps) {
+  // As randoms(), with no float to take apart.
+  char* at = text_.room(2 + steps.size() * (kRandomRoom + 1));
+  *at++ = '[';
+  for (const std::uint32_t step : steps) {
+    at = writeDraw(at, step);
+    *at++ = ',';
+  }
+  if (!steps.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
 }
 
 void TraceFields::randoms(std::span<const float> values) {
@@ -647,6 +673,10 @@ TraceFields& TraceFields::add(const port::TraceRecord& record) {
       case Kind::Randoms:
         text_.grewTo(at);
         randoms(field.randoms());
+        continue;
+      case Kind::Draws:
+        text_.grewTo(at);
+        draws(field.draws());
         continue;
       case Kind::End:
         break;

@@ -4,6 +4,7 @@
 //
 // Records are written straight into text in the order their fields are added, with no JSON
 // object built on the way; the text is what a JSON library would write for the same fields.
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -70,6 +71,7 @@ class TraceFields {
   void null();
   void random(float value);
   void randoms(std::span<const float> values);
+  void draws(std::span<const std::uint32_t> steps);
   // For the JSON Lines sink: a whole line in the same text, opened with `ev` and `ms`, the
   // fields written after them, then closed with its brace and line end. No copy of the fields
   // is made on the way to the file.

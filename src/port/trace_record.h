@@ -70,6 +70,8 @@ class TraceRecord {
     Random,
     Numbers,
     Randoms,
+    // The random values drawn, as the generator's steps: each value is its step over 2^24.
+    Draws,
     Null,
     // The members of a nested record follow, up to its End; an End has no name.
     Begin,
@@ -88,6 +90,7 @@ class TraceRecord {
       return {value_.numbers.data, value_.numbers.size};
     }
     std::span<const float> randoms() const { return {value_.randoms.data, value_.randoms.size}; }
+    std::span<const std::uint32_t> draws() const { return {value_.draws.data, value_.draws.size}; }
 
    private:
     friend class TraceRecord;
@@ -105,6 +108,7 @@ class TraceRecord {
       Run<char> text;
       Run<long long> numbers;
       Run<float> randoms;
+      Run<std::uint32_t> draws;
     };
     FieldName name_;
     Kind kind_;
@@ -157,6 +161,12 @@ class TraceRecord {
   }
   // A list that would be gone before the record is written.
   TraceRecord& add(FieldName name, std::vector<float>&& values) = delete;
+  // The random values drawn, as the generator gives them (its steps, each value a step over
+  // 2^24), which the trace writes with no work to find them out from a float; not copied.
+  TraceRecord& addDraws(FieldName name, std::span<const std::uint32_t> steps) {
+    next(name, Kind::Draws).value_.draws = {steps.data(), steps.size()};
+    return *this;
+  }
   TraceRecord& addNull(FieldName name) {
     next(name, Kind::Null);
     return *this;

@@ -60,7 +60,7 @@ void traceTurn(Game& game, TurnEnd end) {
   f.add("bonus", s.pendingBonus);
   f.add("demo", s.demoMode);
   f.add("end", turnEndName(end));
-  f.add("rnd", m.randomDraws());
+  f.addDraws("rnd", m.randomSteps());
   f.beginObject("xy");
   addStanding(f, "zumo", true, s.zumoX, s.zumoY);
   addStanding(f, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
