@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -31,8 +32,11 @@ TEST(TraceRecord, GivesItsFieldsInOrderWithANestedRecordInPlace) {
   TraceRecord record;
   record.add("n", 7).add("demo", true).add("rnd", draws).beginObject("xy");
   record.add("zumo", {135, 8}).addNull("snake").endObject().add("threshold", 0.95f);
-  const std::vector<Kind> kinds = {Kind::Integer, Kind::Boolean, Kind::Randoms, Kind::Begin,
-                                   Kind::Numbers, Kind::Null,    Kind::End,     Kind::Random};
+  const std::vector<std::uint32_t> steps = {1, 8'388'608};
+  record.addDraws("drawn", steps);
+  const std::vector<Kind> kinds = {Kind::Integer, Kind::Boolean, Kind::Randoms,
+                                   Kind::Begin,   Kind::Numbers, Kind::Null,
+                                   Kind::End,     Kind::Random,  Kind::Draws};
   ASSERT_EQ(record.fields().size(), kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i)
     EXPECT_EQ(record.fields()[i].kind(), kinds[i]) << i;
@@ -43,6 +47,7 @@ TEST(TraceRecord, GivesItsFieldsInOrderWithANestedRecordInPlace) {
                                     record.fields()[4].numbers().end());
   EXPECT_EQ(zumo, (std::vector<long long>{135, 8}));
   EXPECT_EQ(record.fields()[7].random(), 0.95f);
+  EXPECT_EQ(record.fields()[8].draws().data(), steps.data());
 }
 
 // The game's records have fixed shapes: one beyond the room is a fault in the code that makes
