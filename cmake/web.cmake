@@ -10,9 +10,10 @@ if(PIRAMELO_WERROR)
 endif()
 
 # The page is downloaded before it plays, and the game asks little of the processor: its code is
-# made small rather than fast (these come after the build type's -O3, so they win).
-add_compile_options(-Os)
-add_link_options(-Os)
+# made small rather than fast (these come after the build type's -O3, so they win), and optimised
+# as one program at the link (what one file leaves unused or could inline is seen there).
+add_compile_options(-Os -flto)
+add_link_options(-Os -flto)
 
 # The game throws to end the program and to report errors, so C++ exceptions must be caught.
 add_compile_options(-fexceptions)
@@ -56,12 +57,13 @@ set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINAR
 # asyncify_remove.txt (strings, containers, streams, the JSON library) never calls back into the
 # game and never waits, and is left as it is: a smaller and faster download. A function from
 # the library that calls the game back (std::function, which reaches the page's storage) must
-# not be listed.
+# not be listed. The game allocates little and seldom, so the small allocator does.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8
   -sMINIFY_HTML=0
