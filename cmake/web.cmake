@@ -54,10 +54,13 @@ set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINAR
 # stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
 # room to save it. Every call that may throw goes through the browser, so left alone ASYNCIFY
 # would take every function as one that may wait; the library code listed in
-# asyncify_remove.txt (strings, containers, streams, the JSON library) never calls back into the
+# asyncify_remove.txt (strings, containers, streams, the JSON library, the C library's printing
+# and scanning, the run-time type checks, the standard exceptions) never calls back into the
 # game and never waits, and is left as it is: a smaller and faster download. A function from
-# the library that calls the game back (std::function, which reaches the page's storage) must
-# not be listed. The game allocates little and seldom, so the small allocator does.
+# the library that calls the game back (std::function, which reaches the page's storage; a
+# variant's visitor; a sort's comparison) must not be listed. The page's test plays whole
+# games, paused and stored, through every kind of wait. The game allocates little and seldom,
+# so the small allocator does.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
@@ -70,6 +73,14 @@ target_link_options(piramelo PRIVATE
   -lidbfs.js)
 
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
+
+# emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made
+# small by one more pass over the result (some 2 KB less gzipped).
+find_program(PIRAMELO_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(TARGET piramelo POST_BUILD
+                   COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
+                           -o ${CMAKE_BINARY_DIR}/piramelo.wasm
+                   COMMENT "Optimising the instrumented piramelo.wasm for size")
 
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
     manifest.webmanifest replays.js)
