@@ -81,6 +81,17 @@ add_custom_command(TARGET piramelo POST_BUILD
                    COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
                            -o ${CMAKE_BINARY_DIR}/piramelo.wasm
                    COMMENT "Optimising the instrumented piramelo.wasm for size")
+# emcc takes the whitespace out of piramelo.js but leaves its names whole; Debian's terser (make
+# web installs it) shortens the local ones and folds what is constant (some 4 KB less gzipped).
+# The names the page and the program share are global or quoted, and stay as they are.
+find_program(PIRAMELO_TERSER terser NO_CMAKE_FIND_ROOT_PATH)
+if(PIRAMELO_TERSER)
+  add_custom_command(TARGET piramelo POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_TERSER}
+                             ${CMAKE_BINARY_DIR}/piramelo.js --compress --mangle
+                             -o ${CMAKE_BINARY_DIR}/piramelo.js
+                     COMMENT "Shortening piramelo.js")
+endif()
 
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
     manifest.webmanifest replays.js)
