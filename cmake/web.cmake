@@ -58,9 +58,9 @@ set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINAR
 # and scanning, the run-time type checks, the standard exceptions) never calls back into the
 # game and never waits, and is left as it is: a smaller and faster download. A function from
 # the library that calls the game back (std::function, which reaches the page's storage; a
-# variant's visitor; a sort's comparison) must not be listed. The page's test plays whole
-# games, paused and stored, through every kind of wait. The game allocates little and seldom,
-# so the small allocator does.
+# variant's visitor; a sort's comparison) must not be listed; make test-web plays whole games
+# through the list (by keys and by touch, paused, stored, replayed). The game allocates little
+# and seldom, so the small allocator does.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
