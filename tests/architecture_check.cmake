@@ -30,6 +30,7 @@ set(name_PNG::PNG libpng)
 set(name_PkgConfig::XXHASH libxxhash)
 set(name_piramelo_web_xxhash libxxhash)
 set(name_tomlplusplus::tomlplusplus toml++)
+set(name_piramelo_toml toml++)
 set(name_PkgConfig::SDL2 SDL)
 set(name_PkgConfig::XXHASH libxxhash)
 

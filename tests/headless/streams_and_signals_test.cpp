@@ -194,12 +194,17 @@ TEST(Signals, TheNextStartRemovesTheTemporaryFilesOfAKilledRun) {
                       "kill -KILL $game_pid; wait $game_pid; "
                       "true"),
             0);
-  int left = 0;
+  // The kill may also land while the start's own QZ.SCO is being written, leaving its
+  // temporary as well: only the trace's and the sound log's are counted here.
+  int traceLeft = 0;
+  int soundLeft = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".tmp-") != std::string::npos && name != "t.jsonl.tmp-abc123") ++left;
+    if (name.rfind("t.jsonl.tmp-", 0) == 0 && name != "t.jsonl.tmp-abc123") ++traceLeft;
+    if (name.rfind("s.log.tmp-", 0) == 0) ++soundLeft;
   }
-  EXPECT_EQ(left, 2) << namesIn(dir.path());
+  EXPECT_EQ(traceLeft, 1) << namesIn(dir.path());
+  EXPECT_EQ(soundLeft, 1) << namesIn(dir.path());
   ASSERT_EQ(shell(dir, "\"$game\" --headless --max-ms 60000 --trace t.jsonl --sound-log s.log"), 0);
   int after = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
