@@ -5,10 +5,10 @@
 // harness's business, so the game needs no JSON here.
 //
 // A record is built on the stack for every turn, so it holds its fields in room of its own and
-// allocates nothing: names are views of the game's literals, strings and lists of numbers are
-// copied into the record, and a list of random values is a view of the caller's (a turn can
-// draw any number of them). A nested record is written in place, between beginObject and
-// endObject. More fields or numbers than its room is a fault of the game's code, and throws.
+// allocates nothing: names (FieldName), strings and lists of numbers are copied into the
+// record, and a list of random values is a view of the caller's (a turn can draw any number of
+// them). A nested record is written in place, between beginObject and endObject. More fields
+// or numbers than its room is a fault of the game's code, and throws.
 #include <algorithm>
 #include <array>
 #include <cstddef>
