@@ -139,7 +139,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 # The page's icons are drawn by the desktop build's icon maker, built first.
 web:
-	@sh scripts/install-deps.sh emscripten brotli zopfli
+	@sh scripts/install-deps.sh emscripten brotli zopfli terser
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target piramelo-icons
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DPIRAMELO_WERROR=ON \

@@ -10,9 +10,10 @@ if(PIRAMELO_WERROR)
 endif()
 
 # The page is downloaded before it plays, and the game asks little of the processor: its code is
-# made small rather than fast (these come after the build type's -O3, so they win).
-add_compile_options(-Os)
-add_link_options(-Os)
+# made small rather than fast (these come after the build type's -O3, so they win), and optimised
+# as one program at the link (what one file leaves unused or could inline is seen there).
+add_compile_options(-Os -flto)
+add_link_options(-Os -flto)
 
 # The game throws to end the program and to report errors, so C++ exceptions must be caught.
 add_compile_options(-fexceptions)
@@ -53,21 +54,44 @@ set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINAR
 # stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
 # room to save it. Every call that may throw goes through the browser, so left alone ASYNCIFY
 # would take every function as one that may wait; the library code listed in
-# asyncify_remove.txt (strings, containers, streams, the JSON library) never calls back into the
+# asyncify_remove.txt (strings, containers, streams, the JSON library, the C library's printing
+# and scanning, the run-time type checks, the standard exceptions) never calls back into the
 # game and never waits, and is left as it is: a smaller and faster download. A function from
-# the library that calls the game back (std::function, which reaches the page's storage) must
-# not be listed.
+# the library that calls the game back (std::function, which reaches the page's storage; a
+# variant's visitor; a sort's comparison) must not be listed; make test-web plays whole games
+# through the list (by keys and by touch, paused, stored, replayed). The game allocates little
+# and seldom, so the small allocator does.
 target_link_options(piramelo PRIVATE
   -sASYNCIFY
   -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
+  -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8
   -sMINIFY_HTML=0
   -lidbfs.js)
 
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
+
+# emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made
+# small by one more pass over the result (some 2 KB less gzipped).
+find_program(PIRAMELO_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_custom_command(TARGET piramelo POST_BUILD
+                   COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
+                           -o ${CMAKE_BINARY_DIR}/piramelo.wasm
+                   COMMENT "Optimising the instrumented piramelo.wasm for size")
+# emcc takes the whitespace out of piramelo.js but leaves its names whole; Debian's terser (make
+# web installs it) shortens the local ones and folds what is constant (some 4 KB less gzipped).
+# The names the page and the program share are global or quoted, and stay as they are.
+find_program(PIRAMELO_TERSER terser NO_CMAKE_FIND_ROOT_PATH)
+if(PIRAMELO_TERSER)
+  add_custom_command(TARGET piramelo POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_TERSER}
+                             ${CMAKE_BINARY_DIR}/piramelo.js --compress --mangle
+                             -o ${CMAKE_BINARY_DIR}/piramelo.js
+                     COMMENT "Shortening piramelo.js")
+endif()
 
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
     manifest.webmanifest replays.js)

@@ -6,8 +6,8 @@
 
 One row for each file the page is made of (the files its service worker keeps, and the service
 worker itself): its size as it stands, gzipped and brotli-compressed as the build stored them
-beside it (images are sent as they are); then the whole page each way. Sizes in KB of 1000
-bytes, as a browser's network panel counts them.
+beside it (images are sent as they are); then the whole page each way, and the gzipped whole
+beside its goal. Sizes in KB of 1000 bytes, as a browser's network panel counts them.
 """
 import os
 import re
@@ -15,6 +15,8 @@ import json
 import sys
 
 SERVICE_WORKER = 'sw.js'
+# What the whole page may weigh gzipped, for a first visit over a slow line.
+GZIP_GOAL = 170_000
 
 
 def page_files(web_dir):
@@ -50,6 +52,7 @@ def main():
             totals[i] += size
         print(f'| {name} | ' + ' | '.join(kb(size) for size in sizes) + ' |')
     print('| the whole page | ' + ' | '.join(f'**{kb(size)}**' for size in totals) + ' |')
+    print(f'page download, gzipped: {kb(totals[1])}    goal under {kb(GZIP_GOAL)}')
 
 
 if __name__ == '__main__':

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "machine/errors.h"
+#include "machine/random.h"
 
 namespace piramelo::harness {
 
@@ -21,12 +22,6 @@ using machine::Micros;
 namespace {
 
 constexpr Micros kMicrosPerMilli = 1000;
-
-void appendInteger(std::string& out, long long value) {
-  char digits[24];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, end.ptr);
-}
 
 // `%.9g`: the browser's library has no std::to_chars for floating point, the desktop's does.
 std::size_t nineDigits(char* text, std::size_t size, double value) {
@@ -38,9 +33,6 @@ std::size_t nineDigits(char* text, std::size_t size, double value) {
   return static_cast<std::size_t>(std::snprintf(text, size, "%.9g", value));
 #endif
 }
-
-#if defined(__SIZEOF_INT128__)
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kPowersOfTen[19] = {1,
                                             10,
@@ -62,26 +54,117 @@ constexpr std::uint64_t kPowersOfTen[19] = {1,
                                             100'000'000'000'000'000,
                                             1'000'000'000'000'000'000};
 
-// Two figures at a time: "00" to "99".
-constexpr char kFigurePairs[] =
-    "0001020304050607080910111213141516171819"
-    "2021222324252627282930313233343536373839"
-    "4041424344454647484950515253545556575859"
-    "6061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// Each number below 10^4 as four figures, leading zeros kept, one after another, and how
+// many zeros end it: most of the trace's numbers and its random values' figures are read
+// from here. Made at its first use rather than compiled in, which keeps it out of the page's
+// download.
+struct FourFigures {
+  static constexpr std::uint32_t kCount = 10'000;
+  char text[4 * kCount];
+  std::uint8_t trailingZeros[kCount];
+};
 
-// The nine figures of a number below 10^9, leading zeros kept.
-void writeNineFigures(char* figures, std::uint32_t number) {
-  // Two halves worked out side by side: the first five figures and the last four.
-  const std::uint32_t high = number / 10'000;
-  const std::uint32_t low = number % 10'000;
-  const std::uint32_t highPairs = high % 10'000;
-  figures[0] = static_cast<char>('0' + high / 10'000);
-  std::memcpy(figures + 1, kFigurePairs + 2 * (highPairs / 100), 2);
-  std::memcpy(figures + 3, kFigurePairs + 2 * (highPairs % 100), 2);
-  std::memcpy(figures + 5, kFigurePairs + 2 * (low / 100), 2);
-  std::memcpy(figures + 7, kFigurePairs + 2 * (low % 100), 2);
+const FourFigures& fourFigures() {
+  static const FourFigures table = [] {
+    FourFigures made{};
+    for (std::uint32_t n = 0; n < FourFigures::kCount; ++n) {
+      const std::uint32_t figures[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+      for (int i = 0; i < 4; ++i)
+        made.text[4 * n + i] = static_cast<char>('0' + figures[i]);
+      std::uint8_t zeros = 0;
+      while (zeros < 4 && figures[3 - zeros] == 0)
+        ++zeros;
+      made.trailingZeros[n] = zeros;
+    }
+    return made;
+  }();
+  return table;
 }
+
+// Writes the nine figures of a number below 10^9, leading zeros kept, and gives how many are
+// left when the zeros at their end are cut (at least one).
+int writeNineFigures(char* figures, std::uint32_t number) {
+  const FourFigures& table = fourFigures();
+  const std::uint32_t rest = number % 100'000'000;
+  const std::uint32_t middle = rest / 10'000;
+  const std::uint32_t last = rest % 10'000;
+  figures[0] = static_cast<char>('0' + number / 100'000'000);
+  std::memcpy(figures + 1, table.text + 4 * middle, 4);
+  std::memcpy(figures + 5, table.text + 4 * last, 4);
+  if (last != 0) return 9 - table.trailingZeros[last];
+  if (middle != 0) return 5 - table.trailingZeros[middle];
+  return 1;
+}
+
+// Writes a number below 10^4 at `at` (with room for four bytes) and gives the end.
+char* writeSmallNumber(char* at, std::uint32_t number) {
+  const int figures = number < 10 ? 1 : number < 100 ? 2 : number < 1000 ? 3 : 4;
+  // The four bytes from the first figure on: those after the number are written over next.
+  std::memcpy(at, fourFigures().text + 4 * number + (4 - figures), 4);
+  return at + figures;
+}
+
+// Room for an integer's text: "-9223372036854775808".
+constexpr std::size_t kLongestInteger = 24;
+
+char* writeInteger(char* at, long long value) {
+  if (value >= 0 && value < FourFigures::kCount)
+    return writeSmallNumber(at, static_cast<std::uint32_t>(value));
+  return std::to_chars(at, at + kLongestInteger, value).ptr;
+}
+
+// Room for one of the game's names with its comma, quotes and colon.
+constexpr std::size_t kPlainNameRoom = port::FieldName::kWhole + 4;
+
+char* writePlainName(char* at, const port::FieldName& name, bool comma) {
+  if (comma) *at++ = ',';
+  *at++ = '"';
+  name.copyWhole(at);
+  at += name.size();
+  at[0] = '"';
+  at[1] = ':';
+  return at + 2;
+}
+
+// The generator's values are k / 2^24 for a whole k below 2^24 (machine/random.h). From 10^-4 on
+// (all but one in ten thousand) their `%.9g` is "0.", the zeros before the first figure, then the
+// nine figures of k times a power of ten over 2^24, rounded half to even as printf rounds:
+// the product stays below 2^24 times 10^9, well inside 64 bits. None rounds up to the next
+// power of ten: the nearest below one is at least 4 ten-thousandths of it away.
+constexpr std::uint32_t kGeneratorSteps = machine::Random::kSteps;
+// The least k with k / 2^24 at least 10^-1, 10^-2, 10^-3 and 10^-4.
+constexpr std::uint32_t kLeastOfEachDecade[4] = {1'677'722, 167'773, 16'778, 1'678};
+
+// Writes the text of the generator's step k, from 10^-4 on (k at least kLeastOfEachDecade[3]),
+// and gives its end.
+char* writeStep(char* text, std::uint32_t k) {
+  int zeros = 0;  // between the point and the first figure
+  while (k < kLeastOfEachDecade[zeros])
+    ++zeros;
+  const std::uint64_t product = k * kPowersOfTen[9 + zeros];
+  std::uint64_t digits = product >> 24;
+  const std::uint64_t rest = product & (kGeneratorSteps - 1);
+  constexpr std::uint64_t kHalf = kGeneratorSteps / 2;
+  if (rest > kHalf || (rest == kHalf && (digits & 1) != 0)) ++digits;
+  std::memcpy(text, "0.000", 5);
+  char* const figures = text + 2 + zeros;
+  return figures + writeNineFigures(figures, static_cast<std::uint32_t>(digits));
+}
+
+// Writes the text of a value the generator gives, from 10^-4 on, and gives its end; null for
+// any other value.
+char* writeGeneratorValue(char* text, float value) {
+  const float scaled = value * static_cast<float>(kGeneratorSteps);  // exact: a power of two
+  if (!(scaled >= static_cast<float>(kLeastOfEachDecade[3]) &&
+        scaled < static_cast<float>(kGeneratorSteps)))
+    return nullptr;
+  const auto k = static_cast<std::uint32_t>(scaled);
+  if (static_cast<float>(k) != scaled) return nullptr;
+  return writeStep(text, k);
+}
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Wide;
 
 // `%.9g` of a value the generator gives, from 2^-32 up to 1, in whole-number arithmetic: the
 // general method above is slow for the hundreds of thousands of them an hour's trace holds.
@@ -128,18 +211,12 @@ std::size_t nineDigitsOfAFraction(char* text, float value) {
     *at++ = '.';
     for (int i = -1; i > exponent; --i)
       *at++ = '0';
-    writeNineFigures(at, static_cast<std::uint32_t>(digits));
-    int count = 9;
-    while (count > 1 && at[count - 1] == '0')
-      --count;
-    return static_cast<std::size_t>(at + count - text);
+    return static_cast<std::size_t>(at + writeNineFigures(at, static_cast<std::uint32_t>(digits)) -
+                                    text);
   }
   // 5.96046448e-08
   char figures[9];
-  writeNineFigures(figures, static_cast<std::uint32_t>(digits));
-  int count = 9;
-  while (count > 1 && figures[count - 1] == '0')
-    --count;
+  const int count = writeNineFigures(figures, static_cast<std::uint32_t>(digits));
   *at++ = figures[0];
   if (count > 1) {
     *at++ = '.';
@@ -168,21 +245,47 @@ double readNumber(const char* text, std::size_t size) {
 #endif
 }
 
-// Milliseconds with their one to three decimals, trailing zeros dropped: "1500.25". These are
-// the shortest digits that give the double micros / 1000 back, so they are what a JSON library
-// writes for it, and they need no floating point (the browser's library has no std::to_chars
-// for it).
-void appendMillisWithDecimals(std::string& out, Micros micros) {
-  appendInteger(out, micros / kMicrosPerMilli);
-  const Micros fraction = micros % kMicrosPerMilli;
+// Room for the longest clock: "-9223372036854775.808".
+constexpr std::size_t kLongestMillis = 24;
+
+// Writes the clock in milliseconds at `at` and gives the end. A whole number of milliseconds
+// goes out as an integer ("20", not "20.0"); any other with its one to three decimals,
+// trailing zeros dropped: "1500.25". These are the shortest digits that give the double
+// micros / 1000 back, so they are what a JSON library writes for it, and they need no floating
+// point (the browser's library has no std::to_chars for it).
+char* writeMillis(char* at, Micros micros) {
+  const Micros whole = micros / kMicrosPerMilli;
+  const auto fraction = static_cast<std::uint32_t>(micros % kMicrosPerMilli);
+  // Up to 10^8 ms (more than a day) from the table, four figures at a time.
+  constexpr Micros kTableMost = Micros{FourFigures::kCount} * FourFigures::kCount;
+  if (whole >= 0 && whole < kTableMost && fraction < kMicrosPerMilli) {
+    const auto high = static_cast<std::uint32_t>(whole / FourFigures::kCount);
+    const auto low = static_cast<std::uint32_t>(whole % FourFigures::kCount);
+    const FourFigures& table = fourFigures();
+    if (high == 0) {
+      at = writeSmallNumber(at, low);
+    } else {
+      at = writeSmallNumber(at, high);
+      std::memcpy(at, table.text + 4 * low, 4);
+      at += 4;
+    }
+    if (fraction == 0) return at;
+    // The last three of the fraction's four figures, without the zeros that end them.
+    *at = '.';
+    std::memcpy(at + 1, table.text + 4 * fraction + 1, 3);
+    return at + 1 + (3 - table.trailingZeros[fraction]);
+  }
+  at = std::to_chars(at, at + kLongestMillis, whole).ptr;
+  if (fraction == 0) return at;
+  *at++ = '.';
   const char decimals[3] = {static_cast<char>('0' + fraction / 100),
                             static_cast<char>('0' + fraction / 10 % 10),
                             static_cast<char>('0' + fraction % 10)};
   std::size_t count = 3;
   while (decimals[count - 1] == '0')
     --count;
-  out += '.';
-  out.append(decimals, count);
+  std::memcpy(at, decimals, count);
+  return at + count;
 }
 
 bool plainAscii(std::string_view text) {
@@ -237,8 +340,9 @@ void appendEscaped(std::string& out, char c) {
 // Room for the text of any random value: "-3.40282347e+38", "123456789.0", "null".
 constexpr std::size_t kRandomRoom = 32;
 
-// Writes a random value's text into `text` (kRandomRoom bytes) and gives its length.
-std::size_t writeRandom(char* text, float value) {
+// Writes the text of a value the generator does not give into `text` (kRandomRoom bytes) and
+// gives its length: kept out of the line, as most values never come here.
+[[gnu::noinline]] std::size_t writeOtherRandom(char* text, float value) {
   if (!std::isfinite(value)) {
     std::memcpy(text, "null", 4);
     return 4;
@@ -256,15 +360,23 @@ std::size_t writeRandom(char* text, float value) {
   return size;
 }
 
+// Writes a random value's text at `at` (kRandomRoom bytes) and gives its end.
+char* writeRandom(char* at, float value) {
+  if (char* const end = writeGeneratorValue(at, value)) return end;
+  return at + writeOtherRandom(at, value);
+}
+
+// The same for a value given as the generator's step.
+char* writeDraw(char* at, std::uint32_t step) {
+  if (step >= kLeastOfEachDecade[3] && step < kGeneratorSteps) return writeStep(at, step);
+  return at + writeOtherRandom(at, machine::Random::valueOf(step));
+}
+
 }  // namespace
 
 void appendMillis(std::string& out, Micros micros) {
-  if (micros % kMicrosPerMilli == 0) {
-    // A whole number of milliseconds goes out as an integer: "20", not "20.0".
-    appendInteger(out, micros / kMicrosPerMilli);
-  } else {
-    appendMillisWithDecimals(out, micros);
-  }
+  char text[kLongestMillis];
+  out.append(text, static_cast<std::size_t>(writeMillis(text, micros) - text));
 }
 
 std::string traceMillis(Micros micros) {
@@ -308,7 +420,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 void appendRandom(std::string& out, float value) {
   char text[kRandomRoom];
-  out.append(text, writeRandom(text, value));
+  char* const end = writeRandom(text, value);
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // --- Fields ------------------------------------------------------------------------------
@@ -358,9 +471,7 @@ void TraceFields::name(std::string_view fieldName) {
 }
 
 void TraceFields::integer(long long value) {
-  constexpr std::size_t kLongest = 24;
-  char* const at = text_.room(kLongest);
-  text_.grewTo(std::to_chars(at, at + kLongest, value).ptr);
+  text_.grewTo(writeInteger(text_.room(kLongestInteger), value));
 }
 
 void TraceFields::string(std::string_view text) {
@@ -374,6 +485,59 @@ void TraceFields::string(std::string_view text) {
   appendQuoted(text_, "", text, "");
 }
 
+void TraceFields::boolean(bool value) {
+  text_.append(value ? "true" : "false");
+}
+
+void TraceFields::numbers(std::span<const long long> values) {
+  char* at = text_.room(2 + values.size() * (kLongestInteger + 1));
+  *at++ = '[';
+  for (const long long value : values) {
+    at = writeInteger(at, value);
+    *at++ = ',';
+  }
+  // The last comma, if any, gives way to the bracket.
+  if (!values.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
+}
+
+void TraceFields::null() {
+  text_.append("null");
+}
+
+void TraceFields::random(float value) {
+  char* const at = text_.room(kRandomRoom);
+  text_.grewTo(writeRandom(at, value));
+}
+
+void TraceFields::draws(std::span<const std::uint32_t> steps) {
+  // As randoms(), with no float to take apart.
+  char* at = text_.room(2 + steps.size() * (kRandomRoom + 1));
+  *at++ = '[';
+  for (const std::uint32_t step : steps) {
+    at = writeDraw(at, step);
+    *at++ = ',';
+  }
+  if (!steps.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
+}
+
+void TraceFields::randoms(std::span<const float> values) {
+  // The values are written straight into room made for the longest: a turn draws dozens.
+  char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
+  *at++ = '[';
+  for (const float value : values) {
+    at = writeRandom(at, value);
+    *at++ = ',';
+  }
+  // The last comma, if any, gives way to the bracket.
+  if (!values.empty()) --at;
+  *at++ = ']';
+  text_.grewTo(at);
+}
+
 TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
   name(fieldName);
   integer(value);
@@ -382,7 +546,7 @@ TraceFields& TraceFields::add(std::string_view fieldName, long long value) {
 
 TraceFields& TraceFields::add(std::string_view fieldName, bool value) {
   name(fieldName);
-  text_.append(value ? "true" : "false");
+  boolean(value);
   return *this;
 }
 
@@ -411,11 +575,11 @@ TraceFields& TraceFields::endObject() {
   return *this;
 }
 
-TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> numbers) {
+TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<int> values) {
   name(fieldName);
   text_.append('[');
   bool first = true;
-  for (int n : numbers) {
+  for (int n : values) {
     if (!first) text_.append(',');
     first = false;
     integer(n);
@@ -424,42 +588,123 @@ TraceFields& TraceFields::add(std::string_view fieldName, std::initializer_list<
   return *this;
 }
 
-TraceFields& TraceFields::add(std::string_view fieldName, const std::vector<long long>& numbers) {
+TraceFields& TraceFields::add(std::string_view fieldName, std::span<const long long> values) {
   name(fieldName);
-  text_.append('[');
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text_.append(',');
-    integer(numbers[i]);
-  }
-  text_.append(']');
+  numbers(values);
   return *this;
 }
 
 TraceFields& TraceFields::addNull(std::string_view fieldName) {
   name(fieldName);
-  text_.append("null");
+  null();
   return *this;
 }
 
 TraceFields& TraceFields::addRandom(std::string_view fieldName, float value) {
   name(fieldName);
-  char* const at = text_.room(kRandomRoom);
-  text_.grewTo(at + writeRandom(at, value));
+  random(value);
   return *this;
 }
 
-TraceFields& TraceFields::addRandoms(std::string_view fieldName, const std::vector<float>& values) {
+TraceFields& TraceFields::addRandoms(std::string_view fieldName, std::span<const float> values) {
   name(fieldName);
-  // The values are written straight into room made for the longest: a turn draws dozens.
-  char* at = text_.room(2 + values.size() * (kRandomRoom + 1));
-  *at++ = '[';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) *at++ = ',';
-    at += writeRandom(at, values[i]);
-  }
-  *at++ = ']';
-  text_.grewTo(at);
+  randoms(values);
   return *this;
+}
+
+namespace {
+
+// A text that fits, with its quotes, in the room made for a random value.
+constexpr std::size_t kShortText = kRandomRoom - 2;
+
+}  // namespace
+
+TraceFields& TraceFields::add(const port::TraceRecord& record) {
+  using Kind = port::TraceRecord::Kind;
+  // No comma before the first field, nor before the first member of an object.
+  bool comma = !text_.empty() && text_.back() != '{';
+  for (const port::TraceRecord::Field& field : record.fields()) {
+    const Kind kind = field.kind();
+    if (kind == Kind::End) {
+      text_.append('}');
+      comma = true;
+      continue;
+    }
+    // The name and a value of a known most length in room made once; the game's names are
+    // checked as it is compiled (port::FieldName): none needs escaping.
+    char* at = writePlainName(text_.room(kPlainNameRoom + kRandomRoom), field.name(), comma);
+    comma = kind != Kind::Begin;
+    switch (kind) {
+      case Kind::Integer:
+        at = writeInteger(at, field.integer());
+        break;
+      case Kind::Boolean:
+        // With the literal's zero after "true", written over next.
+        std::memcpy(at, field.boolean() ? "true" : "false", 5);
+        at += field.boolean() ? 4 : 5;
+        break;
+      case Kind::Random:
+        at = writeRandom(at, field.random());
+        break;
+      case Kind::Null:
+        std::memcpy(at, "null", 4);
+        at += 4;
+        break;
+      case Kind::Begin:
+        *at++ = '{';
+        break;
+      case Kind::Text:
+        // The game's words, short and plain, in the room made; anything else as strings go.
+        if (field.text().size() <= kShortText) {
+          *at = '"';
+          if (char* const end = copyPlain(at + 1, field.text())) {
+            *end = '"';
+            at = end + 1;
+            break;
+          }
+        }
+        text_.grewTo(at);
+        string(field.text());
+        continue;
+      case Kind::Numbers:
+        text_.grewTo(at);
+        numbers(field.numbers());
+        continue;
+      case Kind::Randoms:
+        text_.grewTo(at);
+        randoms(field.randoms());
+        continue;
+      case Kind::Draws:
+        text_.grewTo(at);
+        draws(field.draws());
+        continue;
+      case Kind::End:
+        break;
+    }
+    text_.grewTo(at);
+  }
+  return *this;
+}
+
+void TraceFields::openLine(std::string_view ev, Micros now) {
+  text_.clear();
+  constexpr std::string_view kEv = "{\"ev\":\"";
+  constexpr std::string_view kMs = "\",\"ms\":";
+  char* at = text_.room(kEv.size() + kLongestPlain + kMs.size() + kLongestMillis);
+  std::memcpy(at, kEv.data(), kEv.size());
+  if (char* const end = copyPlain(at + kEv.size(), ev)) {
+    std::memcpy(end, kMs.data(), kMs.size());
+    text_.grewTo(writeMillis(end + kMs.size(), now));
+    return;
+  }
+  text_.append("{\"ev\":");
+  string(ev);
+  text_.append(",\"ms\":");
+  text_.grewTo(writeMillis(text_.room(kLongestMillis), now));
+}
+
+void TraceFields::closeLine() {
+  text_.append("}\n");
 }
 
 // --- Trace -------------------------------------------------------------------------------
@@ -485,6 +730,17 @@ std::string Trace::line(std::string_view ev, Micros now, const TraceFields& fiel
   std::string text;
   appendLine(text, ev, now, fields);
   return text;
+}
+
+void Trace::write(std::string_view ev, Micros now, const port::TraceRecord& record) {
+  if (!enabled()) return;
+  fields_.openLine(ev, now);
+  fields_.add(record);
+  fields_.closeLine();
+  const std::string_view line = fields_.line();
+  // Straight to the stream's buffer, past the stream's checks of its state for every line: a
+  // file's failure is kept by the file itself (output_file.h), never by its stream.
+  out_->rdbuf()->sputn(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {

@@ -4,8 +4,10 @@
 //
 // Records are written straight into text in the order their fields are added, with no JSON
 // object built on the way; the text is what a JSON library would write for the same fields.
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,17 @@ class TraceFields {
   TraceFields& beginObject(std::string_view name);
   TraceFields& endObject();
   TraceFields& add(std::string_view name, std::initializer_list<int> numbers);
-  TraceFields& add(std::string_view name, const std::vector<long long>& numbers);
+  TraceFields& add(std::string_view name, std::span<const long long> numbers);
+  TraceFields& add(std::string_view name, const std::vector<long long>& numbers) {
+    return add(name, std::span<const long long>(numbers));
+  }
   TraceFields& addNull(std::string_view name);
   // A random value with 9 significant digits, which give back the single-precision value.
   TraceFields& addRandom(std::string_view name, float value);
-  TraceFields& addRandoms(std::string_view name, const std::vector<float>& values);
+  TraceFields& addRandoms(std::string_view name, std::span<const float> values);
+
+  // The fields of the game's record, a nested record as an object written in place.
+  TraceFields& add(const port::TraceRecord& record);
 
   bool empty() const { return text_.empty(); }
   // Back to no fields, keeping the space the text had.
@@ -51,9 +59,26 @@ class TraceFields {
   std::string_view members() const { return text_.view(); }
 
  private:
+  friend class Trace;
+
+  // A name with its comma (but for the first field or member) and colon, escaped as needed.
   void name(std::string_view fieldName);
+  // A value.
   void integer(long long value);
+  void boolean(bool value);
   void string(std::string_view text);
+  void numbers(std::span<const long long> values);
+  void null();
+  void random(float value);
+  void randoms(std::span<const float> values);
+  void draws(std::span<const std::uint32_t> steps);
+  // For the JSON Lines sink: a whole line in the same text, opened with `ev` and `ms`, the
+  // fields written after them, then closed with its brace and line end. No copy of the fields
+  // is made on the way to the file.
+  void openLine(std::string_view ev, machine::Micros now);
+  void closeLine();
+  std::string_view line() const { return text_.view(); }
+
   TraceText text_;
 };
 
@@ -78,7 +103,7 @@ class Trace : public TraceSink {
   explicit Trace(std::ostream* out) : out_(out) {}
 
   bool enabled() const override { return out_ != nullptr; }
-  // The game's record, its fields turned into the trace's own (trace_fields.h).
+  // The game's record, written straight into the line.
   void write(std::string_view ev, machine::Micros now, const port::TraceRecord& record) override;
   void write(std::string_view ev, machine::Micros now, const TraceFields& fields = {});
   // The line `write` puts out, with its line end.

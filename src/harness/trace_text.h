@@ -15,7 +15,7 @@ class TraceText {
  public:
   // Where the next byte goes, with room for `most` bytes from there.
   char* room(std::size_t most) {
-    if (space_.size() - size_ < most) space_.resize(2 * (size_ + most));
+    if (space_.size() - size_ < most) grow(most);
     return space_.data() + size_;
   }
   // The bytes from room() up to `end` are written.
@@ -36,6 +36,10 @@ class TraceText {
   std::string_view view() const { return {space_.data(), size_}; }
 
  private:
+  // Rare (the room is kept from record to record), and kept out of the writers, which would
+  // otherwise save and restore registers for it at every piece.
+  [[gnu::noinline]] void grow(std::size_t most) { space_.resize(2 * (size_ + most)); }
+
   std::vector<char> space_;
   std::size_t size_ = 0;
 };

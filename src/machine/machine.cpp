@@ -261,17 +261,18 @@ int Machine::readStick(int n) {
 // --- Random generator --------------------------------------------------------------------
 
 float Machine::random() {
-  const float value = random_.next();
-  if (keepDraws_) draws_.push_back(value);
+  const std::uint32_t step = random_.nextStep();
+  if (keepDraws_) draws_.push_back(step);
   charge(cost::kRandom);
-  return value;
+  return Random::valueOf(step);
 }
 
 std::vector<float> Machine::takeRandomDraws() {
-  // The next turn draws about as many: room for them now saves growing one by one.
   std::vector<float> taken;
-  taken.reserve(draws_.capacity());
-  taken.swap(draws_);
+  taken.reserve(draws_.size());
+  for (const std::uint32_t step : draws_)
+    taken.push_back(Random::valueOf(step));
+  draws_.clear();
   return taken;
 }
 

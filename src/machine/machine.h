@@ -5,9 +5,11 @@
 // goes through the clock, so a back end can follow it with the wall clock or run ahead of it.
 //
 // It knows nothing of scripts, traces or files: the harness (harness.h) stands around it.
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,6 +105,11 @@ class Machine {
   // Every random value drawn since the last call, in order (for the trace), while asked to keep
   // them.
   std::vector<float> takeRandomDraws();
+  // The same as the generator's steps (Random::valueOf), looked at in place, then forgotten
+  // with their room kept: a turn's trace record refers to them, and the next turn draws about
+  // as many.
+  std::span<const std::uint32_t> randomSteps() const { return draws_; }
+  void forgetRandomDraws() { draws_.clear(); }
   void keepRandomDraws(bool keep) { keepDraws_ = keep; }
   void wait(Micros duration);  // the one way to let time pass
   Micros now() const { return now_; }
@@ -139,7 +146,7 @@ class Machine {
   Keyboard keyboard_;
   Joysticks joysticks_;
   Random random_;
-  std::vector<float> draws_;
+  std::vector<std::uint32_t> draws_;
   // The last formatted print's format, values and text.
   std::string lastFormat_;
   std::vector<FormatValue> lastValues_;

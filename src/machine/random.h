@@ -13,10 +13,17 @@ class Random {
   static constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
   static constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 
-  float next() {
+  static constexpr std::uint32_t kSteps = 1U << 24;
+
+  // The next value as its step k, below 2^24: the value is valueOf(k), k / 2^24.
+  std::uint32_t nextStep() {
     state_ = state_ * kMultiplier + kIncrement;
-    return static_cast<float>(state_ >> 40) / 16777216.0f;
+    return static_cast<std::uint32_t>(state_ >> 40);
   }
+  static float valueOf(std::uint32_t step) {
+    return static_cast<float>(step) / static_cast<float>(kSteps);
+  }
+  float next() { return valueOf(nextStep()); }
   std::uint64_t state() const { return state_; }
 
  private:

@@ -109,12 +109,13 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
   Trace trace(&out);
   h.setTrace(&trace);
   m.wait(1500);
+  const std::vector<float> draws = {0.5f, 0.25f};
   h.record("turn", TraceRecord()
                        .add("n", 1)
                        .add("key", "8")
                        .add("demo", false)
-                       .add("rnd", std::vector<float>{0.5f, 0.25f})
-                       .add("level", std::vector<long long>{5, 15}));
+                       .add("rnd", draws)
+                       .add("level", {5, 15}));
   EXPECT_EQ(out.str(),
             "{\"ev\":\"turn\",\"ms\":1.5,\"n\":1,\"key\":\"8\",\"demo\":false,"
             "\"rnd\":[0.5,0.25],\"level\":[5,15]}\n");

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "harness/trace.h"
+#include "port/trace_record.h"
 
 namespace piramelo::harness {
 
@@ -107,6 +110,62 @@ TEST(TraceLayout, RandomValuesWithNineSignificantDigits) {
     std::memcpy(&value, &bits, sizeof value);
     ASSERT_EQ(ownRandom(value), printfRandom(value)) << bits;
   }
+}
+
+// A turn's draws come as the generator's steps k (each value k / 2^24) and are written from
+// the step: every decade's first steps and the ones before them, steps whose nine figures
+// end in a tie (rounded to the even one) or in zeros, and steps picked across all 2^24 (every
+// step was checked this way once, and so was each as a float).
+TEST(TraceLayout, TheGeneratorsDrawsWithNineSignificantDigits) {
+  std::vector<std::uint32_t> steps = {
+      0,     1,      2,      3,       16,      17,        167,       168,       1'677,
+      1'678, 16'777, 16'778, 167'772, 167'773, 1'677'721, 1'677'722, 8'388'608, 16'777'215};
+  for (std::uint32_t odd = 1; odd < 1024; odd += 2)
+    steps.push_back(odd << 14);  // from 0.1 on, k * 10^9 is half a 2^24 past a multiple: a tie
+  for (std::uint32_t k = 5; k < (1U << 24); k += 997)
+    steps.push_back(k);
+  port::TraceRecord record;
+  record.addDraws("rnd", steps);
+  TraceFields fields;
+  fields.add(record);
+  std::string expected = "\"rnd\":[";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const float value = static_cast<float>(steps[i]) / 16777216.0f;
+    if (i > 0) expected += ',';
+    expected += printfRandom(value);
+    ASSERT_EQ(ownRandom(value), printfRandom(value)) << steps[i];
+  }
+  expected += ']';
+  EXPECT_EQ(std::string(fields.members()), expected);
+}
+
+// The game's record (port::TraceRecord) is written in one pass of its own, with the same text
+// as the same fields added one by one.
+TEST(TraceLayout, TheGamesRecordAsItsFieldsOneByOne) {
+  const std::vector<std::uint32_t> steps = {12'751'512, 1, 0};
+  const std::vector<float> values = {0.5f, 5.96046448e-08f};
+  port::TraceRecord record;
+  record.add("n", 12).add("score", -32768).add("big", 123'456'789'012LL).add("key", "");
+  record.add("end", "snake-off").add("name", std::string(100, 'a') + "\"").add("demo", true);
+  record.add("extra", false).add("threshold", 0.949999988f).add("level", {5, 15, 10, 1000});
+  record.addDraws("rnd", steps).add("floats", values).addDraws("none", {});
+  record.beginObject("xy").add("zumo", {135, 8}).addNull("snake").endObject();
+  record.beginObject("empty").endObject().add("last", 0);
+
+  TraceFields where;
+  where.add("zumo", {135, 8}).addNull("snake");
+  TraceFields fields;
+  fields.add("n", 12).add("score", -32768).add("big", 123'456'789'012LL).add("key", "");
+  fields.add("end", "snake-off").add("name", std::string(100, 'a') + "\"").add("demo", true);
+  fields.add("extra", false).addRandom("threshold", 0.949999988f).add("level", {5, 15, 10, 1000});
+  fields.addRandoms("rnd", std::vector<float>{0.760049343f, 5.96046448e-08f, 0.0f});
+  fields.addRandoms("floats", values).addRandoms("none", {});
+  fields.add("xy", where).add("empty", TraceFields()).add("last", 0);
+
+  std::ostringstream out;
+  Trace trace(&out);
+  trace.write("turn", 1'234'500, record);
+  EXPECT_EQ(out.str(), Trace::line("turn", 1'234'500, fields));
 }
 
 TEST(TraceLayout, StringsAsTheLibraryWritesThem) {

@@ -418,14 +418,16 @@ async function mainThreadShare(page, millis) {
   return 100 * share;
 }
 
+// The whole page gzipped, counted as scripts/page_figures.py counts it: every file the service
+// worker keeps and the service worker itself, as the build stored them gzipped (the images as
+// they are), in KB of 1000 bytes.
 function downloadSize() {
-  const zlib = require('zlib');
+  const worker = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  const names = JSON.parse(worker.match(/^const FILES = (\[.*\]);$/m)[1]).concat(['sw.js']);
   let total = 0;
-  const names = ['index.html', 'page.js', 'page.css', 'screen_inputs.js', 'touch.js',
-    'standalone.js', 'manifest.webmanifest', 'replays.js', 'piramelo.js', 'piramelo.wasm'];
   for (const name of names) {
     const file = path.join(webDir, name);
-    if (fs.existsSync(file)) total += zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
+    total += fs.statSync(fs.existsSync(file + '.gz') ? file + '.gz' : file).size;
   }
   return total;
 }
@@ -443,7 +445,7 @@ async function printFigures(base) {
     await waitForRecord(page, (r) => r.ev === 'menu', 'the menu after Space');
     await page.waitForTimeout(1000);
     const menu = await mainThreadShare(page, 5000);
-    const kb = downloadSize() / 1024;
+    const kb = downloadSize() / 1000;
     console.log('figures (noisy: a shared machine):');
     console.log(`  page, the title waiting: ${title.toFixed(2)}% of a core    goal under 2%`);
     console.log(`  page, the menu waiting:  ${menu.toFixed(2)}% of a core    goal under 2%`);

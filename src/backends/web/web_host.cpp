@@ -262,7 +262,9 @@ void WebHost::finishing(Machine& machine) {
 
 void WebHost::onSound(const machine::Sound& sound) {
   if (viewer_ && !viewer_->audible(sound.start)) return;
-  if (settings_.paced) renderer_.add(sound);
+  if (!settings_.paced) return;
+  renderer_.add(sound);
+  rendererFresh_ = false;
 }
 
 void WebHost::fitPicture() {
@@ -278,9 +280,11 @@ void WebHost::playSound(Micros now) {
   const int room = pageAudioRoom();
   if (room < 0) {
     // No audio yet: what was played so far is never heard.
-    renderer_ = support::SquareWaveRenderer(audioTiming_);
+    if (!rendererFresh_) renderer_ = support::SquareWaveRenderer(audioTiming_);
+    rendererFresh_ = true;
     return;
   }
+  rendererFresh_ = false;
   renderer_.follow(now);
   if (room == 0) return;
   if (renderer_.quiet()) {

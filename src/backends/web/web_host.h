@@ -106,6 +106,9 @@ class WebHost : public machine::Host, public machine::SoundListener, public harn
   std::array<machine::Rgb, 4> shownColors_{};
   support::AudioTiming audioTiming_;
   support::SquareWaveRenderer renderer_;
+  // Nothing was added to the renderer or rendered since it was made: making it again (its
+  // band-limited steps' table is the costliest part of a give-way) would change nothing.
+  bool rendererFresh_ = true;
   std::optional<PageRoom> fittedTo_;
   std::vector<float> samples_;
   std::unique_ptr<support::Viewer> viewer_;

@@ -38,7 +38,7 @@ void placeActors(Game& game) {
 }
 
 void beginTurn(Game& game) {
-  game.machine.takeRandomDraws();
+  game.machine.forgetRandomDraws();
   game.turn.number += 1;
   game.state.turnCount += 1;
   game.harness.reach(port::Point::Turn);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "game/flow/turn_trace.h"
 
-#include <utility>
-
 #include "game/state/tables.h"
 
 namespace piramelo::game::flow {
@@ -13,9 +11,9 @@ using state::GameState;
 namespace {
 
 // Where an image stands, as its top-left corner; null for an actor not on the board.
-void addStanding(port::TraceRecord& xy, const char* actor, bool onBoard, int x, int y) {
+void addStanding(port::TraceRecord& xy, port::FieldName actor, bool onBoard, int x, int y) {
   if (onBoard) {
-    xy.add(actor, std::vector<long long>{x, y});
+    xy.add(actor, {x, y});
   } else {
     xy.addNull(actor);
   }
@@ -62,24 +60,23 @@ void traceTurn(Game& game, TurnEnd end) {
   f.add("bonus", s.pendingBonus);
   f.add("demo", s.demoMode);
   f.add("end", turnEndName(end));
-  f.add("rnd", m.takeRandomDraws());
-  port::TraceRecord xy;
-  addStanding(xy, "zumo", true, s.zumoX, s.zumoY);
-  addStanding(xy, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
-  addStanding(xy, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
-  f.add("xy", std::move(xy));
+  f.addDraws("rnd", m.randomSteps());
+  f.beginObject("xy");
+  addStanding(f, "zumo", true, s.zumoX, s.zumoY);
+  addStanding(f, "snake", s.snakeTile != 0, s.snakeX, s.snakeY);
+  addStanding(f, "fruit", s.fruitTile != 0, s.fruitX, s.fruitY);
+  f.endObject();
   game.harness.record("turn", f);
+  m.forgetRandomDraws();
 }
 
 namespace {
 
 // The fields a life's and a round's records open with.
-port::TraceRecord standingOfTheGame(const GameState& s) {
-  port::TraceRecord f;
+void addStandingOfTheGame(port::TraceRecord& f, const GameState& s) {
   f.add("round", s.roundNumber);
   f.add("lives", s.lives);
   f.add("score", s.score);
-  return f;
 }
 
 }  // namespace
@@ -87,7 +84,8 @@ port::TraceRecord standingOfTheGame(const GameState& s) {
 void traceLife(Game& game) {
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  port::TraceRecord f = standingOfTheGame(s);
+  port::TraceRecord f;
+  addStandingOfTheGame(f, s);
   f.add("tiles", s.tilesDone);
   game.harness.record("life", f);
 }
@@ -95,10 +93,10 @@ void traceLife(Game& game) {
 void traceRound(Game& game) {
   if (!game.harness.tracing()) return;
   const GameState& s = game.state;
-  port::TraceRecord f = standingOfTheGame(s);
+  port::TraceRecord f;
+  addStandingOfTheGame(f, s);
   f.add("threshold", s.fruitThreshold);
-  f.add("level",
-        std::vector<long long>{s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
+  f.add("level", {s.snakeMinTiles, s.snakeMinTurns, s.snakeMoveInterval, s.turnDelay});
   game.harness.record("round", f);
 }
 
