@@ -22,6 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#define PIRAMELO_FIELD_NAME_CHECK constexpr
+#else
+#define PIRAMELO_FIELD_NAME_CHECK consteval
+#endif
+
 namespace piramelo::port {
 
 // A field's name: one of the game's literals, checked as the game is compiled to be printable
@@ -36,9 +42,13 @@ class FieldName {
   // Left unset: the room for a record's fields.
   FieldName() = default;
 
-  // Not explicit: a literal is a name where the record asks for one.
+  // Not explicit: a literal is a name where the record asks for one. The browser build's
+  // compiler (clang 14) writes bitcode its own linker cannot read for a consteval constructor
+  // ("explicit gep type does not match pointee type"), so there it is constexpr: the desktop
+  // build, compiling the same names, still checks every one as it compiles.
   template <std::size_t N>
-  consteval FieldName(const char (&literal)[N]) : size_(static_cast<std::uint8_t>(N - 1)) {
+  PIRAMELO_FIELD_NAME_CHECK FieldName(const char (&literal)[N])
+      : size_(static_cast<std::uint8_t>(N - 1)) {
     if (N - 1 > kLongest) throw "a field name longer than 15 bytes";
     for (std::size_t i = 0; i < kLongest; ++i) {
       const char c = i < size_ ? literal[i] : '\0';
