@@ -380,7 +380,9 @@ void measureWindowCost(const Setup& setup, int scale) {
   }
   const Ended ended = waitFor(child);
   const std::string at = ", " + std::to_string(scale) + "x";
-  const double bars[] = {30.0, 1.0, 1.0, 25.0};
+  // Play at 4x is held to the share a small redraw should cost (the changed columns of the
+  // changed rows); at 1x the older, looser bar stands.
+  const double bars[] = {30.0, 1.0, 1.0, scale == 4 ? 1.5 : 25.0};
   for (std::size_t p = 0; p < std::size(kPhases); ++p) {
     const std::string what = std::string(kPhases[p].name) + at + ": % of a core";
     goal(what.c_str(), spreadOf(percents[p]), "%", true, bars[p],

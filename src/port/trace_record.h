@@ -22,12 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__EMSCRIPTEN__)
-#define PIRAMELO_FIELD_NAME_CHECK constexpr
-#else
-#define PIRAMELO_FIELD_NAME_CHECK consteval
-#endif
-
 namespace piramelo::port {
 
 // A field's name: one of the game's literals, checked as the game is compiled to be printable
@@ -42,16 +36,15 @@ class FieldName {
   // Left unset: the room for a record's fields.
   FieldName() = default;
 
-  // Not explicit: a literal is a name where the record asks for one. The browser build's
-  // compiler (clang 14) writes bitcode its own linker cannot read for a consteval constructor
-  // ("explicit gep type does not match pointee type"), so there it is constexpr: the desktop
-  // build, compiling the same names, still checks every one as it compiles.
+  // Not explicit: a literal is a name where the record asks for one. The room after the name
+  // is filled with spaces, not zeros: the browser build's compiler (clang 14) writes a made
+  // constant ending in zeros as bitcode its own linker cannot read ("explicit gep type does not
+  // match pointee type"). A writer goes on from the name's size, so the filling is never read.
   template <std::size_t N>
-  PIRAMELO_FIELD_NAME_CHECK FieldName(const char (&literal)[N])
-      : size_(static_cast<std::uint8_t>(N - 1)) {
+  consteval FieldName(const char (&literal)[N]) : size_(static_cast<std::uint8_t>(N - 1)) {
     if (N - 1 > kLongest) throw "a field name longer than 15 bytes";
     for (std::size_t i = 0; i < kLongest; ++i) {
-      const char c = i < size_ ? literal[i] : '\0';
+      const char c = i < size_ ? literal[i] : ' ';
       if (i < size_ && (c < ' ' || c > '~' || c == '"' || c == '\\'))
         throw "a field name that needs escaping";
       bytes_[i] = c;
