@@ -21,6 +21,8 @@ class TraceText {
   // The bytes from room() up to `end` are written.
   void grewTo(const char* end) { size_ = static_cast<std::size_t>(end - space_.data()); }
   void append(std::string_view text) {
+    // An empty text may have no bytes at all to copy from (a null pointer memcpy must not get).
+    if (text.empty()) return;
     std::memcpy(room(text.size()), text.data(), text.size());
     size_ += text.size();
   }
