@@ -5,6 +5,7 @@
 // and the level rows, a name's length, the menu's polls before the demonstration and the
 // demonstration's polls at a pause.
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -272,17 +273,27 @@ std::string keyAtPoll(const std::string& key, long poll, machine::Micros start) 
          " key " + key + "\n";
 }
 
-// Esc typed in time for the menu's poll number `poll`: a player's game while that poll is one of
-// the 20000 before the demonstration.
-bool escAtPollStartsAPlayersGame(long poll, machine::Micros* menuStart) {
+// `key` typed in time for poll number `poll` of `screen`, played from a demonstration or not:
+// whether the player has the game at its end. The screen's first poll is kept in `screenStart`
+// for the next call.
+bool keyAtPollGivesThePlayerTheGame(const std::string& key, long poll, machine::Micros* screenStart,
+                                    bool demo, const std::function<void(Game&)>& screen) {
   FirstPoint start;
   machine::Machine machine;
   harness::Harness harness(machine, &start);
-  harness.setScript(test_support::scriptOf(keyAtPoll("esc", poll, *menuStart)));
+  harness.setScript(test_support::scriptOf(keyAtPoll(key, poll, *screenStart)));
   Game game(machine, harness);
-  screens::runMainMenu(game);
-  *menuStart = start.at;
+  game.state.demoMode = demo;
+  screen(game);
+  *screenStart = start.at;
   return !game.state.demoMode;
+}
+
+// Esc typed in time for the menu's poll number `poll`: a player's game while that poll is one of
+// the 20000 before the demonstration.
+bool escAtPollStartsAPlayersGame(long poll, machine::Micros* menuStart) {
+  return keyAtPollGivesThePlayerTheGame("esc", poll, menuStart, false,
+                                        [](Game& game) { screens::runMainMenu(game); });
 }
 
 TEST(Boundaries, TheMenuStartsTheDemonstrationAfter20000IdlePolls) {
@@ -297,15 +308,7 @@ TEST(Boundaries, TheMenuStartsTheDemonstrationAfter20000IdlePolls) {
 // The space bar typed in time for poll number `poll` of a demonstration game's pause: whether
 // the player takes the game over, which the pause allows for its first 15000 polls.
 bool spaceAtPauseTakesTheDemonstration(long poll, machine::Micros* pauseStart) {
-  FirstPoint start;
-  machine::Machine machine;
-  harness::Harness harness(machine, &start);
-  harness.setScript(test_support::scriptOf(keyAtPoll("space", poll, *pauseStart)));
-  Game game(machine, harness);
-  game.state.demoMode = true;
-  screens::showBonusScreen(game);
-  *pauseStart = start.at;
-  return !game.state.demoMode;
+  return keyAtPollGivesThePlayerTheGame("space", poll, pauseStart, true, screens::showBonusScreen);
 }
 
 TEST(Boundaries, ADemonstrationsPauseGoesOnByItselfAfter15000Polls) {
