@@ -56,30 +56,48 @@ constexpr std::uint64_t kPowersOfTen[19] = {1,
 
 // Each number below 10^4 as four figures, leading zeros kept, one after another, and how
 // many zeros end it: most of the trace's numbers and its random values' figures are read
-// from here. Made at its first use rather than compiled in, which keeps it out of the page's
-// download.
+// from here.
 struct FourFigures {
   static constexpr std::uint32_t kCount = 10'000;
   char text[4 * kCount];
   std::uint8_t trailingZeros[kCount];
 };
 
+constexpr void makeFourFigures(FourFigures& made) {
+  for (std::uint32_t n = 0; n < FourFigures::kCount; ++n) {
+    const std::uint32_t figures[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
+    for (int i = 0; i < 4; ++i)
+      made.text[4 * n + i] = static_cast<char>('0' + figures[i]);
+    std::uint8_t zeros = 0;
+    while (zeros < 4 && figures[3 - zeros] == 0)
+      ++zeros;
+    made.trailingZeros[n] = zeros;
+  }
+}
+
+#if defined(__EMSCRIPTEN__)
+// The page is downloaded before it plays: there the table is made at its first use, in memory,
+// rather than written into the program (50 KB, some 20 KB of the download gzipped). A static
+// whose initializer could be evaluated while compiling would be written in all the same, so the
+// table is filled by a statement.
 const FourFigures& fourFigures() {
-  static const FourFigures table = [] {
-    FourFigures made{};
-    for (std::uint32_t n = 0; n < FourFigures::kCount; ++n) {
-      const std::uint32_t figures[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
-      for (int i = 0; i < 4; ++i)
-        made.text[4 * n + i] = static_cast<char>('0' + figures[i]);
-      std::uint8_t zeros = 0;
-      while (zeros < 4 && figures[3 - zeros] == 0)
-        ++zeros;
-      made.trailingZeros[n] = zeros;
-    }
-    return made;
-  }();
+  static FourFigures table;
+  static const bool made = (makeFourFigures(table), true);
+  static_cast<void>(made);
   return table;
 }
+#else
+// On the desktop it is compiled in: read from the program, it costs a run nothing to make.
+constexpr FourFigures kFourFigures = [] {
+  FourFigures made{};
+  makeFourFigures(made);
+  return made;
+}();
+
+const FourFigures& fourFigures() {
+  return kFourFigures;
+}
+#endif
 
 // Writes the nine figures of a number below 10^9, leading zeros kept, and gives how many are
 // left when the zeros at their end are cut (at least one).
