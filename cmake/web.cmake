@@ -68,11 +68,21 @@ target_link_options(piramelo PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8
+  # The run-time as small as the page lets it be: only the file system is handed to the page
+  # (replays.js reads the stored replays), only what page.js sets on Module is read from it, the
+  # 64-bit numbers cross as BigInt (no JavaScript passes one), the browser's TextDecoder is taken
+  # as there, and the C library's errno is not set from JavaScript.
+  -sEXPORTED_RUNTIME_METHODS=FS
+  -sINCOMING_MODULE_JS_API=[canvas,arguments,print,printErr,preRun,onRuntimeInitialized]
+  -sWASM_BIGINT
+  -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0
   -sMINIFY_HTML=0
-  -lidbfs.js)
+  -lidbfs.js
+  --js-library ${PROJECT_SOURCE_DIR}/cmake/web_runtime_trims.js)
 
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_runtime_trims.js)
 
 # emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made
 # small by one more pass over the result (some 2 KB less gzipped).
@@ -95,8 +105,4 @@ endif()
 
 set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
     manifest.webmanifest replays.js)
-foreach(page ${PIRAMELO_PAGE_SOURCES})
-  configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
-endforeach()
-
 include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)

@@ -1,6 +1,23 @@
 # SPDX-License-Identifier: MIT
-# The page's own files beyond the game: its icons, its service worker and the compressed copies
-# that make serve sends. Included by web.cmake once the page's sources are copied.
+# The page's own files beyond the game: its sources as sent, its icons, its service worker and the
+# compressed copies that make serve sends. Included by web.cmake once the page's sources are named.
+
+# The page's own files as the build sends them: the scripts shortened by terser as piramelo.js is
+# (some 5 KB less gzipped; the names the scripts share are the window's properties, which stay
+# whole, and each keeps its licence line), the rest copied as they are. web/ keeps the sources as
+# they are read.
+foreach(page IN LISTS PIRAMELO_PAGE_SOURCES)
+  if(PIRAMELO_TERSER AND page MATCHES "[.]js$")
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}
+                       COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_TERSER}
+                               ${PROJECT_SOURCE_DIR}/web/${page} --compress --mangle
+                               --comments /SPDX-License-Identifier/ -o ${CMAKE_BINARY_DIR}/${page}
+                       DEPENDS ${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_CURRENT_LIST_FILE}
+                       COMMENT "Shortening ${page}")
+  else()
+    configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+  endif()
+endforeach()
 
 # The page's icons are ZUMO as the desktop's are, drawn by the desktop build's icon maker (make
 # web builds it and names it here): the browser's tab, the home screen, the installed app.
