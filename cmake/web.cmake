@@ -83,6 +83,7 @@ target_link_options(piramelo PRIVATE
 
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_runtime_trims.js)
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/trim_runtime.js)
 
 # emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made
 # small by one more pass over the result (some 2 KB less gzipped).
@@ -91,10 +92,31 @@ add_custom_command(TARGET piramelo POST_BUILD
                    COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
                            -o ${CMAKE_BINARY_DIR}/piramelo.wasm
                    COMMENT "Optimising the instrumented piramelo.wasm for size")
+
+# The page's own files, beside the program.
+set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
+    manifest.webmanifest replays.js)
+set(PIRAMELO_PAGE_SCRIPTS ${PIRAMELO_PAGE_SOURCES})
+list(FILTER PIRAMELO_PAGE_SCRIPTS INCLUDE REGEX "[.]js$")
+list(TRANSFORM PIRAMELO_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
+# What the scripts call of the file system stays in piramelo.js (below).
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PIRAMELO_PAGE_SCRIPTS})
+
 # emcc takes the whitespace out of piramelo.js but leaves its names whole; Debian's terser (make
 # web installs it) shortens the local ones and folds what is constant (some 4 KB less gzipped).
 # The names the page and the program share are global or quoted, and stay as they are.
+# Before that, the members of its run-time objects (the file system above all) that nothing calls
+# are taken out, which terser cannot tell (some 2 KB less gzipped); node and acorn come with
+# emscripten and terser.
 find_program(PIRAMELO_TERSER terser NO_CMAKE_FIND_ROOT_PATH)
+find_program(PIRAMELO_NODE node NO_CMAKE_FIND_ROOT_PATH)
+if(PIRAMELO_TERSER AND PIRAMELO_NODE)
+  add_custom_command(TARGET piramelo POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_NODE}
+                             ${PROJECT_SOURCE_DIR}/scripts/trim_runtime.js
+                             ${CMAKE_BINARY_DIR}/piramelo.js ${PIRAMELO_PAGE_SCRIPTS}
+                     COMMENT "Taking what nothing calls out of piramelo.js")
+endif()
 if(PIRAMELO_TERSER)
   add_custom_command(TARGET piramelo POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_TERSER}
@@ -103,6 +125,4 @@ if(PIRAMELO_TERSER)
                      COMMENT "Shortening piramelo.js")
 endif()
 
-set(PIRAMELO_PAGE_SOURCES index.html page.js page.css screen_inputs.js touch.js standalone.js
-    manifest.webmanifest replays.js)
 include(${PROJECT_SOURCE_DIR}/cmake/web_page.cmake)
