@@ -86,9 +86,13 @@ set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/trim_runtime.js)
 
 # emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made
-# small by one more pass over the result (some 2 KB less gzipped).
+# small by two more passes over the result (some 2 KB less gzipped; the second 0.6 KB of it when
+# it reads what the first wrote, 0.2 KB when both run in one wasm-opt; a third finds next to
+# nothing).
 find_program(PIRAMELO_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 add_custom_command(TARGET piramelo POST_BUILD
+                   COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
+                           -o ${CMAKE_BINARY_DIR}/piramelo.wasm
                    COMMAND ${PIRAMELO_WASM_OPT} -Oz --mvp-features ${CMAKE_BINARY_DIR}/piramelo.wasm
                            -o ${CMAKE_BINARY_DIR}/piramelo.wasm
                    COMMENT "Optimising the instrumented piramelo.wasm for size")
@@ -103,8 +107,9 @@ list(TRANSFORM PIRAMELO_PAGE_SCRIPTS PREPEND ${PROJECT_SOURCE_DIR}/web/)
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PIRAMELO_PAGE_SCRIPTS})
 
 # emcc takes the whitespace out of piramelo.js but leaves its names whole; Debian's terser (make
-# web installs it) shortens the local ones and folds what is constant (some 4 KB less gzipped).
-# The names the page and the program share are global or quoted, and stay as they are.
+# web installs it) shortens them and folds what is constant (some 6 KB less gzipped). The page
+# reaches the program only through Module (the one global name kept) and the names quoted on it;
+# the program's own globals, shortened too, are named nowhere else.
 # Before that, the members of its run-time objects (the file system above all) that nothing calls
 # are taken out, which terser cannot tell (some 2 KB less gzipped); node and acorn come with
 # emscripten and terser.
@@ -120,8 +125,8 @@ endif()
 if(PIRAMELO_TERSER)
   add_custom_command(TARGET piramelo POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${PIRAMELO_TERSER}
-                             ${CMAKE_BINARY_DIR}/piramelo.js --compress --mangle
-                             -o ${CMAKE_BINARY_DIR}/piramelo.js
+                             ${CMAKE_BINARY_DIR}/piramelo.js --compress passes=2,toplevel
+                             --mangle toplevel,reserved=[Module] -o ${CMAKE_BINARY_DIR}/piramelo.js
                      COMMENT "Shortening piramelo.js")
 endif()
 
