@@ -104,9 +104,7 @@ add_custom_command(TARGET piramelo POST_BUILD
                    COMMAND ${PIRAMELO_WASM_DIS} ${CMAKE_BINARY_DIR}/piramelo.wasm
                            -o ${CMAKE_BINARY_DIR}/unwaited/piramelo.wat
                    COMMAND ${PIRAMELO_PYTHON} ${PIRAMELO_ASYNCIFY_LIST} check
-                           ${CMAKE_BINARY_DIR}/unwaited/piramelo.wat
-                           --never-waits ${PIRAMELO_NEVER_WAITS}
-                           --sources ${PIRAMELO_WAITING_SOURCES}
+                           ${CMAKE_BINARY_DIR}/unwaited/piramelo.wat --only ${PIRAMELO_ASYNCIFY_ONLY}
                    COMMENT "Checking that every function that may wait is instrumented")
 
 # emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made

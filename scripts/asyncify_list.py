@@ -3,24 +3,29 @@
 """Which functions of the page's program may be on the stack when the page sleeps.
 
     asyncify_list.py list UNWAITED.wat --never-waits LIST --sources DIR -o ONLY
-    asyncify_list.py check FINAL.wat --never-waits LIST --sources DIR
+    asyncify_list.py check FINAL.wat --only ONLY
 
 The game waits deep inside its own loops, and ASYNCIFY instruments every function that may be
 on the stack at a wait, so that the page can unwind it to the browser and wind it back. Left to
 itself, emscripten takes every call that may throw (each goes through the page's JavaScript, an
 invoke_ import) as one that may wait, and instruments some 500 functions, most of them never
-near a wait. This reads the program as linked without ASYNCIFY (wasm-dis's text, with names)
-and follows its calls instead: a direct call, an invoke_ of a known function (its first
-argument, a constant index in the table), an indirect call (a virtual call through the one
-slot of the vtables it may read, any other by its type) up to the imports that wait (the
-EM_ASYNC_JS functions of DIR's sources and emscripten's own). The functions named in LIST
-(library code that never calls the game back) are taken not to wait. `list` writes the names of
-those that may wait, for -sASYNCIFY_ONLY; `check` reads the program as ASYNCIFY made it and fails
-when a function that may wait was left as it was (a name the list missed).
+near a wait. This reads the program as linked without ASYNCIFY (wasm-dis's text, with names:
+the same code ASYNCIFY is given in the second link) and follows its calls instead, up to the
+imports that wait (the EM_ASYNC_JS functions of DIR's sources and emscripten's own):
+- a direct call;
+- an invoke_ of a known function (its first argument, a constant index in the table);
+- a virtual call (a slot read from a pointer read from the object) to any function of its type
+  that some vtable-like place in the data holds in that slot: every place that follows an offset
+  to the top and a type's information, or that the code or the data points at;
+- any other indirect call, or a slot no such place fills, to any function of its type in the
+  table.
+The functions named in LIST (library code that never calls the game back) are taken never to
+wait. `list` writes the names of those that may wait, for -sASYNCIFY_ONLY; `check` reads the
+program as ASYNCIFY made it and fails when a name of the list is no function of it, or one was
+left as it was.
 """
 import argparse
 import collections
-import fnmatch
 import glob
 import os
 import re
@@ -201,14 +206,23 @@ class Calls:
         for value in program.words.values():
             if program.in_data(value):
                 pointers.add(value)
-        # Every slot of every place a vtable may start: a superset of the vtables.
+        # Every slot of every place a vtable may start: a superset of the vtables. A vtable's
+        # address points past its offset to the top (zero or negative) and its type's
+        # information (an address or zero), at its first function; it holds nothing but
+        # functions up to the slot read.
         self.slots = collections.defaultdict(set)
         size = len(program.table)
-        for pointer in pointers:
-            for slot in range(0, 4 * 64, 4):
+        for pointer in range(program.low + 8, program.high, 4):
+            top = program.word(pointer - 8)
+            info = program.word(pointer - 4)
+            looks_like_vtable = (top == 0 or top >= 0x80000000) and (info == 0 or program.in_data(info))
+            if not looks_like_vtable and pointer not in pointers:
+                continue
+            for slot in range(0, 4 * 256, 4):
                 index = program.word(pointer + slot)
-                if 0 < index < size and program.table[index]:
-                    self.slots[slot].add(program.table[index])
+                if not (0 < index < size and program.table[index]):
+                    break
+                self.slots[slot].add(program.table[index])
         self.table_by_signature = collections.defaultdict(set)
         for name in program.table:
             if name and name in program.signatures:
@@ -223,7 +237,7 @@ class Calls:
             if not invoke:
                 self.direct[caller].add(callee)
                 return
-            self.direct[caller].add(callee)
+            # An invoke waits when the function it calls waits: the invoke itself is no reason.
             first = node[2] if len(node) > 2 and isinstance(node[2], list) else None
             wanted = invoked_signature(invoke.group(1))
             if first and first[0] == 'i32.const':
@@ -246,7 +260,9 @@ class Calls:
                 found.add('*')
                 continue
             candidates = self.table_by_signature[wanted]
-            if slot is not None:
+            # A slot that no vtable-like place holds a function of the type for is read from
+            # somewhere else (a table made as the program runs): any function of the type.
+            if slot is not None and candidates & self.slots[slot]:
                 candidates = candidates & self.slots[slot]
             found |= candidates
         return found
@@ -260,6 +276,11 @@ def waiting_imports(sources):
     return {'$' + name for name in names}
 
 
+def matcher(pattern):
+    """A name pattern as emcc and binaryen read it: '*' stands for anything, nothing else does."""
+    return re.compile('.*'.join(re.escape(part) for part in pattern.split('*')) + '$', re.S)
+
+
 def read_never_waits(path):
     with open(path, encoding='utf-8') as f:
         return [line.strip() for line in f if line.strip() and not line.startswith('#')]
@@ -268,8 +289,9 @@ def read_never_waits(path):
 def may_wait(program, never_waits, sources):
     calls = Calls(program)
     waits = waiting_imports(sources) & set(program.imports)
+    patterns = [matcher(p) for p in never_waits]
     trusted = {name for name in program.order
-               if any(fnmatch.fnmatchcase(unescape(name[1:]), p) for p in never_waits)}
+               if any(p.match(unescape(name[1:])) for p in patterns)}
     callers = collections.defaultdict(set)
     for name in program.order:
         for callee in calls.callees(name):
@@ -300,38 +322,57 @@ def asyncify_state(program):
     return m.group(1)
 
 
+# The table's callers that emcc adds for ASYNCIFY's own use after the first link: an invoke_ may
+# reach a function that waits through them, and they are there only if the program needs them.
+TABLE_CALLERS = ['dynCall_*', 'legalstub$dynCall_*']
+
+
+def write_list(found, path):
+    with open(path + '.tmp', 'w', encoding='utf-8') as out:
+        for name in TABLE_CALLERS + [listed_name(name) for name in found]:
+            out.write(name + '\n')
+    os.replace(path + '.tmp', path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('command', choices=['list', 'check'])
     parser.add_argument('wat')
-    parser.add_argument('--never-waits', required=True)
-    parser.add_argument('--sources', required=True)
-    parser.add_argument('-o', '--output')
+    parser.add_argument('--never-waits', help='list: the library code taken never to wait')
+    parser.add_argument('--sources', help='list: the folder whose EM_ASYNC_JS functions wait')
+    parser.add_argument('-o', '--output', help='list: where the names go')
+    parser.add_argument('--only', help='check: the list the program was linked with')
     args = parser.parse_args()
     program = Program(args.wat)
-    never_waits = read_never_waits(args.never_waits)
-    found = may_wait(program, never_waits, args.sources)
-    if args.command == 'list':
-        with open(args.output + '.tmp', 'w', encoding='utf-8') as out:
-            # The table's callers that emcc adds for ASYNCIFY's own use after this link: an
-            # invoke_ may reach a function that waits through them.
-            out.write('dynCall_*\nlegalstub$dynCall_*\n')
-            for name in found:
-                out.write(listed_name(name) + '\n')
-        os.replace(args.output + '.tmp', args.output)
-        print(f'asyncify_list.py: {len(found)} of {len(program.order)} functions may wait')
+    if args.command == 'check':
+        check(program, args.only)
         return
+    found = may_wait(program, read_never_waits(args.never_waits), args.sources)
+    write_list(found, args.output)
+    print(f'asyncify_list.py: {len(found)} of {len(program.order)} functions may wait')
+
+
+def check(program, only):
+    """Each name of the list is a function of the program, and ASYNCIFY instrumented it."""
     state = asyncify_state(program)
     reads = re.compile(r'global\.get ' + re.escape(state) + r'(?![^\s)])')
-    missed = [name for name in found
-              if not name.startswith('$asyncify_')
-              and not any(reads.search(line) for line in program.bodies[name])]
-    if missed:
-        for name in missed:
-            print(f'asyncify_list.py: may wait but was not instrumented: {unescape(name[1:])}',
-                  file=sys.stderr)
+    instrumented = {name for name in program.order
+                    if any(reads.search(line) for line in program.bodies[name])}
+    names = [(name, unescape(name[1:])) for name in program.order]
+    with open(only, encoding='utf-8') as f:
+        listed = [line.rstrip('\n') for line in f if line.strip()]
+    faults = []
+    for pattern in listed:
+        matched = [name for name, shown in names if matcher(pattern).match(shown)]
+        if not matched and pattern not in TABLE_CALLERS:
+            faults.append(f'no function of the program is named {pattern}')
+        faults += [f'may wait but was not instrumented: {unescape(name[1:])}'
+                   for name in matched if name not in instrumented]
+    for fault in faults:
+        print(f'asyncify_list.py: {fault}', file=sys.stderr)
+    if faults:
         sys.exit(1)
-    print(f'asyncify_list.py: all {len(found)} functions that may wait are instrumented')
+    print(f'asyncify_list.py: all {len(instrumented)} functions that may wait are instrumented')
 
 
 if __name__ == '__main__':
