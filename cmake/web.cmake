@@ -19,17 +19,8 @@ add_link_options(-Os -flto)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# nlohmann-json is header-only; its Debian headers are reached without the rest of /usr/include,
-# whose system headers are not the browser's.
-set(WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
-file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
-file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
-
 # The same libraries as the desktop's, from the same list; the shot is written by the page's
 # stand-in instead of libpng.
-add_library(piramelo_web_json INTERFACE)
-target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE})
-set(PIRAMELO_JSON piramelo_web_json)
 set(PIRAMELO_PNG)
 # xxhash.h alone, compiled into the frame log (XXH_INLINE_ALL) in place of Debian's library.
 set(WEB_XXHASH_INCLUDE ${CMAKE_BINARY_DIR}/xxhash-include)
