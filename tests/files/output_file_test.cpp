@@ -56,7 +56,7 @@ TEST(OutputFile, AStoppingWriteToAStalledPipeEndsWithEINTR) {
   StalledPipe pipe;
   ASSERT_GE(pipe.ends[1], 0);
   OutputFile file("/dev/fd/" + std::to_string(pipe.ends[1]));
-  file.stream() << std::string(64 * 1024, 'y');
+  file.write(std::string(64 * 1024, 'y'));
   file.stopWaiting();
   try {
     file.close();

@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "backends/support/display_check.h"
 #include "files/file_error.h"
+#include "files/standard_error.h"
 #include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
@@ -87,7 +88,7 @@ struct Outputs {
 };
 
 int reportFailure(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\n";
+  files::sayToStandardError(message);
   return machine::kExitError;
 }
 
@@ -104,7 +105,7 @@ int play(app::Options options, const WindowLauncher& launcher) {
   std::string placeError;
   if (!desktop::settleFiles(options, desktop::processEnvironment(), files, std::cerr,
                             &placeError)) {
-    std::cerr << "piramelo: " << placeError << "\n";
+    files::sayToStandardError(placeError);
     return machine::kExitError;
   }
   std::vector<harness::ScriptEvent> events;
@@ -145,7 +146,7 @@ int play(app::Options options, const WindowLauncher& launcher) {
   run.watched = outputs->watched();
   run.game = game::state::GameConfig{options.dir};
   // The session is always recorded, so that every entry it saves keeps its replay.
-  harness::SessionRecording session(&std::cerr);
+  harness::SessionRecording session(&files::standardError());
   outputs->recorder.keepIn(&session);
   run.session = &session;
   app::ReplayKeeper replays(session, options.colorAdapter);
