@@ -28,7 +28,7 @@ namespace {
 constexpr std::size_t kWindowKeyboardBuffer = 15;
 
 int usageError(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  files::sayToStandardError(message + "\nTry 'piramelo --help' for the options.");
   return machine::kExitUsage;
 }
 
@@ -46,8 +46,8 @@ machine::MachineConfig machineConfig(const app::Options& options) {
 void warnOfAnotherVersion(const std::string& script, const std::string& firstLine) {
   const std::string version = harness::recordedVersion(firstLine);
   if (version.empty() || version == app::versionText()) return;
-  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
-            << app::versionText() << "; the replay may differ\n";
+  files::sayToStandardError("warning: " + script + " was recorded by " + version + ", this is " +
+                            app::versionText() + "; the replay may differ");
 }
 
 // Every input is read before any output is opened, and no output may name an input: a
@@ -96,8 +96,8 @@ int play(app::Options options, const WindowLauncher& launcher) {
   // Before the window's settings are read: without a display there is nothing to set.
   if (!options.headless) {
     if (const std::optional<std::string> missing = backends::support::missingDisplay()) {
-      std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
-                << "(use --headless to run without a display)\n";
+      files::sayToStandardError("cannot open the window: " + *missing +
+                                "\n(use --headless to run without a display)");
       return machine::kExitError;
     }
   }
@@ -129,8 +129,8 @@ int play(app::Options options, const WindowLauncher& launcher) {
       window = launcher.open(options, files, &outputs->recorder, nullptr, &error);
     }
     if (window.host == nullptr) {
-      std::cerr << "piramelo: cannot open the window: " << error << "\n"
-                << "(use --headless to run without a display)\n";
+      files::sayToStandardError("cannot open the window: " + error +
+                                "\n(use --headless to run without a display)");
       return machine::kExitError;
     }
   }
