@@ -775,7 +775,7 @@ void TraceFields::closeLine() {
 // --- Trace -------------------------------------------------------------------------------
 
 Trace::Trace(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
-  out_ = &file_->stream();
+  out_ = file_.get();
 }
 
 void Trace::appendLine(std::string& out, std::string_view ev, Micros now,
@@ -802,17 +802,14 @@ void Trace::write(std::string_view ev, Micros now, const port::TraceRecord& reco
   fields_.openLine(ev, now);
   fields_.add(record);
   fields_.closeLine();
-  const std::string_view line = fields_.line();
-  // Straight to the stream's buffer, past the stream's checks of its state for every line: a
-  // file's failure is kept by the file itself (output_file.h), never by its stream.
-  out_->rdbuf()->sputn(line.data(), static_cast<std::streamsize>(line.size()));
+  out_->write(fields_.line());
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
   if (out_ == nullptr) return;
   line_.clear();
   appendLine(line_, ev, now, fields);
-  out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  out_->write(line_);
 }
 
 void Trace::flush() {

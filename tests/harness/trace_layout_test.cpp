@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "files/text_out.h"
 #include "harness/trace.h"
 #include "port/trace_record.h"
 
@@ -162,10 +162,10 @@ TEST(TraceLayout, TheGamesRecordAsItsFieldsOneByOne) {
   fields.addRandoms("floats", values).addRandoms("none", {});
   fields.add("xy", where).add("empty", TraceFields()).add("last", 0);
 
-  std::ostringstream out;
+  files::TextCollector out;
   Trace trace(&out);
   trace.write("turn", 1'234'500, record);
-  EXPECT_EQ(out.str(), Trace::line("turn", 1'234'500, fields));
+  EXPECT_EQ(out.text(), Trace::line("turn", 1'234'500, fields));
 }
 
 TEST(TraceLayout, StringsAsTheLibraryWritesThem) {
