@@ -24,7 +24,7 @@ function(piramelo_wall_off owner)
   endforeach()
 endfunction()
 
-piramelo_wall_off("the harness's trace writer" nlohmann/*)
+piramelo_wall_off("the tests' checks of the trace" nlohmann/*)
 piramelo_wall_off("the harness's shots and the icon maker" png*.h libpng*/*)
 piramelo_wall_off("the desktop's settings file" toml++/*)
 piramelo_wall_off("the window" SDL2/*)

@@ -6,9 +6,8 @@
 # harness, a rule reaching for a screen, a back end reaching for the game) fails to compile.
 # docs/architecture.md draws the layers.
 #
-# The caller gives the JSON, PNG and hash targets (PIRAMELO_JSON, PIRAMELO_PNG, PIRAMELO_XXHASH:
-# the frame log's XXH64) before including this file (the browser has no
-# libpng, and writes no shot) before including this file.
+# The caller gives the PNG and hash targets (PIRAMELO_PNG, PIRAMELO_XXHASH: the frame log's
+# XXH64) before including this file (the browser has no libpng, and writes no shot).
 
 # A static library made of the .cpp files of src/FOLDER (an INTERFACE library when there are
 # none), seen as FOLDER/..., linked publicly to DEPENDS.
@@ -38,10 +37,9 @@ piramelo_library(piramelo_files files)
 # Script, trace, recorder, sound log and shots around the machine.
 piramelo_library(piramelo_harness harness DEPENDS piramelo_machine piramelo_port piramelo_files
                  EXCLUDE ${PIRAMELO_HARNESS_EXCLUDE})
-# The JSON library stays inside the trace writer and libpng inside the shots: nothing above the
-# harness reaches them; the frame log's hash, likewise.
-target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_JSON} ${PIRAMELO_PNG}
-                      ${PIRAMELO_XXHASH})
+# libpng stays inside the shots: nothing above the harness reaches it; the frame log's hash,
+# likewise.
+target_link_libraries(piramelo_harness PRIVATE ${PIRAMELO_PNG} ${PIRAMELO_XXHASH})
 
 # The game in four layers, each above the one before:
 #   state   the game state, the tables, the score table        -> machine, port, files

@@ -19,17 +19,8 @@ add_link_options(-Os -flto)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# nlohmann-json is header-only; its Debian headers are reached without the rest of /usr/include,
-# whose system headers are not the browser's.
-set(WEB_JSON_INCLUDE ${CMAKE_BINARY_DIR}/json-include)
-file(MAKE_DIRECTORY ${WEB_JSON_INCLUDE})
-file(CREATE_LINK /usr/include/nlohmann ${WEB_JSON_INCLUDE}/nlohmann SYMBOLIC)
-
 # The same libraries as the desktop's, from the same list; the shot is written by the page's
 # stand-in instead of libpng.
-add_library(piramelo_web_json INTERFACE)
-target_include_directories(piramelo_web_json SYSTEM INTERFACE ${WEB_JSON_INCLUDE})
-set(PIRAMELO_JSON piramelo_web_json)
 set(PIRAMELO_PNG)
 # xxhash.h alone, compiled into the frame log (XXH_INLINE_ALL) in place of Debian's library.
 set(WEB_XXHASH_INCLUDE ${CMAKE_BINARY_DIR}/xxhash-include)
@@ -47,24 +38,9 @@ include(${PROJECT_SOURCE_DIR}/cmake/libraries.cmake)
 # support.
 piramelo_library(piramelo_web backends/web DEPENDS piramelo_backend_support)
 
-add_executable(piramelo ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
-target_link_libraries(piramelo PRIVATE piramelo_app piramelo_web piramelo_warnings)
-set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
-# ASYNCIFY lets the game's own loops wait for the browser: every sleep unwinds the whole call
-# stack of the game (menus, a turn, a hop, a sprite stamp...), which needs more than the default
-# room to save it. Every call that may throw goes through the browser, so left alone ASYNCIFY
-# would take every function as one that may wait; the library code listed in
-# asyncify_remove.txt (strings, containers, streams, the JSON library, the C library's printing
-# and scanning, the run-time type checks, the standard exceptions) never calls back into the
-# game and never waits, and is left as it is: a smaller and faster download. A function from
-# the library that calls the game back (std::function, which reaches the page's storage; a
-# variant's visitor; a sort's comparison) must not be listed; make test-web plays whole games
-# through the list (by keys and by touch, paused, stored, replayed). The game allocates little
-# and seldom, so the small allocator does.
-target_link_options(piramelo PRIVATE
-  -sASYNCIFY
-  -sASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt
-  -sASYNCIFY_STACK_SIZE=65536
+# What both links of the page's program take: the small allocator (the game allocates little and
+# seldom), the browser's storage (IDBFS) and the runtime's calls that web/page.js makes.
+set(PIRAMELO_PAGE_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
@@ -78,11 +54,57 @@ target_link_options(piramelo PRIVATE
   -sTEXTDECODER=2
   -sSUPPORT_ERRNO=0
   -sMINIFY_HTML=0
-  -lidbfs.js
-  --js-library ${PROJECT_SOURCE_DIR}/cmake/web_runtime_trims.js)
+  -lidbfs.js)
 
-set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/asyncify_remove.txt)
-set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_runtime_trims.js)
+# ASYNCIFY lets the game's own loops wait for the browser: every sleep unwinds the whole call
+# stack of the game (menus, a turn, a hop, a sprite stamp...) to the page and winds it back, which
+# needs more than the default room to save it. Only the functions that may be on the stack at a
+# wait are instrumented: the program is linked once without ASYNCIFY, with its names, and
+# scripts/asyncify_list.py follows its calls to the imports that wait (emcc alone would take every
+# call that may throw as one that may wait, and instrument twice as many). The library code in
+# cmake/never_waits.txt is taken never to call the game back; what the list missed fails the
+# build, as the check after the link finds it.
+add_executable(piramelo_unwaited ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(piramelo_unwaited PRIVATE piramelo_app piramelo_web piramelo_warnings)
+set_target_properties(piramelo_unwaited PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                   ${CMAKE_BINARY_DIR}/unwaited SUFFIX .js)
+target_link_options(piramelo_unwaited PRIVATE ${PIRAMELO_PAGE_LINK_OPTIONS} --profiling-funcs)
+
+find_program(PIRAMELO_WASM_DIS wasm-dis REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(PIRAMELO_PYTHON python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+set(PIRAMELO_ASYNCIFY_LIST ${PROJECT_SOURCE_DIR}/scripts/asyncify_list.py)
+set(PIRAMELO_NEVER_WAITS ${PROJECT_SOURCE_DIR}/cmake/never_waits.txt)
+set(PIRAMELO_WAITING_SOURCES ${PROJECT_SOURCE_DIR}/src/backends/web)
+set(PIRAMELO_ASYNCIFY_ONLY ${CMAKE_BINARY_DIR}/asyncify_only.txt)
+add_custom_command(
+  OUTPUT ${PIRAMELO_ASYNCIFY_ONLY}
+  COMMAND ${PIRAMELO_WASM_DIS} ${CMAKE_BINARY_DIR}/unwaited/piramelo_unwaited.wasm
+          -o ${CMAKE_BINARY_DIR}/unwaited/piramelo_unwaited.wat
+  COMMAND ${PIRAMELO_PYTHON} ${PIRAMELO_ASYNCIFY_LIST} list
+          ${CMAKE_BINARY_DIR}/unwaited/piramelo_unwaited.wat --never-waits ${PIRAMELO_NEVER_WAITS}
+          --sources ${PIRAMELO_WAITING_SOURCES} -o ${PIRAMELO_ASYNCIFY_ONLY}
+  DEPENDS piramelo_unwaited ${PIRAMELO_ASYNCIFY_LIST} ${PIRAMELO_NEVER_WAITS}
+  COMMENT "Listing the functions of the page's program that may wait")
+add_custom_target(piramelo_asyncify_only DEPENDS ${PIRAMELO_ASYNCIFY_ONLY})
+
+add_executable(piramelo ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
+target_link_libraries(piramelo PRIVATE piramelo_app piramelo_web piramelo_warnings)
+set_target_properties(piramelo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
+add_dependencies(piramelo piramelo_asyncify_only)
+set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PIRAMELO_ASYNCIFY_ONLY})
+# The names are kept for the check; the size pass below leaves them out of the page's file.
+target_link_options(piramelo PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_ONLY=@${PIRAMELO_ASYNCIFY_ONLY}
+  -sASYNCIFY_STACK_SIZE=65536
+  ${PIRAMELO_PAGE_LINK_OPTIONS}
+  --profiling-funcs)
+add_custom_command(TARGET piramelo POST_BUILD
+                   COMMAND ${PIRAMELO_WASM_DIS} ${CMAKE_BINARY_DIR}/piramelo.wasm
+                           -o ${CMAKE_BINARY_DIR}/unwaited/piramelo.wat
+                   COMMAND ${PIRAMELO_PYTHON} ${PIRAMELO_ASYNCIFY_LIST} check
+                           ${CMAKE_BINARY_DIR}/unwaited/piramelo.wat --only ${PIRAMELO_ASYNCIFY_ONLY}
+                   COMMENT "Checking that every function that may wait is instrumented")
 set_property(TARGET piramelo APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/trim_runtime.js)
 
 # emcc optimises the program before ASYNCIFY instruments it; what the instrumenting adds is made

@@ -3,9 +3,7 @@
 // wired together. The trace always goes to the page, which offers it for download.
 #include <emscripten.h>
 
-#include <iostream>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "backends/web/page_trace.h"
 #include "backends/web/score_storage.h"
 #include "backends/web/web_host.h"
+#include "files/standard_error.h"
 #include "game/screens/high_score_file.h"
 #include "harness/frame_log.h"
 #include "harness/trace.h"
@@ -40,7 +39,7 @@ EM_JS(void, pageEnded, (int code), { Module["page"]["ended"](code); });
 // clang-format on
 
 int usageError(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\n";
+  piramelo::files::sayToStandardError(message);
   pageEnded(machine::kExitUsage);
   return machine::kExitUsage;
 }
@@ -62,7 +61,7 @@ int watch(const app::WebOptions& options) {
     replay = app::readReplay(options.watch);
     folder = std::make_unique<app::ReplayFolder>(replay.header);
   } catch (const std::exception& error) {
-    std::cerr << "piramelo: " << error.what() << "\n";
+    piramelo::files::sayToStandardError(error.what());
     pageEnded(machine::kExitError);
     return machine::kExitError;
   }
@@ -85,7 +84,7 @@ int watch(const app::WebOptions& options) {
 int play(const app::WebOptions& options) {
   if (!options.watch.empty()) return watch(options);
   // The session is always recorded, so that every entry it saves keeps its replay.
-  harness::SessionRecording session(&std::cerr);
+  harness::SessionRecording session(&piramelo::files::standardError());
   harness::Recorder pageInput;
   pageInput.keepIn(&session);
   web::WebHostSettings settings;
@@ -105,13 +104,11 @@ int play(const app::WebOptions& options) {
   } catch (const machine::UsageError& error) {
     return usageError(error.what());
   }
-  web::PageTraceBuffer traceBuffer;
-  std::ostream traceStream(&traceBuffer);
-  harness::Trace trace(&traceStream);
+  web::PageTraceOut traceOut;
+  harness::Trace trace(&traceOut);
   run.trace = &trace;
-  web::PageTraceBuffer frameLogBuffer(web::PageTraceBuffer::Text::FrameLog);
-  std::ostream frameLogStream(&frameLogBuffer);
-  harness::FrameLog frameLog(&frameLogStream);
+  web::PageTraceOut frameLogOut(web::PageTraceOut::Text::FrameLog);
+  harness::FrameLog frameLog(&frameLogOut);
   if (options.frameLog) run.frameLog = &frameLog;
 
   web::ScoreStorage storage(kScoreDirectory);

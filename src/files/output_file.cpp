@@ -32,29 +32,8 @@ bool writableSoon(int fd) {
 
 }  // namespace
 
-OutputFile::Buffer::Buffer(OutputFile& file) : file_(file), space_(kBufferSize) {
-  setp(space_.data(), space_.data() + space_.size());
-}
-
-// The stream never sees a failure (it would throw from every later write): the file keeps it.
-OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
-  sync();
-  if (!traits_type::eq_int_type(c, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-  }
-  return traits_type::not_eof(c);
-}
-
-int OutputFile::Buffer::sync() {
-  const std::string_view bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
-  setp(space_.data(), space_.data() + space_.size());
-  file_.deliver(bytes);
-  return 0;
-}
-
-OutputFile::OutputFile(const std::string& path, FileCalls& calls)
-    : path_(path), calls_(calls), buffer_(*this), stream_(&buffer_) {
+OutputFile::OutputFile(const std::string& path, FileCalls& calls) : path_(path), calls_(calls) {
+  buffer_.reserve(kBufferSize);
   if (const int fd = descriptorNamed(path); fd >= 0) {
     writeInPlace(fd);
     return;
@@ -121,6 +100,24 @@ void OutputFile::openDirectly() {
   if (flags < 0 || ::fcntl(direct_.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) fail(errno);
 }
 
+// The buffer is filled to the brim before each piece goes out, so that the pieces are the same
+// whatever the sizes of the texts written.
+void OutputFile::write(std::string_view text) {
+  if (failed_) return;
+  while (text.size() > kBufferSize - buffer_.size()) {
+    const std::size_t room = kBufferSize - buffer_.size();
+    buffer_.append(text.substr(0, room));
+    text.remove_prefix(room);
+    flush();
+  }
+  buffer_.append(text);
+}
+
+void OutputFile::flush() {
+  deliver(buffer_);
+  buffer_.clear();
+}
+
 bool OutputFile::deliver(std::string_view bytes) {
   if (failed_ || bytes.empty()) return !failed_;
   try {
@@ -174,7 +171,7 @@ void OutputFile::fail(int error) {
 
 void OutputFile::close() {
   if (closed_) return;
-  stream_.flush();
+  flush();
   closed_ = true;
   throwIfFailed();
   if (failed_) return;  // reported already

@@ -14,14 +14,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "files/file_calls.h"
 #include "files/file_error.h"
+#include "files/text_out.h"
 
 namespace piramelo::files {
 
@@ -31,15 +29,18 @@ class WholeFile;
 // any other name.
 int descriptorNamed(const std::string& path);
 
-class OutputFile {
+class OutputFile : public TextOut {
  public:
   // Throws FileError ("t.jsonl: cannot write: Is a directory") when it cannot be opened.
   explicit OutputFile(const std::string& path, FileCalls& calls = systemFileCalls());
-  ~OutputFile();  // closes, unchecked, unless a write has failed
+  ~OutputFile() override;  // closes, unchecked, unless a write has failed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  std::ostream& stream() { return stream_; }
+  // Buffered, and written out in pieces of a fixed size; a failure is kept, never thrown here.
+  void write(std::string_view text) override;
+  // Writes out what is buffered.
+  void flush() override;
   // Throws the failure of a write, once.
   void throwIfFailed();
   // Called when a write fails and the failure is kept for throwIfFailed(), so that whoever
@@ -53,19 +54,6 @@ class OutputFile {
   void stopWaiting();
 
  private:
-  class Buffer : public std::streambuf {
-   public:
-    explicit Buffer(OutputFile& file);
-
-   protected:
-    int_type overflow(int_type c) override;
-    int sync() override;
-
-   private:
-    OutputFile& file_;
-    std::vector<char> space_;
-  };
-
   bool put(std::string_view bytes);
   bool deliver(std::string_view bytes);
   [[noreturn]] void fail(int error);
@@ -83,8 +71,7 @@ class OutputFile {
   std::function<void()> failureListener_;
   bool closed_ = false;
   bool stopping_ = false;
-  Buffer buffer_;
-  std::ostream stream_;
+  std::string buffer_;  // what is written but not yet delivered
 };
 
 }  // namespace piramelo::files

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -57,8 +58,11 @@ void syncDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
+// The C library's own words for the error, as the standard library's error category gives
+// them, without the category's virtual call (which the page's program would take as one that
+// may reach a wait).
 std::string reasonFor(int error) {
-  return std::generic_category().message(error);
+  return std::strerror(error);
 }
 
 mode_t currentUmask() {

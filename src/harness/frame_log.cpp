@@ -64,9 +64,9 @@ std::uint64_t pictureHash(const Screen& screen) {
 }
 
 FrameLog::FrameLog(const std::string& path)
-    : file_(std::make_unique<files::OutputFile>(path)), out_(&file_->stream()) {}
+    : file_(std::make_unique<files::OutputFile>(path)), out_(file_.get()) {}
 
-FrameLog::FrameLog(std::ostream* out) : out_(out) {}
+FrameLog::FrameLog(files::TextOut* out) : out_(out) {}
 
 void FrameLog::advanced(const Screen& screen, Micros now) {
   // Every frame from next_ up to `now` shows the screen as it stands: nothing was drawn between.
@@ -106,7 +106,7 @@ void FrameLog::writeLine(std::int64_t frame, std::uint64_t hash) {
   for (int shift = 60; shift >= 0; shift -= 4)
     text += kDigits[(hash >> shift) & 15];
   text += '\n';
-  *out_ << text;
+  out_->write(text);
 }
 
 }  // namespace piramelo::harness

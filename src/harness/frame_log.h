@@ -11,11 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/text_out.h"
 #include "machine/cost_model.h"
 #include "machine/screen.h"
 
@@ -28,7 +28,7 @@ std::uint64_t pictureHash(const machine::Screen& screen);
 class FrameLog {
  public:
   explicit FrameLog(const std::string& path);  // throws FileError when it cannot open
-  explicit FrameLog(std::ostream* out);
+  explicit FrameLog(files::TextOut* out);      // a sink owned by the caller
 
   // The clock has moved on to `now`: the lines of the times before it. The screen is as every
   // operation called before `now` left it.
@@ -49,7 +49,7 @@ class FrameLog {
   void writeLine(std::int64_t frame, std::uint64_t hash);
 
   std::unique_ptr<files::OutputFile> file_;
-  std::ostream* out_;
+  files::TextOut* out_;
   std::int64_t next_ = 0;  // the first frame not yet looked at
   // What the last look saw, so that an unchanged screen is not hashed again.
   bool looked_ = false;

@@ -108,7 +108,7 @@ std::string encodeShot(const Screen& screen) {
 void writeShot(const std::string& path, const Screen& screen) {
   const std::string png = encodeShot(screen);
   files::OutputFile file(path);
-  file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.write(png);
   file.close();
 }
 
@@ -154,7 +154,7 @@ void writePicture(const std::string& path, int width, int height,
                   const std::vector<std::uint32_t>& argb) {
   const std::string png = encodePicture(width, height, argb);
   files::OutputFile file(path);
-  file.stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.write(png);
   file.close();
 }
 

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "harness/version.h"
 #include "machine/code_page.h"
@@ -82,18 +81,19 @@ std::string scriptMillis(Micros micros) {
 }
 
 Recorder::Recorder(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
-  out_ = &file_->stream();
+  out_ = file_.get();
   writeHeader();
 }
 
-Recorder::Recorder(std::ostream* out) : out_(out) {
+Recorder::Recorder(files::TextOut* out) : out_(out) {
   writeHeader();
 }
 
 constexpr std::string_view kHeaderStart = "# Piramelo input recording by ";
 
 void Recorder::writeHeader() {
-  *out_ << kHeaderStart << kVersionText << ": play it again with piramelo --script FILE\n";
+  out_->write(std::string(kHeaderStart) + kVersionText +
+              ": play it again with piramelo --script FILE\n");
   out_->flush();
 }
 
@@ -116,7 +116,7 @@ void Recorder::record(const InputEvent& event) {
     case InputEvent::Kind::Quit:
       // The end goes to the file alone: a session's recording is cut at each save, never ended.
       if (out_ == nullptr) return;
-      *out_ << "at " << scriptMillis(event.at) << " quit\n";
+      out_->write("at " + scriptMillis(event.at) + " quit\n");
       out_->flush();
       return;
   }
@@ -152,7 +152,7 @@ void Recorder::writeLine(Micros at, const std::string& action) {
 void Recorder::put(const std::string& line) {
   if (session_ != nullptr) session_->add(line);
   if (out_ == nullptr) return;
-  *out_ << line;
+  out_->write(line);
   out_->flush();
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "files/output_file.h"
+#include "files/text_out.h"
 #include "harness/input_event.h"
 #include "harness/session_recording.h"
 #include "machine/cost_model.h"
@@ -33,8 +34,8 @@ class Recorder {
   Recorder() = default;  // records nothing
   // Opens the file for writing (output_file.h); throws FileError when it cannot.
   explicit Recorder(const std::string& path);
-  // For tests: write to a stream owned by the caller.
-  explicit Recorder(std::ostream* out);
+  // For tests: write to a sink owned by the caller.
+  explicit Recorder(files::TextOut* out);
 
   // Every line written from now on goes into the session's recording as well (the closing
   // `quit` excepted: a session's recording is cut at each save, never ended).
@@ -59,7 +60,7 @@ class Recorder {
   void put(const std::string& line);
 
   std::unique_ptr<files::OutputFile> file_;
-  std::ostream* out_ = nullptr;
+  files::TextOut* out_ = nullptr;
   SessionRecording* session_ = nullptr;
 };
 

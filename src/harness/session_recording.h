@@ -8,9 +8,10 @@
 // events): past the bound it stops with one warning and the game goes on as before, its later
 // entries saved without a replay.
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
+
+#include "files/text_out.h"
 
 namespace piramelo::harness {
 
@@ -20,7 +21,8 @@ class SessionRecording {
   static constexpr std::size_t kMostLines = 400'000;
   static constexpr std::size_t kMostBytes = 16 * 1024 * 1024;
 
-  explicit SessionRecording(std::ostream* warnings, std::size_t mostLines = kMostLines,
+  // The warning goes to `warnings` (null: nowhere).
+  explicit SessionRecording(files::TextOut* warnings, std::size_t mostLines = kMostLines,
                             std::size_t mostBytes = kMostBytes)
       : warnings_(warnings), mostLines_(mostLines), mostBytes_(mostBytes) {}
 
@@ -34,7 +36,7 @@ class SessionRecording {
   bool whole() const { return whole_; }
 
  private:
-  std::ostream* warnings_;
+  files::TextOut* warnings_;
   std::size_t mostLines_;
   std::size_t mostBytes_;
   std::string text_;

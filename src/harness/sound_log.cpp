@@ -25,24 +25,24 @@ std::string millis(Micros micros) {
   return text + "." + decimals;
 }
 
-void writeHeader(std::ostream& out) {
-  out << "start_ms,hz,duration_ms\n";
+void writeHeader(files::TextOut& out) {
+  out.write("start_ms,hz,duration_ms\n");
 }
 
 }  // namespace
 
 SoundLog::SoundLog(const std::string& path)
-    : file_(std::make_unique<files::OutputFile>(path)), out_(&file_->stream()) {
+    : file_(std::make_unique<files::OutputFile>(path)), out_(file_.get()) {
   writeHeader(*out_);
 }
 
-SoundLog::SoundLog(std::ostream* out) : out_(out) {
+SoundLog::SoundLog(files::TextOut* out) : out_(out) {
   writeHeader(*out_);
 }
 
 void SoundLog::onSounded(const machine::Sound& sound) {
-  *out_ << millis(sound.start) + ',' + std::to_string(sound.hz) + ',' + millis(sound.duration) +
-               '\n';
+  out_->write(millis(sound.start) + ',' + std::to_string(sound.hz) + ',' + millis(sound.duration) +
+              '\n');
 }
 
 }  // namespace piramelo::harness

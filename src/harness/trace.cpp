@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "machine/errors.h"
 #include "machine/random.h"
 
@@ -306,11 +304,50 @@ char* writeMillis(char* at, Micros micros) {
   return at + count;
 }
 
-bool plainAscii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+// U+FFFD, in place of a sequence that is not UTF-8.
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// The bytes that may follow `lead` as the second of a well-formed sequence (Unicode's table of
+// well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF), and how many
+// bytes its sequence has; 0 for a byte that starts none.
+struct Utf8Lead {
+  int size;
+  unsigned char low;
+  unsigned char high;
+};
+
+constexpr Utf8Lead utf8Lead(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+// How many bytes from the start are a well-formed sequence's beginning: the lead and the
+// bytes after it that may follow it (all of them when the sequence is whole).
+std::size_t validUtf8Prefix(std::string_view text) {
+  const Utf8Lead lead = utf8Lead(static_cast<unsigned char>(text[0]));
+  if (lead.size == 0) return 0;
+  std::size_t size = 1;
+  for (; size < static_cast<std::size_t>(lead.size) && size < text.size(); ++size) {
+    const auto byte = static_cast<unsigned char>(text[size]);
+    const bool fits =
+        size == 1 ? byte >= lead.low && byte <= lead.high : byte >= 0x80 && byte <= 0xBF;
+    if (!fits) break;
   }
-  return true;
+  return size;
+}
+
+// The size of the well-formed sequence at the start of `text`; 0 when there is none. A
+// sequence cut short is replaced by one U+FFFD, the byte that cut it read again.
+std::size_t wellFormedUtf8(std::string_view text) {
+  const std::size_t prefix = validUtf8Prefix(text);
+  const Utf8Lead lead = utf8Lead(static_cast<unsigned char>(text[0]));
+  return lead.size > 0 && prefix == static_cast<std::size_t>(lead.size) ? prefix : 0;
 }
 
 bool needsEscape(char c) {
@@ -422,17 +459,27 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     return;
   }
-  if (!plainAscii(text.substr(plain))) {
-    // Bytes beyond ASCII need checking as UTF-8; replacing bad ones keeps a stray byte in a
-    // key from stopping the run. Rare enough to leave to the library.
-    out += nlohmann::json(std::string(text))
-               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return;
-  }
   out += '"';
   out.append(text.substr(0, plain));
-  for (char c : text.substr(plain))
-    appendEscaped(out, c);
+  text.remove_prefix(plain);
+  while (!text.empty()) {
+    if (static_cast<unsigned char>(text[0]) < 0x80) {
+      appendEscaped(out, text[0]);
+      text.remove_prefix(1);
+      continue;
+    }
+    // Bytes beyond ASCII go out as they are where they are UTF-8; a sequence that is not (a
+    // stray byte in a key, a letter of the old code page) is replaced, so that it cannot stop
+    // the run or the reader.
+    const std::size_t size = wellFormedUtf8(text);
+    if (size > 0) {
+      out.append(text.substr(0, size));
+      text.remove_prefix(size);
+    } else {
+      out += kReplacementCharacter;
+      text.remove_prefix(std::max<std::size_t>(validUtf8Prefix(text), 1));
+    }
+  }
   out += '"';
 }
 
@@ -728,7 +775,7 @@ void TraceFields::closeLine() {
 // --- Trace -------------------------------------------------------------------------------
 
 Trace::Trace(const std::string& path) : file_(std::make_unique<files::OutputFile>(path)) {
-  out_ = &file_->stream();
+  out_ = file_.get();
 }
 
 void Trace::appendLine(std::string& out, std::string_view ev, Micros now,
@@ -755,17 +802,14 @@ void Trace::write(std::string_view ev, Micros now, const port::TraceRecord& reco
   fields_.openLine(ev, now);
   fields_.add(record);
   fields_.closeLine();
-  const std::string_view line = fields_.line();
-  // Straight to the stream's buffer, past the stream's checks of its state for every line: a
-  // file's failure is kept by the file itself (output_file.h), never by its stream.
-  out_->rdbuf()->sputn(line.data(), static_cast<std::streamsize>(line.size()));
+  out_->write(fields_.line());
 }
 
 void Trace::write(std::string_view ev, Micros now, const TraceFields& fields) {
   if (out_ == nullptr) return;
   line_.clear();
   appendLine(line_, ev, now, fields);
-  out_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  out_->write(line_);
 }
 
 void Trace::flush() {

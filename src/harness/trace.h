@@ -99,8 +99,8 @@ class Trace : public TraceSink {
   Trace() = default;
   // Opens the file for writing (output_file.h); throws FileError when it cannot.
   explicit Trace(const std::string& path);
-  // For tests: write to a stream owned by the caller.
-  explicit Trace(std::ostream* out) : out_(out) {}
+  // Write to a sink owned by the caller: the page, or a test's string.
+  explicit Trace(files::TextOut* out) : out_(out) {}
 
   bool enabled() const override { return out_ != nullptr; }
   // The game's record, written straight into the line.
@@ -119,7 +119,7 @@ class Trace : public TraceSink {
                          const TraceFields& fields);
 
   std::unique_ptr<files::OutputFile> file_;
-  std::ostream* out_ = nullptr;
+  files::TextOut* out_ = nullptr;
   // The line being written and the fields of the record, kept from record to record so that
   // their space is reused.
   std::string line_;

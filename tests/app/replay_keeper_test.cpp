@@ -9,15 +9,16 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <sstream>
 
 #include "app/wiring.h"
+#include "files/text_out.h"
 #include "game/state/high_scores.h"
 #include "harness/session_recording.h"
 #include "support/failing_file_calls.h"
 #include "support/run_piramelo.h"
 
 namespace app = piramelo::app;
+namespace files = piramelo::files;
 namespace harness = piramelo::harness;
 namespace test_support = piramelo::test_support;
 
@@ -72,14 +73,14 @@ TEST(ReplayKeeper, AReplayThatCannotBeWrittenLeavesTheEntrySaved) {
 }
 
 TEST(SessionRecording, PastItsBoundItWarnsOnceAndKeepsWhatItHad) {
-  std::ostringstream warnings;
+  files::TextCollector warnings;
   harness::SessionRecording session(&warnings, 2, 1000);
   for (const char* line : {"at 1 key a\n", "at 2 key b\n", "at 3 key c\n", "at 4 key d\n"})
     session.add(line);
   EXPECT_EQ(session.text(), "at 1 key a\nat 2 key b\n");
   EXPECT_EQ(session.lines(), 2u);
   EXPECT_FALSE(session.whole());
-  EXPECT_EQ(warnings.str(),
+  EXPECT_EQ(warnings.text(),
             "piramelo: warning: this session's input passed 2 events; the games it still plays "
             "are kept without their replays\n");
 }

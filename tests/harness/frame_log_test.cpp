@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
 
+#include "files/text_out.h"
 #include "harness/harness.h"
 #include "machine/colors.h"
 
@@ -20,14 +20,14 @@ namespace {
 
 // A machine whose harness writes the frame log into `out`.
 struct Logged {
-  std::ostringstream out;
+  files::TextCollector out;
   FrameLog log{&out};
   machine::Machine machine;
   Harness harness{machine};
   Logged() { harness.setFrameLog(&log); }
   std::string finish() {
     harness.finish(0);
-    return out.str();
+    return out.text();
   }
 };
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/output_file.h"
+#include "files/text_out.h"
 #include "harness/trace.h"
 #include "machine/errors.h"
 #include "support/failing_file_calls.h"
@@ -91,7 +91,7 @@ TEST(HarnessBackEnd, HearsEachPointByItsScriptName) {
 TEST(HarnessTrace, TheRandomDrawsAreKeptOnlyWhileATraceIsWritten) {
   Machine m;
   Harness h(m);
-  std::ostringstream out;
+  files::TextCollector out;
   Trace trace(&out);
   h.setTrace(&trace);
   m.random();
@@ -105,7 +105,7 @@ TEST(HarnessTrace, TheRandomDrawsAreKeptOnlyWhileATraceIsWritten) {
 TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
   Machine m;
   Harness h(m);
-  std::ostringstream out;
+  files::TextCollector out;
   Trace trace(&out);
   h.setTrace(&trace);
   m.wait(1500);
@@ -116,7 +116,7 @@ TEST(HarnessTrace, RecordsKeepTheirFieldsInOrder) {
                        .add("demo", false)
                        .add("rnd", draws)
                        .add("level", {5, 15}));
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(out.text(),
             "{\"ev\":\"turn\",\"ms\":1.5,\"n\":1,\"key\":\"8\",\"demo\":false,"
             "\"rnd\":[0.5,0.25],\"level\":[5,15]}\n");
 }
@@ -158,7 +158,8 @@ TEST(HarnessOutputs, AFailedWriteEndsTheRunAtTheNextAdvance) {
   Harness harness(machine);
   harness.watchOutput(&file);
   machine.wait(1'000);
-  file.stream() << "written" << std::flush;
+  file.write("written");
+  file.flush();
   EXPECT_THROW(machine.wait(1'000), files::FileError);
   machine.wait(1'000);  // thrown once
 }

@@ -2,6 +2,7 @@
 #include "harness/recorder.h"
 
 #include "files/file_error.h"
+#include "files/text_out.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,14 @@ class RecorderTest : public testing::Test {
  protected:
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
-    std::istringstream in(text.str());
+    std::istringstream in(text.text());
     std::string line;
     while (std::getline(in, line))
       out.push_back(line);
     return out;
   }
 
-  std::ostringstream text;
+  files::TextCollector text;
   Recorder recorder{&text};
 };
 
@@ -123,7 +124,7 @@ TEST_F(RecorderTest, AKeyWithoutANameBecomesAComment) {
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].rfind("#", 0), 0u);
-  EXPECT_TRUE(parseScript(text.str(), "rec").empty());
+  EXPECT_TRUE(parseScript(text.text(), "rec").empty());
 }
 
 // A Portuguese letter has no key name: it is typed, in UTF-8, and reads back as its byte.
@@ -132,7 +133,7 @@ TEST_F(RecorderTest, APortugueseLetterIsTypedInUtf8) {
   const std::vector<std::string> got = lines();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1], "at 1 type \u00e3");
-  const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
+  const std::vector<ScriptEvent> events = parseScript(text.text(), "rec");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(machine::keys::split(events[0].action.input.keys), std::vector<std::string>{"\x84"});
 }
@@ -167,7 +168,7 @@ TEST_F(RecorderTest, TheRecordingReadsBackAsTheSameEventsInTheSameOrder) {
   recorder.record(stickEvent(3'000'000, 0, 12, 200));
   recorder.record(buttonEvent(3'000'000, 0, true));
   recorder.record(buttonEvent(3'100'000, 0, false));
-  const std::vector<ScriptEvent> events = parseScript(text.str(), "rec");
+  const std::vector<ScriptEvent> events = parseScript(text.text(), "rec");
   ASSERT_EQ(events.size(), 6u);
   for (const ScriptEvent& e : events)
     EXPECT_TRUE(e.timed);

@@ -2,14 +2,13 @@
 #include "harness/sound_log.h"
 
 #include "files/file_error.h"
+#include "files/text_out.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <locale>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,11 @@ namespace {
 const std::string kHeader = "start_ms,hz,duration_ms\n";
 
 std::string logged(const std::vector<Sound>& sounds) {
-  std::ostringstream out;
+  files::TextCollector out;
   SoundLog log(&out);
   for (const Sound& sound : sounds)
     log.onSounded(sound);
-  return out.str();
+  return out.text();
 }
 
 TEST(SoundLog, StartsWithTheHeader) {
@@ -50,19 +49,6 @@ TEST(SoundLog, RowsGiveMillisecondsWithoutTrailingZeros) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(logged({c.sound}), kHeader + c.row) << c.row;
-}
-
-TEST(SoundLog, IgnoresTheStreamLocale) {
-  std::ostringstream out;
-  struct Grouping : std::numpunct<char> {
-    char do_thousands_sep() const override { return '.'; }
-    char do_decimal_point() const override { return ','; }
-    std::string do_grouping() const override { return "\3"; }
-  };
-  out.imbue(std::locale(out.getloc(), new Grouping));
-  SoundLog log(&out);
-  log.onSounded(Sound{1234500, 1976, 52500});
-  EXPECT_EQ(out.str(), kHeader + "1234.5,1976,52.5\n");
 }
 
 TEST(SoundLog, WritesRowsToAFileInTheOrderHeard) {

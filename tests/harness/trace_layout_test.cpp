@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "files/text_out.h"
 #include "harness/trace.h"
 #include "port/trace_record.h"
 
@@ -162,10 +162,10 @@ TEST(TraceLayout, TheGamesRecordAsItsFieldsOneByOne) {
   fields.addRandoms("floats", values).addRandoms("none", {});
   fields.add("xy", where).add("empty", TraceFields()).add("last", 0);
 
-  std::ostringstream out;
+  files::TextCollector out;
   Trace trace(&out);
   trace.write("turn", 1'234'500, record);
-  EXPECT_EQ(out.str(), Trace::line("turn", 1'234'500, fields));
+  EXPECT_EQ(out.text(), Trace::line("turn", 1'234'500, fields));
 }
 
 TEST(TraceLayout, StringsAsTheLibraryWritesThem) {
@@ -183,9 +183,44 @@ TEST(TraceLayout, StringsAsTheLibraryWritesThem) {
                                "\xe2\x82",     // cut short
                                "\xf0\x9f\x98\x80 end",
                                "A\xff"
-                               "B\x7f"};
+                               "B\x7f",
+                               "\xc0\xaf",              // an overlong "/"
+                               "\xe0\x80\xaf",          // another
+                               "\xed\xa0\x80",          // a surrogate
+                               "\xf4\x90\x80\x80",      // beyond U+10FFFF
+                               "\xf4\x8f\xbf\xbf",      // U+10FFFF itself
+                               "\xe2\x82\xe2\x82\xac",  // cut short by the next letter
+                               "\xf0\x9f\x98\"q",       // and by a quote, which stays
+                               "\x80\x80\xbf"};         // stray continuations
   for (const std::string& text : cases)
     EXPECT_EQ(ownString(text), libraryString(text)) << text;
+}
+
+// Every string of up to three bytes from those that matter to UTF-8 (each range's edges, the
+// leads with narrower second bytes, bytes that start nothing), and of four from fewer: the
+// replacement of what is not UTF-8 is the library's to the byte.
+TEST(TraceLayout, EveryShortByteStringAsTheLibraryWritesIt) {
+  const std::string edges = {'\0',   '"',    'A',    '\x7f', '\x80', '\x8f', '\x90', '\x9f',
+                             '\xa0', '\xbf', '\xc0', '\xc1', '\xc2', '\xdf', '\xe0', '\xe1',
+                             '\xed', '\xef', '\xf0', '\xf1', '\xf4', '\xf5', '\xff'};
+  const std::string fewer = {'A',    '\x80', '\x8f', '\x90', '\xbf', '\xc2',
+                             '\xe0', '\xed', '\xf0', '\xf4', '\xff'};
+  const auto checkAll = [](const std::string& alphabet, std::size_t size) {
+    std::vector<std::size_t> digits(size, 0);
+    for (;;) {
+      std::string text;
+      for (std::size_t digit : digits)
+        text += alphabet[digit];
+      ASSERT_EQ(ownString(text), libraryString(text)) << testing::PrintToString(text);
+      std::size_t at = 0;
+      while (at < size && ++digits[at] == alphabet.size())
+        digits[at++] = 0;
+      if (at == size) return;
+    }
+  };
+  for (std::size_t size = 1; size <= 3; ++size)
+    checkAll(edges, size);
+  checkAll(fewer, 4);
 }
 
 // Names and strings go out a byte at a time when short and plain, through appendJsonString

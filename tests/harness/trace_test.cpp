@@ -2,6 +2,7 @@
 #include "harness/trace.h"
 
 #include "files/file_error.h"
+#include "files/text_out.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,12 @@ namespace {
 class TraceLines : public ::testing::Test {
  protected:
   std::string written(std::string_view ev, machine::Micros now, const TraceFields& fields = {}) {
-    out_.str("");
+    out_.clear();
     trace_.write(ev, now, fields);
-    return out_.str();
+    return out_.text();
   }
 
-  std::ostringstream out_;
+  files::TextCollector out_;
   Trace trace_{&out_};
 };
 

@@ -399,15 +399,14 @@ TraceChecker checkTrace(std::istream& in) {
   return checker;
 }
 
-CheckingStream::LineBuffer::int_type CheckingStream::LineBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  if (traits_type::to_char_type(c) == '\n') {
+void CheckingOut::write(std::string_view text) {
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    line_.append(text.substr(0, end));
     checker_.check(line_);
     line_.clear();
-  } else {
-    line_ += traits_type::to_char_type(c);
+    text.remove_prefix(end + 1);
   }
-  return c;
+  line_.append(text);
 }
 
 }  // namespace piramelo::test_support

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <istream>
 #include <map>
-#include <ostream>
-#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "files/text_out.h"
 #include "support/rule_replay.h"
 
 namespace piramelo::test_support {
@@ -97,25 +97,16 @@ class TraceChecker {
 // Checks a whole trace; the checker holds what it found.
 TraceChecker checkTrace(std::istream& in);
 
-// A stream that hands every line written to it to a checker as it is written, so that a long
+// A sink that hands every line written to it to a checker as it is written, so that a long
 // run is checked without keeping its trace.
-class CheckingStream : public std::ostream {
+class CheckingOut : public files::TextOut {
  public:
-  explicit CheckingStream(TraceChecker& checker) : std::ostream(&buffer_), buffer_(checker) {}
+  explicit CheckingOut(TraceChecker& checker) : checker_(checker) {}
+  void write(std::string_view text) override;
 
  private:
-  class LineBuffer : public std::streambuf {
-   public:
-    explicit LineBuffer(TraceChecker& checker) : checker_(checker) {}
-
-   protected:
-    int_type overflow(int_type c) override;
-
-   private:
-    TraceChecker& checker_;
-    std::string line_;
-  };
-  LineBuffer buffer_;
+  TraceChecker& checker_;
+  std::string line_;  // the start of a line not yet ended
 };
 
 }  // namespace piramelo::test_support

@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/desktop/run_program.h"
+#include "files/standard_error.h"
 #include "machine/errors.h"
 
 #ifndef PIRAMELO_WINDOW_PROGRAM_DIR
@@ -44,9 +44,9 @@ int handOverToWindow(char** argv) {
     ::execv(place.c_str(), argv);
     reason = errno;  // still here: the program could not be started
   }
-  std::cerr << "piramelo: cannot open the window: cannot start " << kWindowProgram << ": "
-            << std::strerror(reason) << "\n"
-            << "(use --headless to run without a display)\n";
+  piramelo::files::sayToStandardError(std::string("cannot open the window: cannot start ") +
+                                      kWindowProgram + ": " + std::strerror(reason) +
+                                      "\n(use --headless to run without a display)");
   return piramelo::machine::kExitError;
 }
 

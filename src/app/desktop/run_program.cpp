@@ -13,6 +13,7 @@
 #include "app/wiring.h"
 #include "backends/support/display_check.h"
 #include "files/file_error.h"
+#include "files/standard_error.h"
 #include "files/whole_file.h"
 #include "game/state/high_scores.h"
 #include "harness/sound_log.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr std::size_t kWindowKeyboardBuffer = 15;
 
 int usageError(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\nTry 'piramelo --help' for the options.\n";
+  files::sayToStandardError(message + "\nTry 'piramelo --help' for the options.");
   return machine::kExitUsage;
 }
 
@@ -45,8 +46,8 @@ machine::MachineConfig machineConfig(const app::Options& options) {
 void warnOfAnotherVersion(const std::string& script, const std::string& firstLine) {
   const std::string version = harness::recordedVersion(firstLine);
   if (version.empty() || version == app::versionText()) return;
-  std::cerr << "piramelo: warning: " << script << " was recorded by " << version << ", this is "
-            << app::versionText() << "; the replay may differ\n";
+  files::sayToStandardError("warning: " + script + " was recorded by " + version + ", this is " +
+                            app::versionText() + "; the replay may differ");
 }
 
 // Every input is read before any output is opened, and no output may name an input: a
@@ -87,7 +88,7 @@ struct Outputs {
 };
 
 int reportFailure(const std::string& message) {
-  std::cerr << "piramelo: " << message << "\n";
+  files::sayToStandardError(message);
   return machine::kExitError;
 }
 
@@ -95,8 +96,8 @@ int play(app::Options options, const WindowLauncher& launcher) {
   // Before the window's settings are read: without a display there is nothing to set.
   if (!options.headless) {
     if (const std::optional<std::string> missing = backends::support::missingDisplay()) {
-      std::cerr << "piramelo: cannot open the window: " << *missing << "\n"
-                << "(use --headless to run without a display)\n";
+      files::sayToStandardError("cannot open the window: " + *missing +
+                                "\n(use --headless to run without a display)");
       return machine::kExitError;
     }
   }
@@ -104,7 +105,7 @@ int play(app::Options options, const WindowLauncher& launcher) {
   std::string placeError;
   if (!desktop::settleFiles(options, desktop::processEnvironment(), files, std::cerr,
                             &placeError)) {
-    std::cerr << "piramelo: " << placeError << "\n";
+    files::sayToStandardError(placeError);
     return machine::kExitError;
   }
   std::vector<harness::ScriptEvent> events;
@@ -128,8 +129,8 @@ int play(app::Options options, const WindowLauncher& launcher) {
       window = launcher.open(options, files, &outputs->recorder, nullptr, &error);
     }
     if (window.host == nullptr) {
-      std::cerr << "piramelo: cannot open the window: " << error << "\n"
-                << "(use --headless to run without a display)\n";
+      files::sayToStandardError("cannot open the window: " + error +
+                                "\n(use --headless to run without a display)");
       return machine::kExitError;
     }
   }
@@ -145,7 +146,7 @@ int play(app::Options options, const WindowLauncher& launcher) {
   run.watched = outputs->watched();
   run.game = game::state::GameConfig{options.dir};
   // The session is always recorded, so that every entry it saves keeps its replay.
-  harness::SessionRecording session(&std::cerr);
+  harness::SessionRecording session(&files::standardError());
   outputs->recorder.keepIn(&session);
   run.session = &session;
   app::ReplayKeeper replays(session, options.colorAdapter);

@@ -17,6 +17,7 @@
 #include "backends/support/input_feed.h"
 #include "backends/support/screenshot_name.h"
 #include "files/file_error.h"
+#include "files/standard_error.h"
 #include "harness/png_shot.h"
 #include "machine/errors.h"
 #include "machine/machine.h"
@@ -143,7 +144,7 @@ bool SdlHost::open(std::string* error) {
   std::string audioError;
   if (!audio_->open(&audioError)) {
     // Silence is no reason to stop: the game runs at the same pace without it.
-    std::cerr << "piramelo: no sound: " << audioError << "\n";
+    files::sayToStandardError("no sound: " + audioError);
   }
   applyVolume();
   input_ = std::make_unique<SdlInput>();
@@ -300,7 +301,7 @@ void SdlHost::takeScreenshot(Machine& machine, Micros wall, bool asShown) {
     }
   } catch (const files::FileError& error) {
     // The player's own key: the game goes on, and the reason is told.
-    std::cerr << "piramelo: no screenshot: " << error.what() << "\n";
+    files::sayToStandardError(std::string("no screenshot: ") + error.what());
     noteInTitle("cannot write the screenshot", wall, kTitleNoteTime);
     return;
   }

@@ -2,13 +2,14 @@
 #include "backends/sdl/sdl_video.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "backends/sdl/window_icon.h"
 #include "backends/support/frame_pixels.h"
 #include "backends/support/pause_banner.h"
+#include "files/standard_error.h"
 
 namespace piramelo::backends::sdl {
 
@@ -42,8 +43,10 @@ Area scaledToFit(int wanted, support::PixelShape shape) {
   if (!usable) return scaledWindowSize(wanted, shape);
   const int scale = support::fittingScale(wanted, usable->w, usable->h, shape);
   if (scale != wanted) {
-    std::cerr << "piramelo: a window at --scale " << wanted << " does not fit the desktop ("
-              << usable->w << " x " << usable->h << "); it opens at --scale " << scale << "\n";
+    files::sayToStandardError("a window at --scale " + std::to_string(wanted) +
+                              " does not fit the desktop (" + std::to_string(usable->w) + " x " +
+                              std::to_string(usable->h) + "); it opens at --scale " +
+                              std::to_string(scale));
   }
   return scaledWindowSize(scale, shape);
 }

@@ -18,35 +18,33 @@ EM_JS(void, pageFrameLogText, (const char* text, int bytes), {
 
 }  // namespace
 
-PageTraceBuffer::int_type PageTraceBuffer::overflow(int_type c) {
-  if (!traits_type::eq_int_type(c, traits_type::eof())) add(traits_type::to_char_type(c));
-  return traits_type::not_eof(c);
-}
-
-std::streamsize PageTraceBuffer::xsputn(const char* text, std::streamsize count) {
-  for (std::streamsize i = 0; i < count; ++i)
-    add(text[i]);
-  return count;
-}
-
-int PageTraceBuffer::sync() {
-  send();
-  return 0;
-}
-
-void PageTraceBuffer::add(char c) {
-  pending_ += c;
-  if (c == '\n') send();
-}
-
-void PageTraceBuffer::send() {
-  if (pending_.empty()) return;
-  if (text_ == Text::FrameLog) {
-    pageFrameLogText(pending_.data(), static_cast<int>(pending_.size()));
-  } else {
-    pageTraceText(pending_.data(), static_cast<int>(pending_.size()));
+// Each whole line is sent as it stands, joined to the start that an earlier write left, if any.
+void PageTraceOut::write(std::string_view text) {
+  for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+    const std::string_view line = text.substr(0, end + 1);
+    if (pending_.empty()) {
+      send(line);
+    } else {
+      pending_.append(line);
+      flush();
+    }
+    text.remove_prefix(end + 1);
   }
+  pending_.append(text);
+}
+
+void PageTraceOut::flush() {
+  if (pending_.empty()) return;
+  send(pending_);
   pending_.clear();
+}
+
+void PageTraceOut::send(std::string_view line) {
+  if (text_ == Text::FrameLog) {
+    pageFrameLogText(line.data(), static_cast<int>(line.size()));
+  } else {
+    pageTraceText(line.data(), static_cast<int>(line.size()));
+  }
 }
 
 }  // namespace piramelo::backends::web

@@ -2,10 +2,10 @@
 #include "game/flow/program.h"
 
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 
+#include "files/standard_error.h"
 #include "game/flow/main_loop.h"
 #include "game/flow/rounds.h"
 #include "game/flow/startup.h"
@@ -47,7 +47,7 @@ Flow step(Game& game, Flow next) {
 
 void runGame(Game& game) {
   if (!runStartUp(game)) {
-    std::cerr << "piramelo: " << kNoAdapterMessage << "\n";
+    files::sayToStandardError(kNoAdapterMessage);
     throw machine::ProgramExit{machine::kExitError};
   }
   screens::buildSprites(game);
@@ -94,7 +94,7 @@ int runToExit(Game& game) {
     game.harness.finish(code);
   } catch (const std::exception& error) {
     // The end itself went wrong (an output that failed at its last record).
-    std::cerr << "piramelo: " << error.what() << std::endl;
+    files::sayToStandardError(error.what());
     return machine::kExitError;
   }
   return code;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "game/screens/error_handler.h"
 
-#include <iostream>
 #include <optional>
 #include <utility>
 
 #include "files/directory_lock.h"
+#include "files/standard_error.h"
 #include "game/screens/high_score_file.h"
 #include "machine/errors.h"
 
@@ -27,7 +27,7 @@ HighScoreFile scoreFileOf(state::Game& game) {
   files::LockWait wait;
   wait.bound = game.config.scoreLockBound;
   wait.stopAsked = [&game] { return game.machine.stopAsked(); };
-  wait.waiting = [] { std::cerr << "piramelo: " << kWaitingMessage << std::endl; };
+  wait.waiting = [] { files::sayToStandardError(kWaitingMessage); };
   return HighScoreFile(game.config.scoreDirectory, calls, std::move(wait));
 }
 
@@ -114,7 +114,7 @@ void stopWithErrorReport(state::Game& game, const std::string& message) {
 }
 
 void showErrorReport(state::Game& game, const std::string& message) {
-  std::cerr << "piramelo: " << message << std::endl;
+  files::sayToStandardError(message);
   machine::Machine& m = game.machine;
   // The report starts on a line of its own, as the old interpreter's did.
   if (m.screen().column() != 1) m.printText("", true);

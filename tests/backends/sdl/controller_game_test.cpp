@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "backends/sdl/sdl_input.h"
+#include "files/text_out.h"
 #include "game/flow/program.h"
 #include "game/state/high_scores.h"
 #include "harness/harness.h"
@@ -241,12 +242,12 @@ std::string playWithController(ControllerPlayer& player, const fs::path& dir) {
   piramelo::harness::Harness harness(machine, &player);
   harness.setWatcher(&player);
   player.harness = &harness;
-  std::ostringstream traced;
+  piramelo::files::TextCollector traced;
   piramelo::harness::Trace trace(&traced);
   harness.setTrace(&trace);
   state::Game game(machine, harness, state::GameConfig{dir});
   EXPECT_EQ(piramelo::game::flow::runToExit(game), piramelo::machine::kExitNormal);
-  return traced.str();
+  return traced.text();
 }
 
 std::vector<nlohmann::json> turnsOf(const std::string& trace) {

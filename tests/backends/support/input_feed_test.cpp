@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "files/text_out.h"
 #include "harness/harness.h"
 #include "harness/script.h"
 
@@ -34,13 +34,13 @@ class InputFeedTest : public testing::Test {
   };
   std::unique_ptr<Replay> replay(machine::Micros until) {
     auto run = std::make_unique<Replay>();
-    run->harness.setScript(harness::ScriptPlayer(parseScript(text.str(), "rec")));
+    run->harness.setScript(harness::ScriptPlayer(parseScript(text.text(), "rec")));
     run->machine.wait(until);
     return run;
   }
 
   Machine machine;
-  std::ostringstream text;
+  files::TextCollector text;
   harness::Recorder recorder{&text};
   InputFeed feed{machine, &recorder};
 };
@@ -51,21 +51,21 @@ TEST_F(InputFeedTest, AKeyGoesInAndIsRecordedAtTheMomentItArrived) {
   EXPECT_TRUE(feed.key("8"));
   EXPECT_TRUE(feed.gaveInput());
   EXPECT_EQ(machine.keyboard().poll(), "8");
-  EXPECT_NE(text.str().find("at 1.5 key 8\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.text().find("at 1.5 key 8\n"), std::string::npos) << text.text();
 }
 
 TEST_F(InputFeedTest, AKeyLostToAFullBufferIsNotRecorded) {
   EXPECT_TRUE(feed.key("a"));
   EXPECT_TRUE(feed.key("b"));
   EXPECT_FALSE(feed.key("c"));
-  EXPECT_EQ(text.str().find("key c"), std::string::npos) << text.str();
-  EXPECT_EQ(parseScript(text.str(), "rec").size(), 2u);
+  EXPECT_EQ(text.text().find("key c"), std::string::npos) << text.text();
+  EXPECT_EQ(parseScript(text.text(), "rec").size(), 2u);
 }
 
 TEST_F(InputFeedTest, NoKeyIsNoInput) {
   EXPECT_FALSE(feed.key(""));
   EXPECT_FALSE(feed.gaveInput());
-  EXPECT_TRUE(parseScript(text.str(), "rec").empty());
+  EXPECT_TRUE(parseScript(text.text(), "rec").empty());
 }
 
 TEST_F(InputFeedTest, ARemovedDeviceReadsReleasedAndCentredAndSoDoesItsReplay) {

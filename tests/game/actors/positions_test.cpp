@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 
+#include "files/text_out.h"
 #include "game/actors/fruit.h"
 #include "game/actors/snake.h"
 #include "game/actors/zumo.h"
@@ -66,7 +66,7 @@ class PositionsTest : public ::testing::Test {
   harness::Harness harness{machine, &watcher};
   state::Game game{machine, harness};
   state::GameState& s = game.state;
-  std::ostringstream traceText;
+  files::TextCollector traceText;
   harness::Trace trace{&traceText};
 
   void SetUp() override {

@@ -66,7 +66,7 @@ TEST(LongRun, AThousandDemonstrationGamesKeepTheStackAndMemoryFlat) {
   watcher.harness = &harness;
   // Every game is played again from the rules as its trace is written.
   test_support::TraceChecker checker;
-  test_support::CheckingStream lines(checker);
+  test_support::CheckingOut lines(checker);
   harness::Trace trace(&lines);
   harness.setTrace(&trace);
   test_support::TempDir dir;
