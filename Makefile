@@ -161,6 +161,7 @@ serve:
 WEB_TEST_TOOLS = build-web-test
 
 test-web: build web
+	python3 tests/web/asyncify_list_test.py
 	@sh scripts/install-deps.sh chromium
 	@command -v npm >/dev/null || sh scripts/install-deps.sh npm
 	PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix $(WEB_TEST_TOOLS) --no-audit --no-fund --no-save playwright-core@1
