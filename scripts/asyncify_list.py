@@ -148,9 +148,8 @@ class Program:
         self.data = data_image(text)
         self.words = {}
         for at, raw in self.data.items():
-            for offset in range(0, len(raw) - 3):
-                if (at + offset) % 4 == 0:
-                    self.words[at + offset] = int.from_bytes(raw[offset:offset + 4], 'little')
+            for offset in range(-at % 4, len(raw) - 3, 4):
+                self.words[at + offset] = int.from_bytes(raw[offset:offset + 4], 'little')
         self.low = min(self.data) if self.data else 0
         self.high = max(at + len(raw) for at, raw in self.data.items()) if self.data else 0
 
@@ -201,8 +200,7 @@ class Calls:
 
         for name, lines in program.bodies.items():
             body = tree(lines)
-            walk(body, constants)
-            walk(body, lambda node, name=name: self.note(name, node))
+            walk(body, lambda node, name=name: (constants(node), self.note(name, node)))
         for value in program.words.values():
             if program.in_data(value):
                 pointers.add(value)
